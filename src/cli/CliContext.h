@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <stdexcept>
+
+namespace ubrenova::cli {
+
+// A bad command line or input: reported as one line on standard error, exit status 1.
+class ErrorCli : public std::runtime_error
+{
+public:
+    explicit ErrorCli(const QString& mensaje) : std::runtime_error(mensaje.toStdString()) {}
+};
+
+// The options of one command: "--name value" pairs (a name may repeat) and "--flag" switches.
+class Opciones
+{
+public:
+    Opciones(const QStringList& args, const QSet<QString>& conValor, const QSet<QString>& interruptores);
+
+    bool tiene(const QString& nombre) const { return valores_.contains(nombre) || flags_.contains(nombre); }
+    QString texto(const QString& nombre) const;                 // required
+    QString texto(const QString& nombre, const QString& porDefecto) const;
+    QStringList todos(const QString& nombre) const { return valores_.value(nombre); }
+    int entero(const QString& nombre, int porDefecto, int minimo, int maximo) const;
+    QDate fecha(const QString& nombre) const;                  // required, yyyy-MM-dd
+    QDate fecha(const QString& nombre, const QDate& porDefecto) const;
+
+private:
+    QHash<QString, QStringList> valores_;
+    QSet<QString> flags_;
+};
+
+QDate LeerFecha(const QString& texto);
+
+struct Contexto
+{
+    QString archivoBase; // the database file the command works on
+    QTextStream& salida;
+};
+
+} // namespace ubrenova::cli

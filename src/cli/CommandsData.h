@@ -1,0 +1,21 @@
+#pragma once
+
+#include "cli/CliContext.h"
+
+namespace ubrenova {
+class Database;
+}
+
+namespace ubrenova::cli {
+
+int ComandoInit(Contexto& c, const QStringList& args);
+int ComandoUpgrade(Contexto& c, const QStringList& args);
+int ComandoSql(Contexto& c, const QStringList& args);
+int ComandoDemo(Contexto& c, const QStringList& args);
+int ComandoContadores(Contexto& c, const QStringList& args);
+
+// Opens the database the way the program does at every start (schema upgrade included).
+// Throws ErrorCli with the engine's text when it cannot.
+void Conectar(Database& db, const Contexto& c);
+
+} // namespace ubrenova::cli

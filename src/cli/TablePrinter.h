@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTextStream>
+#include <QVariant>
+
+namespace ubrenova::cli {
+
+// Tables go out as tab-separated text: a header line with the column names, then one line per
+// row; days as yyyy-MM-dd, numbers with '.' as decimal separator, yes/no as 1/0, NULL as empty.
+enum class Clase { Auto, Dia };
+
+QString Celda(const QVariant& valor, Clase clase = Clase::Auto);
+void ImprimirFila(QTextStream& out, const QStringList& celdas);
+// Prints every row of the query; columns whose name says they hold a day are shown as days.
+void ImprimirConsulta(QTextStream& out, QSqlQuery& q);
+
+} // namespace ubrenova::cli

@@ -1,0 +1,81 @@
+#include "data/Contadores.h"
+
+#include "data/Database.h"
+#include "data/SavedQueries.h"
+#include "data/SqlValues.h"
+
+#include <QSqlQuery>
+
+namespace ubrenova {
+
+namespace {
+
+// The case history without the relapse tests, read as vHistorial. Built once per statement.
+QString conHistorial(const QString& select, bool materializar)
+{
+    return QStringLiteral("WITH vHistorial AS ") +
+           (materializar ? QStringLiteral("MATERIALIZED (") : QStringLiteral("NOT MATERIALIZED (")) +
+           HistorialSinRecidivas() + QStringLiteral(") ") + select;
+}
+
+int ventana(bool b14) { return b14 ? 15 : 22; }
+
+} // namespace
+
+bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, double turno)
+{
+    const QString sql = conHistorial(
+        QStringLiteral("SELECT MastitisRPID FROM vHistorial WHERE MastitisRPID = ? AND ProtocoloMastitis "
+                       "AND (? + ? BETWEEN MastitisFecha + MastitisTurnoHora AND "
+                       "FechaFinTratamiento + MastitisTurnoHora OR FechaAlta IS NULL) LIMIT 1"),
+        false);
+    QSqlQuery q = AbrirConsulta(db, sql, {rpid, Dia(fecha), turno});
+    return q.next();
+}
+
+int VacasEnTratamiento(const Database& db, const QDate& fecha)
+{
+    const QString sql = conHistorial(
+        QStringLiteral("SELECT COUNT(*) AS Vacas FROM (SELECT DISTINCT RPRP FROM vHistorial WHERE "
+                       "(? BETWEEN MastitisFecha AND FechaAlta AND Cuartos <> '') OR "
+                       "(ProtocoloNombre = 'Descarte permanente' AND Cuartos <> '' AND ? BETWEEN MastitisFecha "
+                       "AND FechaAlta) OR FechaAlta IS NULL)"),
+        false);
+    return ValorUnico(db, sql, {Dia(fecha), Dia(fecha)}).toInt();
+}
+
+QList<NuevoCaso> NuevosCasos(const Database& db, const QDate& desde, const QDate& hasta, bool b14)
+{
+    const QVariant l = Dia(desde.addDays(-ventana(b14)));
+    const QVariant u = Dia(desde.addDays(-1));
+    // The OR of the last sub-query binds looser than its ANDs: any case without a discharge day
+    // keeps its cow out.
+    const QString sql = conHistorial(
+        QStringLiteral(
+            "SELECT RPRP AS RP, MIN(MastitisFecha) AS Fecha FROM vHistorial "
+            "WHERE MastitisFecha BETWEEN ? AND ? AND Cuartos <> '' "
+            "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
+            "AND FechaAlta BETWEEN ? AND ?) "
+            "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
+            "AND MastitisFecha BETWEEN ? AND ?) "
+            "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE ProtocoloNombre = "
+            "'Descarte permanente' AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR FechaAlta IS NULL) "
+            "GROUP BY RPRP ORDER BY RPRP"),
+        true);
+    QSqlQuery q = AbrirConsulta(db, sql, {Dia(desde), Dia(hasta), l, u, l, u, l, u});
+    QList<NuevoCaso> casos;
+    while (q.next()) casos.append({q.value(0).toString(), FechaDe(q.value(1))});
+    return casos;
+}
+
+int DescontarSanas(const Database& db, const QDate& desde, bool b14)
+{
+    const QString sql = conHistorial(
+        QStringLiteral("SELECT COUNT(*) AS Casos FROM (SELECT DISTINCT MastitisRPID FROM vHistorial "
+                       "WHERE Cuartos <> '' AND MastitisRPID IN (SELECT MastitisRPID FROM vHistorial "
+                       "WHERE Cuartos <> '' AND MastitisFecha BETWEEN ? AND ?))"),
+        true);
+    return ValorUnico(db, sql, {Dia(desde.addDays(-ventana(b14))), Dia(desde.addDays(-1))}).toInt();
+}
+
+} // namespace ubrenova

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace ubrenova {
+
+class Database;
+
+// The one message the user sees when the database cannot be opened, whatever the cause.
+inline const QString kMensajeErrorConexion =
+    QStringLiteral("Hay problemas para conectarse a la base de datos, por favor verifique la instalación");
+
+enum class SiFalta { Crear, Fallar };
+
+// Opens the farm's database file (creating it as a fresh install when it is missing and `siFalta`
+// allows it), brings it to the current schema and checks that the settings row can be read.
+// Returns false after any failure, with the connection closed and nothing left half-made; the
+// engine's text goes to `detalle` for a log or a command-line message.
+bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta = SiFalta::Crear,
+                 QString* detalle = nullptr);
+
+// Where the database file lives: the folder named by UBRENOVA_DB_DIR, else db/ beside the program.
+QString CarpetaBaseDeDatos(const QString& carpetaPrograma);
+QString ArchivoBaseDeDatos(const QString& carpetaPrograma);
+inline const QString kNombreArchivoBase = QStringLiteral("ubrenova.db");
+
+} // namespace ubrenova

@@ -1,0 +1,45 @@
+#include "data/Estado.h"
+
+#include "data/Database.h"
+
+#include <QSqlQuery>
+
+namespace ubrenova {
+
+Estado LeerEstado(const Database& db)
+{
+    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT EstadoTambo, EstadoPrefTurnoIntermedio, EstadoTM, EstadoTI, "
+                                                   "EstadoTT, EstadoSeparadorCSV, EstadoVO FROM Estado LIMIT 1"));
+    if (!q.next()) throw DbError(QStringLiteral("Falta la fila de configuración del tambo (tabla Estado)"));
+    Estado e;
+    e.tambo = q.value(0).toString();
+    e.prefTurnoIntermedio = q.value(1).toInt() != 0;
+    e.tm = q.value(2).toString();
+    e.ti = q.value(3).toString();
+    e.tt = q.value(4).toString();
+    e.separadorCSV = q.value(5).toString();
+    e.vo = q.value(6).toInt();
+    return e;
+}
+
+void GuardarEstado(const Database& db, const Estado& e)
+{
+    EjecutarConsulta(db,
+                     QStringLiteral("UPDATE Estado SET EstadoTambo = ?, EstadoPrefTurnoIntermedio = ?, EstadoTM = ?, "
+                                    "EstadoTI = ?, EstadoTT = ?, EstadoSeparadorCSV = ?"),
+                     {e.tambo, e.prefTurnoIntermedio ? 1 : 0, e.tm, e.ti, e.tt, e.separadorCSV});
+}
+
+void GuardarVO(const Database& db, int vo)
+{
+    EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET EstadoVO = ?"), {vo});
+}
+
+QString NombreTurno(const Estado& e, const QString& letra)
+{
+    if (letra == QStringLiteral("M")) return e.tm;
+    if (letra == QStringLiteral("I")) return e.ti;
+    return e.tt;
+}
+
+} // namespace ubrenova

@@ -1,0 +1,345 @@
+#include "data/SavedQueries.h"
+
+#include <QStringList>
+
+namespace ubrenova {
+
+namespace {
+
+const QString kSistemaAbiertos =
+    QStringLiteral("('Descarte permanente','CET sin tratamiento','CET gram-negativo','CET sin desarrollo')");
+
+// Jet's "&": NULL counts as empty text.
+QString amp(const QStringList& partes)
+{
+    QStringList p;
+    for (const QString& x : partes) p << QStringLiteral("COALESCE(") + x + QStringLiteral(", '')");
+    return QStringLiteral("(") + p.join(QStringLiteral(" || ")) + QStringLiteral(")");
+}
+
+QString lit(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// Length of a treatment's withdrawal span in days: the verify-for-discharge shift counted from the
+// case's shift as 1, i.e. (1 + (quantity - 1) x interval + withdrawal) shifts, over shifts per day.
+QString span(const QString& t)
+{
+    return QStringLiteral("((%1.TratamientoCantidad + %1.TratamientoDescarte + (%1.TratamientoFrecuencia - 1) * "
+                          "(%1.TratamientoCantidad - 1)) * 1.0 / Mastitis.MastitisTurnos)")
+        .arg(t);
+}
+
+// The longer of the two treatments' spans (the first when there is no second or it is strictly longer).
+QString spanMayor()
+{
+    return QStringLiteral("(CASE WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %1 > %2 THEN %1 ELSE %2 END)")
+        .arg(span(QStringLiteral("Tratamientos")), span(QStringLiteral("Tratamientos_1")));
+}
+
+// Withdrawal length in days from the case day, as vHistorial's "Descarte".
+QString descarteDias()
+{
+    return QStringLiteral("(CASE WHEN vProtocolos.ProtocoloNombre IN %1 AND "
+                          "ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL "
+                          "THEN ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha "
+                          "WHEN Productos.ProductoTipo IN ('Descarte','CET') "
+                          "THEN Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos "
+                          "ELSE %2 END)")
+        .arg(kSistemaAbiertos, spanMayor());
+}
+
+QString curado(const QString& cuarto, int dias)
+{
+    const QString fin =
+        QStringLiteral("COALESCE(Mastitis.FechaFinTratamiento, Mastitis.MastitisFecha)");
+    return QStringLiteral("(CASE WHEN Mastitis.MastitisCuarto%1 THEN (CASE WHEN EXISTS (SELECT 1 FROM Mastitis AS %1 "
+                          "WHERE %1.MastitisRPID = Mastitis.MastitisRPID AND %1.MastitisCuarto%1 "
+                          "AND %1.MastitisFecha BETWEEN %2 + 1 AND %2 + %3) THEN 0 ELSE 1 END) ELSE 0 END) "
+                          "AS %1Curado")
+        .arg(cuarto, fin)
+        .arg(dias);
+}
+
+// The joins of the case history (one row per case and protocol link, as the saved query reads).
+const QString kDesdeHistorial = QStringLiteral(
+    "FROM vMastitis AS Mastitis "
+    "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
+    "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+    "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = vProtocolos.ProtocoloID "
+    "LEFT JOIN TratamientosXProtocolo ON vProtocolos.ProtocoloID = "
+    "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+    "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+    "Tratamientos.TratamientoID "
+    "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+    "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+    "Tratamientos_1.TratamientoID "
+    "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = Productos_1.ProductoID "
+    "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
+    "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID");
+
+// Litres withdrawn up to and including each case's day, per cow: a running sum over the cow's cases
+// in date order (peers of the same day included), NULL while no listed case precedes.
+const QString kAcumulados = QStringLiteral(
+    "LEFT JOIN (SELECT M.MastitisID AS AcumuladoID, "
+    "CASE WHEN M.MastitisRPID IS NULL OR M.MastitisFecha IS NULL THEN NULL ELSE "
+    "SUM(CASE WHEN M.MastitisFecha IS NOT NULL THEN D.Litros END) "
+    "OVER (PARTITION BY M.MastitisRPID ORDER BY M.MastitisFecha) END AS DescarteAcumulado "
+    "FROM Mastitis AS M LEFT JOIN (SELECT MastitisID AS LitrosID, SUM(Descarte) AS Litros FROM vDescartes "
+    "GROUP BY MastitisID) AS D ON D.LitrosID = M.MastitisID) AS Acumulados "
+    "ON Acumulados.AcumuladoID = Mastitis.MastitisID");
+
+QString historial(int diasRecidiva, bool completo)
+{
+    const QString descarte = descarteDias();
+    QStringList c = {
+        QStringLiteral("Mastitis.MastitisID"),
+        QStringLiteral("RPs.RPRP"),
+        QStringLiteral("Mastitis.MastitisFecha"),
+        QStringLiteral("Mastitis.MastitisCuartoDI"),
+        QStringLiteral("Mastitis.MastitisCuartoDD"),
+        QStringLiteral("Mastitis.MastitisCuartoTI"),
+        QStringLiteral("Mastitis.MastitisCuartoTD"),
+        QStringLiteral("(CASE WHEN Mastitis.MastitisCuartoDI THEN 'DI ' ELSE '' END || "
+                       "CASE WHEN Mastitis.MastitisCuartoDD THEN 'DD ' ELSE '' END || "
+                       "CASE WHEN Mastitis.MastitisCuartoTI THEN 'TI ' ELSE '' END || "
+                       "CASE WHEN Mastitis.MastitisCuartoTD THEN 'TD ' ELSE '' END) AS Cuartos"),
+        QStringLiteral("Mastitis.MastitisGrado"),
+        QStringLiteral("Tratamientos.TratamientoCantidad"),
+        QStringLiteral("Tratamientos.TratamientoDosis"),
+        QStringLiteral("Tratamientos.TratamientoFrecuencia"),
+        QStringLiteral("Tratamientos.TratamientoDescarte"),
+        QStringLiteral("vProtocolos.ProtocoloNombre"),
+        QStringLiteral("vProtocolos.ProtocoloMastitis"),
+        QStringLiteral("Productos.ProductoTipo AS \"Productos.ProductoTipo\""),
+        QStringLiteral("Productos_1.ProductoTipo AS \"Productos_1.ProductoTipo\""),
+        QStringLiteral("Tratamientos_1.TratamientoCantidad AS \"Tratamientos_1.TratamientoCantidad\""),
+        QStringLiteral("Tratamientos_1.TratamientoDosis AS \"Tratamientos_1.TratamientoDosis\""),
+        QStringLiteral("Tratamientos_1.TratamientoFrecuencia AS \"Tratamientos_1.TratamientoFrecuencia\""),
+        QStringLiteral("Tratamientos_1.TratamientoDescarte AS \"Tratamientos_1.TratamientoDescarte\""),
+        descarte + QStringLiteral(" AS Descarte"),
+        QStringLiteral("Mastitis.FechaFinTratamiento"),
+        QStringLiteral("(CASE WHEN Productos.ProductoNombre IN %1 THEN "
+                       "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + %2 - 1 END) "
+                       "AS FechaAlta")
+            .arg(kSistemaAbiertos, expr::Techo(descarte)),
+        QStringLiteral("Mastitis.MastitisRPID"),
+        QStringLiteral("Mastitis.MastitisBacteriaID"),
+        QStringLiteral("Bacterias.BacteriaNombre"),
+        QStringLiteral("RPs.RPLitros"),
+        QStringLiteral("Tratamientos.TratamientoCantidad * Tratamientos.TratamientoDosis * Productos.ProductoPrecio "
+                       "AS Costo"),
+        QStringLiteral("Tratamientos_1.TratamientoCantidad * Tratamientos_1.TratamientoDosis * "
+                       "Productos_1.ProductoPrecio AS Costo1"),
+    };
+    if (completo)
+        for (const char* q : {"DI", "DD", "TI", "TD"}) c << curado(QString::fromLatin1(q), diasRecidiva);
+    c << QStringLiteral("Mastitis.MastitisTurnos") << QStringLiteral("Mastitis.MastitisTurnoHora")
+      << QStringLiteral("Tratamientos.TratamientoCantidad * (Tratamientos.TratamientoFrecuencia * 1.0 / "
+                        "Mastitis.MastitisTurnos) AS Duracion1")
+      << QStringLiteral("Tratamientos_1.TratamientoCantidad * (Tratamientos_1.TratamientoFrecuencia * 1.0 / "
+                        "Mastitis.MastitisTurnos) AS Duracion2")
+      << QStringLiteral("Mastitis.MastitisObservaciones");
+    if (completo) c << QStringLiteral("Acumulados.DescarteAcumulado");
+    c << QStringLiteral("RPs.RPBajaFecha") << QStringLiteral("Enfermedades.EnfermedadNombre")
+      << QStringLiteral("Mastitis.MastitisResultadoCultivo");
+
+    QString sql = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QLatin1Char(' ') + kDesdeHistorial;
+    if (completo) sql += QLatin1Char(' ') + kAcumulados;
+    return sql;
+}
+
+QString consumoTotal()
+{
+    return QStringLiteral(
+        "(CASE WHEN Productos.ProductoTipo = 'CET' THEN 1 ELSE Tratamientos.TratamientoCantidad * "
+        "Tratamientos.TratamientoDosis * (CASE WHEN Productos.ProductoTipo = 'Pomo' THEN "
+        "(CASE WHEN Mastitis.MastitisCuartoDI THEN 1 ELSE 0 END + CASE WHEN Mastitis.MastitisCuartoDD THEN 1 ELSE 0 END "
+        "+ CASE WHEN Mastitis.MastitisCuartoTI THEN 1 ELSE 0 END + CASE WHEN Mastitis.MastitisCuartoTD THEN 1 ELSE 0 "
+        "END) ELSE 1 END) END) AS Total, "
+        "(CASE WHEN Productos.ProductoTipo = 'Pomo' THEN 'pomos' WHEN Productos.ProductoTipo = 'CET' THEN 'unidad' "
+        "ELSE 'cc' END) AS Unidad");
+}
+
+} // namespace
+
+namespace expr {
+
+QString NumeroATexto(const QString& x, const QString& separadorDecimal)
+{
+    return QStringLiteral("(CASE WHEN (%1) = CAST((%1) AS INTEGER) THEN CAST(CAST((%1) AS INTEGER) AS TEXT) "
+                          "ELSE REPLACE(CAST((%1) AS TEXT), '.', %2) END)")
+        .arg(x, lit(separadorDecimal));
+}
+
+QString Techo(const QString& x)
+{
+    return QStringLiteral("(CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)))").arg(x);
+}
+
+} // namespace expr
+
+namespace vistas {
+
+VistaGuardada vProtocolos(const QString& sep)
+{
+    const auto num = [&](const QString& x) { return expr::NumeroATexto(x, sep); };
+    const QString segunda = QStringLiteral("(CASE WHEN TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 "
+                                           "IS NULL THEN '' ELSE %1 END)")
+                                .arg(amp({lit(QStringLiteral(" + ")), num(QStringLiteral("Tratamientos_1.TratamientoCantidad")),
+                                          lit(QStringLiteral(" x ")), num(QStringLiteral("Tratamientos_1.TratamientoDosis")),
+                                          lit(QStringLiteral(" cc ")), QStringLiteral("Productos_1.ProductoNombre")}));
+    QString nombre = QStringLiteral("(CASE ");
+    nombre += QStringLiteral("WHEN Productos.ProductoNombre = 'Descarte permanente' THEN 'Descarte permanente' ");
+    nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'Descarte' AND Productos.ProductoSistema = 0 THEN ") +
+              amp({QStringLiteral("Productos.ProductoNombre"), lit(QStringLiteral(" - ")),
+                   num(QStringLiteral("Tratamientos.TratamientoDescarte")),
+                   QStringLiteral("(CASE WHEN Tratamientos.TratamientoDescarte = 1 THEN ' turno' ELSE ' turnos' END)")}) +
+              QLatin1Char(' ');
+    nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'CET' AND Productos.ProductoSistema = 0 "
+                             "THEN 'CET espera resultado' ");
+    nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'Pomo' THEN ") +
+              amp({num(QStringLiteral("Tratamientos.TratamientoCantidad")), lit(QStringLiteral(" pomo")),
+                   QStringLiteral("(CASE WHEN Tratamientos.TratamientoCantidad > 1 THEN 's ' ELSE ' ' END)"),
+                   QStringLiteral("Productos.ProductoNombre"), segunda}) +
+              QLatin1Char(' ');
+    nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'Inyectable' THEN ") +
+              amp({num(QStringLiteral("Tratamientos.TratamientoCantidad")), lit(QStringLiteral(" x ")),
+                   num(QStringLiteral("Tratamientos.TratamientoDosis")), lit(QStringLiteral(" cc ")),
+                   QStringLiteral("Productos.ProductoNombre"), segunda}) +
+              QLatin1Char(' ');
+    for (const char* cet : {"CET sin tratamiento", "CET gram-negativo", "CET sin desarrollo"})
+        nombre += QStringLiteral("WHEN Productos.ProductoNombre = %1 AND Productos.ProductoSistema = 1 "
+                                 "THEN Productos.ProductoNombre ")
+                      .arg(lit(QString::fromLatin1(cet)));
+    nombre += QStringLiteral("END)");
+
+    const QString select =
+        QStringLiteral("SELECT Protocolos.ProtocoloID, Protocolos.ProtocoloMastitis, Protocolos.ProtocoloVisible, ") +
+        nombre +
+        QStringLiteral(
+            " AS ProtocoloNombre FROM Protocolos "
+            "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = "
+            "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+            "Tratamientos.TratamientoID "
+            "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+            "Tratamientos_1.TratamientoID "
+            "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+            "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = Productos_1.ProductoID "
+            // Mastitis protocols first: true (1) before false (0).
+            "ORDER BY Protocolos.ProtocoloMastitis DESC");
+    return {QStringLiteral("vProtocolos"), select};
+}
+
+VistaGuardada vMastitis()
+{
+    const QString select = QStringLiteral(
+        "SELECT Mastitis.MastitisID, Mastitis.MastitisFecha, Mastitis.MastitisTurno, Mastitis.MastitisRPID, "
+        "Mastitis.MastitisCuartoDI, Mastitis.MastitisCuartoDD, Mastitis.MastitisCuartoTI, Mastitis.MastitisCuartoTD, "
+        "Mastitis.MastitisGrado, Mastitis.MastitisAviso, Mastitis.MastitisNotas, Mastitis.MastitisAviso7, "
+        "Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, Mastitis.MastitisTurnos, Mastitis.MastitisBacteriaID, "
+        "Mastitis.MastitisObservaciones, Mastitis.MastitisTurnoHora, "
+        "(CASE WHEN vProtocolos.ProtocoloMastitis THEN (CASE WHEN "
+        "ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
+        "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + "
+        "Tratamientos.TratamientoCantidad * (Tratamientos.TratamientoFrecuencia * 1.0 / Mastitis.MastitisTurnos) - 1 "
+        "END) ELSE NULL END) AS FechaFinTratamiento, "
+        "Mastitis.MastitisEnfermedadID, Mastitis.MastitisResultadoCultivo "
+        "FROM Mastitis "
+        "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+        "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = vProtocolos.ProtocoloID "
+        "LEFT JOIN TratamientosXProtocolo ON vProtocolos.ProtocoloID = "
+        "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+        "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+        "Tratamientos.TratamientoID "
+        "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+        "Tratamientos_1.TratamientoID");
+    return {QStringLiteral("vMastitis"), select};
+}
+
+VistaGuardada vDescartes()
+{
+    const QString dias = QStringLiteral("(CASE WHEN Productos.ProductoTipo = 'Descarte' THEN "
+                                        "Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %1 END)")
+                             .arg(spanMayor());
+    const QString largo = [] {
+        const auto l = [](const QString& t) {
+            return QStringLiteral("(%1.TratamientoCantidad * (%1.TratamientoFrecuencia * 1.0 / Mastitis.MastitisTurnos) "
+                                  "+ %1.TratamientoDescarte)")
+                .arg(t);
+        };
+        const QString a = l(QStringLiteral("Tratamientos")), b = l(QStringLiteral("Tratamientos_1"));
+        return QStringLiteral("(CASE WHEN Productos.ProductoTipo = 'Descarte' THEN Tratamientos.TratamientoDescarte "
+                              "WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %1 > %2 THEN %1 ELSE %2 END)")
+            .arg(a, b);
+    }();
+    const QString select =
+        QStringLiteral("SELECT Mastitis.MastitisID, Mastitis.MastitisRPID AS DescarteRP, "
+                       "Mastitis.MastitisFecha AS DescarteFecha, "
+                       "COALESCE(%1 * RPs.RPLitros, 0) + (CASE WHEN vProtocolos.ProtocoloNombre = 'Descarte permanente' "
+                       "AND ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
+                       "(ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha) * RPs.RPLitros "
+                       "ELSE 0 END) AS Descarte "
+                       "FROM vMastitis AS Mastitis "
+                       "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
+                       "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+                       "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                       "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+                       "vProtocolos.ProtocoloID "
+                       "LEFT JOIN TratamientosXProtocolo ON vProtocolos.ProtocoloID = "
+                       "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+                       "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+                       "Tratamientos.TratamientoID "
+                       "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
+                       "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = Tratamientos_1.TratamientoID "
+                       "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+                       "WHERE %2 <> 0")
+            .arg(dias, largo);
+    return {QStringLiteral("vDescartes"), select};
+}
+
+VistaGuardada vHistorial() { return {QStringLiteral("vHistorial"), historial(21, true)}; }
+VistaGuardada vHistorial14() { return {QStringLiteral("vHistorial14"), historial(14, true)}; }
+
+VistaGuardada vConsumos()
+{
+    const QString select =
+        QStringLiteral("SELECT Mastitis.MastitisFecha, Productos.ProductoID, Productos.ProductoNombre, ") +
+        consumoTotal() +
+        QStringLiteral(
+            ", Productos.ProductoPrecio, Protocolos.ProtocoloMastitis "
+            "FROM Mastitis "
+            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+            "LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+            "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+            "Tratamientos.TratamientoID "
+            "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+            "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID "
+            "WHERE Productos.ProductoTipo <> 'Descarte' "
+            "UNION ALL SELECT Mastitis.MastitisFecha, Productos.ProductoID, Productos.ProductoNombre, ") +
+        consumoTotal() +
+        QStringLiteral(
+            ", Productos.ProductoPrecio, Protocolos.ProtocoloMastitis "
+            "FROM Mastitis "
+            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+            "LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+            "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+            "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID "
+            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+            "Tratamientos.TratamientoID "
+            "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+            "WHERE TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 IS NOT NULL "
+            "AND Productos.ProductoTipo <> 'Descarte'");
+    return {QStringLiteral("vConsumos"), select};
+}
+
+} // namespace vistas
+
+QString HistorialSinRecidivas() { return historial(0, false); }
+
+} // namespace ubrenova

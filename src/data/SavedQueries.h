@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace ubrenova {
+
+// The six saved queries: the system's central computations over the case record (display name of
+// a protocol, end of treatment, withdrawal and discharge day, litres withdrawn, relapse per quarter,
+// medicine consumption). They are views, re-created at every opening so that the regional decimal
+// separator of the moment is written into the protocol names.
+struct VistaGuardada
+{
+    QString nombre;
+    QString select; // the view's SELECT text
+    QString crear() const { return QStringLiteral("CREATE VIEW ") + nombre + QStringLiteral(" AS ") + select; }
+};
+
+namespace vistas {
+VistaGuardada vProtocolos(const QString& separadorDecimal);
+VistaGuardada vMastitis();
+VistaGuardada vDescartes();
+VistaGuardada vHistorial();
+VistaGuardada vHistorial14();
+VistaGuardada vConsumos();
+} // namespace vistas
+
+// The case history with exactly the columns and results of vHistorial, but without the four relapse
+// tests and the accumulated litres: what the counters and the shift list need, cheap enough to read
+// for one day. Use it as a derived table: "(" + HistorialSinRecidivas() + ") AS vHistorial".
+QString HistorialSinRecidivas();
+
+// Expression fragments shared with other computations, so that every screen uses the same rule.
+namespace expr {
+// Jet's conversion of a number to text, with the given regional decimal separator.
+QString NumeroATexto(const QString& x, const QString& separadorDecimal);
+// Smallest whole number not below x (Jet's -Int(-x)).
+QString Techo(const QString& x);
+} // namespace expr
+
+} // namespace ubrenova

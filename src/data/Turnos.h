@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace ubrenova {
+
+struct Estado;
+
+// Order number of a shift letter within the day: with three shifts "M" 1, "I" 2, other 3;
+// with two, "M" 1, other 2. Letters are compared exactly.
+int TurnoANumero(const QString& turno, bool intermedio);
+// Shifts milked per day under the settings: 3 with the intermediate shift, else 2.
+int CantidadTurnos(const Estado& estado);
+// The shift as a fraction of the day, exactly as case entry stores it in MastitisTurnoHora.
+double TurnoHora(const QString& turno, int turnosPorDia);
+
+} // namespace ubrenova

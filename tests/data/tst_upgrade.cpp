@@ -1,0 +1,293 @@
+#include "data/DataModule.h"
+#include "data/Database.h"
+#include "data/Estado.h"
+#include "data/ProtocolCodes.h"
+#include "data/Schema.h"
+#include "support/Fixture.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace ubrenova;
+using namespace ubrenova::prueba;
+
+namespace {
+
+// Every row of every table, as text: what must not change when a current file is opened again.
+QString volcado(const Database& db)
+{
+    QString t;
+    QSqlQuery tablas = AbrirConsulta(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                        "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    QStringList nombres;
+    while (tablas.next()) nombres << tablas.value(0).toString();
+    for (const QString& n : nombres) {
+        QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT * FROM ") + n + QStringLiteral(" ORDER BY 1"));
+        t += n + QLatin1Char('\n');
+        while (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i) t += q.value(i).toString() + QLatin1Char('|');
+            t += QLatin1Char('\n');
+        }
+    }
+    return t;
+}
+
+QStringList columna(const Database& db, const QString& sql)
+{
+    QStringList r;
+    QSqlQuery q = AbrirConsulta(db, sql);
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+// An older file: what a fresh install shipped, before any upgrade step ran.
+void crearArchivoViejo(const QString& archivo, const std::function<void(const Database&)>& preparar = {})
+{
+    Database db;
+    db.crear(archivo);
+    CrearArchivoInicial(db);
+    if (preparar) preparar(db);
+}
+
+bool conectar(Database& db, const QString& archivo)
+{
+    QString detalle;
+    const bool ok = ConectaBase(db, archivo, SiFalta::Fallar, &detalle);
+    if (!ok) qWarning() << detalle;
+    return ok;
+}
+
+} // namespace
+
+class TstUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    void archivoNuevo()
+    {
+        BaseTemporal b;
+        const Database& db = b.db;
+        for (const char* t : {"Mastitis", "RPs", "Productos", "Tratamientos", "Protocolos", "TratamientosXProtocolo",
+                              "ProtocolosXMastitis", "Estado", "Prevalencias", "Bacterias", "Enfermedades",
+                              "CuartosPerdidos", "vProtocolos", "vMastitis", "vDescartes", "vHistorial",
+                              "vHistorial14", "vConsumos"})
+            QVERIFY2(ExisteObjeto(db, QString::fromLatin1(t)), t);
+        // Columns that older files lack are there.
+        QVERIFY(ColumnasDe(db, QStringLiteral("Mastitis")).contains(QStringLiteral("MastitisResultadoCultivo")));
+        QVERIFY(ColumnasDe(db, QStringLiteral("RPs")).contains(QStringLiteral("RPBajaCondicion")));
+        QVERIFY(ColumnasDe(db, QStringLiteral("Prevalencias")).contains(QStringLiteral("PrevalenciaEvaluacion")));
+        QVERIFY(IsIndexField(db, QStringLiteral("Mastitis"), QStringLiteral("mastitisrpid")));
+
+        const Estado e = LeerEstado(db);
+        QCOMPARE(e.tambo, QStringLiteral("Mi tambo"));
+        QCOMPARE(e.prefTurnoIntermedio, false);
+        QCOMPARE(e.vo, 0);
+        QCOMPARE(e.tm + e.ti + e.tt, QStringLiteral("MañanaIntermedioTarde"));
+        QCOMPARE(e.separadorCSV, QStringLiteral(";"));
+
+        QCOMPARE(columna(db, QStringLiteral("SELECT EnfermedadID || ' ' || EnfermedadNombre FROM Enfermedades "
+                                            "ORDER BY EnfermedadID")),
+                 QStringList({QStringLiteral("1 Ret. Placenta"), QStringLiteral("2 Metritis"), QStringLiteral("3 Renga"),
+                              QStringLiteral("4 Infecciosa"), QStringLiteral("5 Diarrea"),
+                              QStringLiteral("6 Digestiva"), QStringLiteral("7 Cesárea")}));
+        // The system protocols and their codes; the permanent withdrawal is not a mastitis protocol.
+        QCOMPARE(columna(db, QStringLiteral("SELECT v.ProtocoloNombre || '|' || v.ProtocoloMastitis || '|' || "
+                                            "COALESCE(p.ProtocoloCodigo, 'NULL') FROM vProtocolos v JOIN Protocolos p "
+                                            "ON p.ProtocoloID = v.ProtocoloID ORDER BY v.ProtocoloID")),
+                 QStringList({QStringLiteral("Descarte permanente|0|"), QStringLiteral("CET sin tratamiento|1|CETST"),
+                              QStringLiteral("CET gram-negativo|1|CETGN"),
+                              QStringLiteral("CET sin desarrollo|1|CETSD")}));
+        QCOMPARE(columna(db, QStringLiteral("SELECT TratamientoDescarte FROM Tratamientos")),
+                 QStringList({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
+        QVERIFY(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Bacterias")).toInt() >= 10);
+    }
+
+    void archivoActualNoCambiaSalvoLasVistas()
+    {
+        BaseTemporal b;
+        const qint64 vaca = AgregarVaca(b.db, QStringLiteral("A1"));
+        const qint64 p = AgregarProducto(b.db, QStringLiteral("Iny"), QStringLiteral("Inyectable"));
+        const qint64 t = AgregarTratamiento(b.db, p, 2, 2.5, 2, 4);
+        const qint64 prot = AgregarProtocolo(b.db, QStringLiteral("x"), true, t);
+        CasoPrueba c(vaca, dia(0));
+        c.di = true;
+        c.protocolo = prot;
+        AgregarCaso(b.db, c);
+        const QString antes = volcado(b.db);
+        b.db.cerrar();
+
+        // Opened again under a point-decimal region: no row changes, the saved queries are new.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Database db;
+        QVERIFY(conectar(db, b.archivo));
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        QCOMPARE(volcado(db), antes);
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT ProtocoloNombre FROM vProtocolos WHERE ProtocoloID = ?"), {prot})
+                     .toString(),
+                 QStringLiteral("2 x 2.5 cc Iny"));
+    }
+
+    void vacaParadaRenombrada()
+    {
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("viejo.db"));
+        crearArchivoViejo(archivo, [](const Database& db) {
+            EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoNombre = 'Vaca parada' "
+                                                "WHERE ProductoSistema = 1"));
+            AgregarProducto(db, QStringLiteral("Vaca parada"), QStringLiteral("Descarte"), false);
+        });
+        Database db;
+        QVERIFY(conectar(db, archivo));
+        QCOMPARE(columna(db, QStringLiteral("SELECT ProductoNombre || '|' || ProductoSistema FROM Productos "
+                                            "WHERE ProductoTipo = 'Descarte' AND ProductoNombre NOT LIKE 'CET%' "
+                                            "ORDER BY ProductoID")),
+                 QStringList({QStringLiteral("Descarte permanente|1"), QStringLiteral("Vaca parada|0")}));
+    }
+
+    void semillaCETUnaSolaVez()
+    {
+        BaseTemporal b;
+        b.db.cerrar();
+        Database db;
+        QVERIFY(conectar(db, b.archivo));
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE ProductoNombre LIKE 'CET%'")).toInt(), 3);
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Protocolos")).toInt(), 4);
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM TratamientosXProtocolo")).toInt(), 4);
+    }
+
+    void pasoInterrumpidoSeRehaceEntero()
+    {
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("viejo.db"));
+        // The second culture product cannot be written: the step fails half way.
+        crearArchivoViejo(archivo, [](const Database& db) {
+            EjecutarConsulta(db, QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON Productos "
+                                                "WHEN NEW.ProductoNombre = 'CET gram-negativo' "
+                                                "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        });
+        {
+            Database db;
+            QString detalle;
+            QVERIFY(!ConectaBase(db, archivo, SiFalta::Fallar, &detalle));
+            QVERIFY(detalle.contains(QStringLiteral("disco lleno")));
+            QVERIFY(!db.abierta());
+        }
+        {
+            Database db;
+            db.abrir(archivo);
+            // Earlier steps stay; the failed step left nothing behind.
+            QVERIFY(ExisteObjeto(db, QStringLiteral("Enfermedades")));
+            QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE ProductoNombre LIKE 'CET%'"))
+                         .toInt(),
+                     0);
+            QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Protocolos")).toInt(), 1);
+            EjecutarConsulta(db, QStringLiteral("DROP TRIGGER falla"));
+        }
+        Database db;
+        QVERIFY(conectar(db, archivo));
+        QCOMPARE(columna(db, QStringLiteral("SELECT ProductoNombre FROM Productos WHERE ProductoNombre LIKE 'CET%' "
+                                            "ORDER BY ProductoID")),
+                 QStringList({QStringLiteral("CET sin tratamiento"), QStringLiteral("CET gram-negativo"),
+                              QStringLiteral("CET sin desarrollo")}));
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Protocolos WHERE ProtocoloCodigo LIKE 'CET%'")).toInt(),
+                 3);
+    }
+
+    void codigosDeProtocolos()
+    {
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("viejo.db"));
+        QHash<QString, qint64> ids;
+        crearArchivoViejo(archivo, [&](const Database& db) {
+            const auto pomo = [&](const QString& nombre) {
+                return AgregarTratamiento(db, AgregarProducto(db, nombre, QStringLiteral("Pomo")), 3, 1, 2, 4);
+            };
+            const qint64 iny = AgregarTratamiento(
+                db, AgregarProducto(db, QStringLiteral("zwitter"), QStringLiteral("Inyectable")), 1, 10, 1, 2);
+            ids[QStringLiteral("a")] = AgregarProtocolo(db, QStringLiteral("a"), true, pomo(QStringLiteral("Mastitar")));
+            ids[QStringLiteral("b")] = AgregarProtocolo(db, QStringLiteral("b"), true, pomo(QStringLiteral("mamyzin")));
+            ids[QStringLiteral("c")] = AgregarProtocolo(db, QStringLiteral("c"), true, pomo(QStringLiteral("Maxi")));
+            ids[QStringLiteral("n")] = AgregarProtocolo(db, QStringLiteral("n"), true, pomo(QStringLiteral("ñandú")));
+            ids[QStringLiteral("x")] = AgregarProtocolo(db, QStringLiteral("x"), true, pomo(QStringLiteral("xylo")), iny);
+            ids[QStringLiteral("y")] = AgregarProtocolo(db, QStringLiteral("y"), true, pomo(QStringLiteral("Xyz")), iny);
+            ids[QStringLiteral("otra")] = AgregarProtocolo(db, QStringLiteral("otra"), false, pomo(QStringLiteral("Otra")));
+            ids[QStringLiteral("desc")] = AgregarProtocolo(
+                db, QStringLiteral("desc"), true,
+                AgregarTratamiento(db, AgregarProducto(db, QStringLiteral("Descartar"), QStringLiteral("Descarte")),
+                                   {}, {}, {}, 4));
+        });
+        Database db;
+        QVERIFY(conectar(db, archivo));
+        const auto codigo = [&](const char* clave) {
+            const QVariant v = ValorUnico(db, QStringLiteral("SELECT ProtocoloCodigo FROM Protocolos WHERE ProtocoloID = ?"),
+                                          {ids.value(QString::fromLatin1(clave))});
+            return v.isNull() ? QStringLiteral("NULL") : v.toString();
+        };
+        QCOMPARE(codigo("a"), QStringLiteral("MA"));
+        QCOMPARE(codigo("b"), QStringLiteral("MA1"));
+        QCOMPARE(codigo("c"), QStringLiteral("MA2"));
+        QCOMPARE(codigo("n"), QStringLiteral("ñA"));
+        QCOMPARE(codigo("x"), QStringLiteral("XY-ZW"));
+        QCOMPARE(codigo("y"), QStringLiteral("XY-Z1"));
+        QCOMPARE(codigo("otra"), QStringLiteral("NULL"));
+        QCOMPARE(codigo("desc"), QStringLiteral("NULL"));
+        QCOMPARE(LeerEstado(db).separadorCSV, QStringLiteral(";"));
+    }
+
+    void asignarCodigo_data()
+    {
+        QTest::addColumn<QStringList>("bases");
+        QTest::addColumn<QString>("ultimo");
+        QTest::newRow("libre") << QStringList{QStringLiteral("MA")} << QStringLiteral("MA");
+        QTest::newRow("segundo") << QStringList{QStringLiteral("MA"), QStringLiteral("MA")} << QStringLiteral("MA1");
+        QTest::newRow("largo 4") << QStringList{QStringLiteral("XY-Z"), QStringLiteral("XY-Z")} << QStringLiteral("XY1");
+        QTest::newRow("largo 1 no cambia") << QStringList{QStringLiteral("M"), QStringLiteral("M")} << QStringLiteral("M");
+        QStringList once;
+        for (int i = 0; i < 11; ++i) once << QStringLiteral("MA");
+        QTest::newRow("nueve intentos") << once << QStringLiteral("MA9");
+    }
+
+    void asignarCodigo()
+    {
+        QFETCH(QStringList, bases);
+        QFETCH(QString, ultimo);
+        QStringList dados;
+        QString c;
+        for (const QString& b : bases) c = AsignarCodigoProtocolo(b, dados);
+        QCOMPARE(c, ultimo);
+        QVERIFY(dados.size() <= 10);
+    }
+
+    void reglaDeLosDosHistoriales()
+    {
+        BaseTemporal b;
+        const auto marca = [](const Database& db) {
+            return ColumnasDe(db, QStringLiteral("vHistorial14")) == QStringList{QStringLiteral("marca")};
+        };
+        // Both present: both are made anew.
+        EjecutarConsulta(b.db, QStringLiteral("DROP VIEW vHistorial14"));
+        EjecutarConsulta(b.db, QStringLiteral("CREATE VIEW vHistorial14 AS SELECT 1 AS marca"));
+        b.db.cerrar();
+        {
+            Database db;
+            QVERIFY(conectar(db, b.archivo));
+            QVERIFY(!marca(db));
+            // vHistorial missing: it is created, and vHistorial14 is left as it is.
+            EjecutarConsulta(db, QStringLiteral("DROP VIEW vHistorial"));
+            EjecutarConsulta(db, QStringLiteral("DROP VIEW vHistorial14"));
+            EjecutarConsulta(db, QStringLiteral("CREATE VIEW vHistorial14 AS SELECT 1 AS marca"));
+        }
+        Database db;
+        QVERIFY(conectar(db, b.archivo));
+        QVERIFY(ColumnasDe(db, QStringLiteral("vHistorial")).contains(QStringLiteral("DICurado")));
+        QVERIFY(marca(db));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstUpgrade)
+#include "tst_upgrade.moc"

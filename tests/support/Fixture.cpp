@@ -1,0 +1,107 @@
+#include "support/Fixture.h"
+
+#include "data/DataModule.h"
+#include "data/Turnos.h"
+
+#include <QtTest>
+
+namespace ubrenova::prueba {
+
+BaseTemporal::BaseTemporal()
+{
+    archivo = carpeta.filePath(QStringLiteral("ubrenova.db"));
+    QString detalle;
+    if (!ConectaBase(db, archivo, SiFalta::Crear, &detalle))
+        qFatal("No se pudo crear la base de prueba: %s", qPrintable(detalle));
+}
+
+QDate dia(int n) { return QDate(2024, 3, 4).addDays(n); }
+
+qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo, bool sistema,
+                       const QVariant& precio)
+{
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema, "
+                                   "ProductoPrecio) VALUES (?, ?, ?, ?)"),
+                    {nombre, tipo, sistema ? 1 : 0, precio.isValid() ? precio : QVariant(QMetaType(QMetaType::Double))});
+}
+
+qint64 AgregarTratamiento(const Database& db, qint64 producto, const QVariant& cantidad, const QVariant& dosis,
+                          const QVariant& frecuencia, const QVariant& descarte)
+{
+    const auto v = [](const QVariant& x) { return x.isValid() ? x : QVariant(QMetaType(QMetaType::Double)); };
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, "
+                                   "TratamientoDosis, TratamientoFrecuencia, TratamientoDescarte) VALUES (?, ?, ?, ?, ?)"),
+                    {producto, v(cantidad), v(dosis), v(frecuencia), v(descarte)});
+}
+
+qint64 AgregarProtocolo(const Database& db, const QString& nombre, bool mastitis, qint64 tratamiento1,
+                        std::optional<qint64> tratamiento2, bool visible)
+{
+    const qint64 id = Insertar(db,
+                               QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, "
+                                              "ProtocoloVisible) VALUES (?, ?, ?)"),
+                               {nombre, mastitis ? 1 : 0, visible ? 1 : 0});
+    EjecutarConsulta(db,
+                     QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
+                                    "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) "
+                                    "VALUES (?, ?, ?)"),
+                     {id, tratamiento1,
+                      tratamiento2 ? QVariant(*tratamiento2) : QVariant(QMetaType(QMetaType::LongLong))});
+    return id;
+}
+
+qint64 AgregarVaca(const Database& db, const QString& rp, const QVariant& litros)
+{
+    return Insertar(db, QStringLiteral("INSERT INTO RPs (RPRP, RPLitros) VALUES (?, ?)"), {rp, litros});
+}
+
+qint64 AgregarCaso(const Database& db, const CasoPrueba& c)
+{
+    const qint64 id = Insertar(
+        db,
+        QStringLiteral("INSERT INTO Mastitis (MastitisFecha, MastitisTurno, MastitisRPID, MastitisCuartoDI, "
+                       "MastitisCuartoDD, MastitisCuartoTI, MastitisCuartoTD, MastitisGrado, MastitisTurnos, "
+                       "MastitisObservaciones, MastitisTurnoHora) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {c.fecha.toJulianDay(), c.turno, c.vaca, c.di ? 1 : 0, c.dd ? 1 : 0, c.ti ? 1 : 0, c.td ? 1 : 0,
+         c.grado.isValid() ? c.grado : QVariant(QMetaType(QMetaType::Int)), c.turnos, c.observaciones,
+         TurnoHora(c.turno, c.turnos)});
+    if (c.protocolo)
+        EjecutarConsulta(db,
+                         QStringLiteral("INSERT INTO ProtocolosXMastitis (ProtocoloXMastitisMastitisID, "
+                                        "ProtocoloXMastitisProtocoloID) VALUES (?, ?)"),
+                         {id, *c.protocolo});
+    return id;
+}
+
+void DarAltaManual(const Database& db, qint64 mastitisId, const QDate& fecha, const QString& turno)
+{
+    EjecutarConsulta(db,
+                     QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisAltaManual = ?, "
+                                    "ProtocoloXMastitisAltaManualTurno = ? WHERE ProtocoloXMastitisMastitisID = ?"),
+                     {fecha.toJulianDay(), turno, mastitisId});
+}
+
+qint64 ProtocoloDelSistema(const Database& db, const QString& producto)
+{
+    const QVariant id = ValorUnico(
+        db,
+        QStringLiteral("SELECT TratamientoXProtocoloProtocoloID FROM TratamientosXProtocolo "
+                       "JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
+                       "JOIN Productos ON TratamientoProductoID = ProductoID "
+                       "WHERE ProductoSistema = 1 AND ProductoNombre = ?"),
+        {producto});
+    if (!id.isValid()) qFatal("Falta el protocolo del sistema %s", qPrintable(producto));
+    return id.toLongLong();
+}
+
+qint64 ProtocoloPomo(const Database& db, const QString& producto, int cantidad, int frecuencia, int descarte,
+                     const QVariant& precio)
+{
+    const qint64 p = AgregarProducto(db, producto, QStringLiteral("Pomo"), false, precio);
+    const qint64 t = AgregarTratamiento(db, p, cantidad, 1, frecuencia, descarte);
+    return AgregarProtocolo(db, producto, true, t);
+}
+
+} // namespace ubrenova::prueba

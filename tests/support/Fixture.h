@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <optional>
+
+namespace ubrenova::prueba {
+
+// A fresh farm database in its own temporary folder, opened as the program opens it.
+class BaseTemporal
+{
+public:
+    BaseTemporal();
+    Database db;
+    QString archivo;
+    QTemporaryDir carpeta;
+};
+
+// A small day to build fixtures around: dia(0) is a fixed date, dia(n) n days later.
+QDate dia(int n);
+
+qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo, bool sistema = false,
+                       const QVariant& precio = {});
+qint64 AgregarTratamiento(const Database& db, qint64 producto, const QVariant& cantidad, const QVariant& dosis,
+                          const QVariant& frecuencia, const QVariant& descarte);
+qint64 AgregarProtocolo(const Database& db, const QString& nombre, bool mastitis, qint64 tratamiento1,
+                        std::optional<qint64> tratamiento2 = std::nullopt, bool visible = true);
+qint64 AgregarVaca(const Database& db, const QString& rp, const QVariant& litros = 20);
+
+struct CasoPrueba
+{
+    CasoPrueba(qint64 v, const QDate& f, const QString& t = QStringLiteral("M"), int n = 2)
+        : vaca(v), fecha(f), turno(t), turnos(n)
+    {
+    }
+    qint64 vaca = 0;
+    QDate fecha;
+    QString turno = QStringLiteral("M");
+    int turnos = 2;
+    bool di = false, dd = false, ti = false, td = false;
+    std::optional<qint64> protocolo; // no link row when empty
+    QVariant grado;
+    QString observaciones;
+};
+// Writes the case as case entry does (its shift fraction from the shift and shifts per day) and
+// returns its MastitisID.
+qint64 AgregarCaso(const Database& db, const CasoPrueba& caso);
+void DarAltaManual(const Database& db, qint64 mastitisId, const QDate& fecha, const QString& turno);
+
+// The protocol of a system product ("Descarte permanente", "CET sin tratamiento", ...).
+qint64 ProtocoloDelSistema(const Database& db, const QString& producto);
+
+// One mastitis protocol with one tube product: quantity, interval, withdrawal (dose 1).
+qint64 ProtocoloPomo(const Database& db, const QString& producto, int cantidad, int frecuencia, int descarte,
+                     const QVariant& precio = {});
+
+} // namespace ubrenova::prueba
