@@ -1,1 +1,126 @@
-int main(){}
+// The performance budget, measured on the reference farm (3,000 cows, 10 years of cases).
+// Prints the median of several runs of each figure next to its budget.
+#include "data/Contadores.h"
+#include "data/DataModule.h"
+#include "data/Database.h"
+#include "data/DemoFarm.h"
+#include "data/Region.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+using namespace ubrenova;
+
+namespace {
+
+constexpr int kRepeticiones = 7;
+
+double medianaMs(const std::function<void()>& trabajo)
+{
+    trabajo(); // warm the page cache and the statement caches
+    std::vector<double> tiempos;
+    for (int i = 0; i < kRepeticiones; ++i) {
+        QElapsedTimer t;
+        t.start();
+        trabajo();
+        tiempos.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(tiempos.begin(), tiempos.end());
+    return tiempos[tiempos.size() / 2];
+}
+
+// Reads every row and every value, as a grid or a report would.
+qint64 leerTodo(const Database& db, const QString& sql)
+{
+    QSqlQuery q = AbrirConsulta(db, sql);
+    qint64 n = 0;
+    const int columnas = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < columnas; ++i) q.value(i);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    AplicarRegion();
+    QTextStream out(stdout);
+
+    OpcionesDemo op;
+    op.vacas = 3000;
+    op.anios = 10;
+    op.semilla = 1;
+    op.hasta = QDate(2026, 6, 30);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3) {
+        op.vacas = args.at(1).toInt();
+        op.anios = args.at(2).toInt();
+    }
+
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("ubrenova.db"));
+    {
+        Database db;
+        QString detalle;
+        if (!ConectaBase(db, archivo, SiFalta::Crear, &detalle)) {
+            out << "No se pudo crear la base: " << detalle << '\n';
+            return 1;
+        }
+        LlenarTamboDemo(db, op);
+    }
+
+    Database db;
+    ConectaBase(db, archivo, SiFalta::Fallar);
+    const qint64 casos = ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toLongLong();
+    out << "Tambo de referencia: " << op.vacas << " vacas, " << op.anios << " años, " << casos << " casos\n";
+    out << "figura\tmediana_ms\tpresupuesto\n";
+    const auto linea = [&](const QString& figura, double ms, const QString& presupuesto) {
+        out << figura << '\t' << QString::number(ms, 'f', 1) << '\t' << presupuesto << '\n';
+        out.flush();
+    };
+
+    linea(QStringLiteral("apertura con actualización"), medianaMs([&] {
+              Database otra;
+              ConectaBase(otra, archivo, SiFalta::Fallar);
+          }),
+          QStringLiteral("300 ms"));
+
+    const double historial = medianaMs([&] { leerTodo(db, QStringLiteral("SELECT * FROM vHistorial")); });
+    const double simple = medianaMs([&] {
+        leerTodo(db, QStringLiteral("SELECT Mastitis.*, Protocolos.* FROM Mastitis "
+                                    "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+                                    "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                                    "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+                                    "Protocolos.ProtocoloID"));
+    });
+    linea(QStringLiteral("vHistorial completo"), historial, QStringLiteral("10 x lectura simple"));
+    linea(QStringLiteral("lectura simple casos+protocolo"), simple, QStringLiteral("-"));
+    out << "razón vHistorial / lectura simple\t" << QString::number(historial / simple, 'f', 1) << "\t10\n";
+
+    const QDate fecha = op.hasta.addDays(-30);
+    const qint64 vaca = ValorUnico(db, QStringLiteral("SELECT MastitisRPID FROM Mastitis WHERE MastitisFecha <= ? "
+                                                      "ORDER BY MastitisFecha DESC LIMIT 1"),
+                                   {fecha.toJulianDay()})
+                            .toLongLong();
+    linea(QStringLiteral("TratamientoEnCurso (una vaca)"),
+          medianaMs([&] { TratamientoEnCurso(db, vaca, fecha, 0.5); }), QStringLiteral("-"));
+    linea(QStringLiteral("VacasEnTratamiento"), medianaMs([&] { VacasEnTratamiento(db, fecha); }),
+          QStringLiteral("150 ms"));
+    linea(QStringLiteral("NuevosCasos (15 días)"),
+          medianaMs([&] { NuevosCasos(db, fecha.addDays(1), fecha.addDays(15), true); }), QStringLiteral("150 ms"));
+    linea(QStringLiteral("DescontarSanas"), medianaMs([&] { DescontarSanas(db, fecha.addDays(1), true); }),
+          QStringLiteral("150 ms"));
+    return 0;
+}

@@ -10,12 +10,17 @@ namespace ubrenova {
 
 namespace {
 
-// The case history without the relapse tests, read as vHistorial. Built once per statement.
-QString conHistorial(const QString& select, bool materializar)
+// The case history without the relapse tests, read as vHistorial. A statement that reads it several
+// times builds it once, with only the columns it needs.
+QString conHistorial(const QString& select, bool materializar,
+                     const QString& columnas = QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, "
+                                                              "ProtocoloNombre"))
 {
-    return QStringLiteral("WITH vHistorial AS ") +
-           (materializar ? QStringLiteral("MATERIALIZED (") : QStringLiteral("NOT MATERIALIZED (")) +
-           HistorialSinRecidivas() + QStringLiteral(") ") + select;
+    if (!materializar)
+        return QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialSinRecidivas() +
+               QStringLiteral(") ") + select;
+    return QStringLiteral("WITH vHistorial AS MATERIALIZED (SELECT ") + columnas + QStringLiteral(" FROM (") +
+           HistorialSinRecidivas() + QStringLiteral(")) ") + select;
 }
 
 int ventana(bool b14) { return b14 ? 15 : 22; }
