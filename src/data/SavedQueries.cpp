@@ -40,16 +40,24 @@ QString spanMayor()
         .arg(span(QStringLiteral("Tratamientos")), span(QStringLiteral("Tratamientos_1")));
 }
 
+// Withdrawal length in days from the case day, leaving aside the manual discharge of the open-ended
+// protocols: the first withdrawal over shifts per day for a "Descarte" or "CET" product, else the
+// longer of the two treatments' spans.
+QString descarteBase()
+{
+    return QStringLiteral("(CASE WHEN Productos.ProductoTipo IN ('Descarte','CET') "
+                          "THEN Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %1 END)")
+        .arg(spanMayor());
+}
+
 // Withdrawal length in days from the case day, as vHistorial's "Descarte".
 QString descarteDias()
 {
     return QStringLiteral("(CASE WHEN vProtocolos.ProtocoloNombre IN %1 AND "
                           "ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL "
                           "THEN ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha "
-                          "WHEN Productos.ProductoTipo IN ('Descarte','CET') "
-                          "THEN Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos "
                           "ELSE %2 END)")
-        .arg(kSistemaAbiertos, spanMayor());
+        .arg(kSistemaAbiertos, descarteBase());
 }
 
 QString curado(const QString& cuarto, int dias)
@@ -122,10 +130,7 @@ QString historial(int diasRecidiva, bool completo)
         QStringLiteral("Tratamientos_1.TratamientoDescarte AS \"Tratamientos_1.TratamientoDescarte\""),
         descarte + QStringLiteral(" AS Descarte"),
         QStringLiteral("Mastitis.FechaFinTratamiento"),
-        QStringLiteral("(CASE WHEN Productos.ProductoNombre IN %1 THEN "
-                       "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + %2 - 1 END) "
-                       "AS FechaAlta")
-            .arg(kSistemaAbiertos, expr::Techo(descarte)),
+        expr::FechaAlta() + QStringLiteral(" AS FechaAlta"),
         QStringLiteral("Mastitis.MastitisRPID"),
         QStringLiteral("Mastitis.MastitisBacteriaID"),
         QStringLiteral("Bacterias.BacteriaNombre"),
@@ -178,6 +183,15 @@ QString NumeroATexto(const QString& x, const QString& separadorDecimal)
 QString Techo(const QString& x)
 {
     return QStringLiteral("(CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)))").arg(x);
+}
+
+// The open-ended products end on their manual discharge. Otherwise their protocol name is none of
+// the four open-ended names, so the withdrawal is descarteBase() and the discharge day its last day.
+QString FechaAlta()
+{
+    return QStringLiteral("(CASE WHEN Productos.ProductoNombre IN %1 THEN "
+                          "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + %2 - 1 END)")
+        .arg(kSistemaAbiertos, Techo(descarteBase()));
 }
 
 } // namespace expr

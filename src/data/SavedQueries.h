@@ -36,6 +36,9 @@ namespace expr {
 QString NumeroATexto(const QString& x, const QString& separadorDecimal);
 // Smallest whole number not below x (Jet's -Int(-x)).
 QString Techo(const QString& x);
+// A case's discharge day (vHistorial's "FechaAlta"), over the aliases Mastitis (the case),
+// ProtocolosXMastitis, Tratamientos, Tratamientos_1 and Productos (the first product).
+QString FechaAlta();
 } // namespace expr
 
 } // namespace ubrenova
