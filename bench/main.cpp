@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "data/DemoFarm.h"
 #include "data/Region.h"
+#include "data/Estado.h"
+#include "schedule/InformeTratamientos.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -122,5 +124,10 @@ int main(int argc, char** argv)
           medianaMs([&] { NuevosCasos(db, fecha.addDays(1), fecha.addDays(15), true); }), QStringLiteral("150 ms"));
     linea(QStringLiteral("DescontarSanas"), medianaMs([&] { DescontarSanas(db, fecha.addDays(1), true); }),
           QStringLiteral("150 ms"));
+
+    const Estado estado = LeerEstado(db);
+    int lineas = 0;
+    const double lista = medianaMs([&] { lineas = GenerarReporte(db, estado, fecha, QStringLiteral("M")).size(); });
+    linea(QStringLiteral("lista de tratamientos del turno (%1 líneas)").arg(lineas), lista, QStringLiteral("50 ms"));
     return 0;
 }

@@ -1,6 +1,7 @@
 // ubrenova-cli: the farm's database without windows, for scripts, tests and quick checks.
 #include "cli/CliContext.h"
 #include "cli/CommandsData.h"
+#include "cli/CommandsSchedule.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/Region.h"
@@ -24,7 +25,11 @@ const char* kUso =
     "  demo --vacas N --anios A [--semilla S] [--hasta aaaa-mm-dd]\n"
     "                                        crea un tambo de demostración\n"
     "  contadores --fecha aaaa-mm-dd [--ventana 14|21]\n"
-    "                                        vacas en tratamiento, nuevos casos y vacas a descontar\n";
+    "                                        vacas en tratamiento, nuevos casos y vacas a descontar\n"
+    "  tratamientos --fecha aaaa-mm-dd --turno M|I|T [--aplicar] [--verificar-alta] [--ocultar-cet]\n"
+    "                                        lista de tratamientos del turno\n"
+    "  alta --id ProtocoloXMastitisID --fecha aaaa-mm-dd --turno M|I|T\n"
+    "                                        registra el alta manual de un descarte\n";
 
 using Comando = std::function<int(Contexto&, const QStringList&)>;
 
@@ -43,6 +48,8 @@ int main(int argc, char** argv)
         {QStringLiteral("sql"), ComandoSql},
         {QStringLiteral("demo"), ComandoDemo},
         {QStringLiteral("contadores"), ComandoContadores},
+        {QStringLiteral("tratamientos"), ComandoTratamientos},
+        {QStringLiteral("alta"), ComandoAlta},
     };
 
     QStringList args = app.arguments().mid(1);

@@ -1,3 +1,5 @@
+#include "support/Fixture.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -101,6 +103,54 @@ private slots:
         QCOMPARE(cont.codigo, 0);
         QCOMPARE(cont.lineas().value(0), QStringLiteral("VacasEnTratamiento\tNuevosCasos\tDescontarSanas"));
         QVERIFY(cont.lineas().value(1).contains(QRegularExpression(QStringLiteral("^\\d+\\t\\d+\\t\\d+$"))));
+    }
+
+    void tratamientosDelEjemplo()
+    {
+        using namespace ubrenova::prueba;
+        BaseTemporal b;
+        const qint64 vaca = AgregarVaca(b.db, QStringLiteral("10"));
+        CasoPrueba c(vaca, dia(0));
+        c.di = true;
+        c.protocolo = ProtocoloPomo(b.db, QStringLiteral("Mastitar"), 3, 2, 4);
+        AgregarCaso(b.db, c);
+        CasoPrueba p(AgregarVaca(b.db, QStringLiteral("20")), dia(0));
+        p.td = true;
+        p.protocolo = ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente"));
+        const qint64 parada = AgregarCaso(b.db, p);
+        const QString link = ubrenova::ValorUnico(b.db, QStringLiteral("SELECT ProtocoloXMastitisID FROM ProtocolosXMastitis "
+                                                                         "WHERE ProtocoloXMastitisMastitisID = ?"),
+                                                  {parada})
+                                 .toString();
+        b.db.cerrar();
+
+        const auto detalle = [&](int d, const char* turno) {
+            const Resultado r = cli(b.archivo, {"tratamientos", "--fecha", dia(d).toString(Qt::ISODate), "--turno", QString::fromLatin1(turno)});
+            QStringList vaca10;
+            for (const QString& l : r.lineas())
+                if (l.startsWith(QStringLiteral("10\t"))) vaca10 << l.section(QLatin1Char('\t'), 1, 1);
+            return vaca10.join(QLatin1Char(';'));
+        };
+        const QStringList esperado = {"Aplicar (1º) Mastitar cuarto DI", "Descarte de leche DI",
+                                      "Aplicar (2º) Mastitar cuarto DI", "Descarte de leche DI",
+                                      "Aplicar (3º) Mastitar cuarto DI", "Descarte de leche DI",
+                                      "Descarte de leche DI",            "Descarte de leche DI",
+                                      "Verificar para dar el ALTA DI",   ""};
+        for (int i = 0; i < esperado.size(); ++i) QCOMPARE(detalle(i / 2, i % 2 ? "T" : "M"), esperado.at(i));
+
+        const Resultado lista = cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "M"});
+        QCOMPARE(lista.lineas().value(0), QStringLiteral("RP\tDetalle\tObs\tProtocoloXMastitisID\tFechaAlta\tTipo\t"
+                                                         "ResultadoCultivo\tBacteria\tEnfermedad"));
+        QCOMPARE(lista.lineas().value(1), QStringLiteral("10\tAplicar (2º) Mastitar cuarto DI\t\t\t%1\tPomo\t\t\t")
+                                              .arg(dia(4).toString(Qt::ISODate)));
+        QCOMPARE(lista.lineas().value(2), QStringLiteral("20\tDescarte hasta ALTA TD\t\t%1\t\tDescarte\t\t\t").arg(link));
+
+        QCOMPARE(cli(b.archivo, {"alta", "--id", "9999", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "M"}).codigo, 1);
+        QCOMPARE(cli(b.archivo, {"alta", "--id", link, "--fecha", dia(1).toString(Qt::ISODate), "--turno", "M"}).codigo, 0);
+        const Resultado despues =
+            cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "T", "--aplicar"});
+        QCOMPARE(despues.lineas().size(), 1);
+        QCOMPARE(cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "I"}).codigo, 1);
     }
 
     void errores()

@@ -1,0 +1,63 @@
+#include "cli/CommandsSchedule.h"
+
+#include "cli/CommandsData.h"
+#include "cli/TablePrinter.h"
+#include "data/Database.h"
+#include "data/Estado.h"
+#include "schedule/InformeTratamientos.h"
+
+namespace ubrenova::cli {
+
+namespace {
+
+QString leerTurno(const Opciones& o, const Estado& estado)
+{
+    const QString turno = o.texto(QStringLiteral("turno"));
+    if (turno != QStringLiteral("M") && turno != QStringLiteral("I") && turno != QStringLiteral("T"))
+        throw ErrorCli(QStringLiteral("Turno inválido: %1 (use M, I o T)").arg(turno));
+    if (turno == QStringLiteral("I") && !estado.prefTurnoIntermedio)
+        throw ErrorCli(QStringLiteral("El tambo no ordeña en turno intermedio"));
+    return turno;
+}
+
+} // namespace
+
+int ComandoTratamientos(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("fecha"), QStringLiteral("turno")},
+                     {QStringLiteral("aplicar"), QStringLiteral("verificar-alta"), QStringLiteral("ocultar-cet")});
+    const QDate fecha = o.fecha(QStringLiteral("fecha"));
+    Database db;
+    Conectar(db, c);
+    const Estado estado = LeerEstado(db);
+    FiltrosInforme filtros;
+    filtros.aplicar = o.tiene(QStringLiteral("aplicar"));
+    filtros.verificarAlta = o.tiene(QStringLiteral("verificar-alta"));
+    filtros.ocultarCET = o.tiene(QStringLiteral("ocultar-cet"));
+    const QList<LineaInforme> lineas = GenerarReporte(db, estado, fecha, leerTurno(o, estado), filtros);
+
+    ImprimirFila(c.salida, {QStringLiteral("RP"), QStringLiteral("Detalle"), QStringLiteral("Obs"),
+                            QStringLiteral("ProtocoloXMastitisID"), QStringLiteral("FechaAlta"), QStringLiteral("Tipo"),
+                            QStringLiteral("ResultadoCultivo"), QStringLiteral("Bacteria"), QStringLiteral("Enfermedad")});
+    for (const LineaInforme& l : lineas)
+        ImprimirFila(c.salida, {Celda(l.rp), Celda(l.detalle), Celda(l.obs), Celda(l.protocoloXMastitisID),
+                                Celda(l.fechaAlta), Celda(l.tipo), Celda(l.resultadoCultivo), Celda(l.bacteria),
+                                Celda(l.enfermedad)});
+    return 0;
+}
+
+int ComandoAlta(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("id"), QStringLiteral("fecha"), QStringLiteral("turno")}, {});
+    bool ok = false;
+    const qint64 id = o.texto(QStringLiteral("id")).toLongLong(&ok);
+    if (!ok) throw ErrorCli(QStringLiteral("Identificador inválido: %1").arg(o.texto(QStringLiteral("id"))));
+    const QDate fecha = o.fecha(QStringLiteral("fecha"));
+    Database db;
+    Conectar(db, c);
+    RegistrarAltaManual(db, id, fecha, leerTurno(o, LeerEstado(db)));
+    c.salida << "Alta registrada\n";
+    return 0;
+}
+
+} // namespace ubrenova::cli

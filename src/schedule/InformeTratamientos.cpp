@@ -1,0 +1,365 @@
+#include "schedule/InformeTratamientos.h"
+
+#include "data/Database.h"
+#include "data/Estado.h"
+#include "data/SavedQueries.h"
+#include "data/SqlValues.h"
+#include "data/Turnos.h"
+#include "schedule/ReglasTurno.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <functional>
+
+#include <cmath>
+
+namespace ubrenova {
+
+namespace {
+
+const QString kTextoDescarte = QStringLiteral("Descarte de leche");
+const QString kTextoVerificar = QStringLiteral("Verificar para dar el ALTA");
+
+// The shift's place in the day used to pick a cow's latest case: not the stored fractions.
+double fraccionSeleccion(const QString& turno)
+{
+    if (turno == QStringLiteral("M")) return 0;
+    if (turno == QStringLiteral("I")) return 0.3;
+    return 0.5;
+}
+
+const QString kSistemaAbiertos =
+    QStringLiteral("('Descarte permanente','CET sin tratamiento','CET gram-negativo','CET sin desarrollo')");
+
+// Cases that may be relevant on day D: those at most 21 days old, those of the open-ended system
+// products, and the mastitis case of each cow last recorded up to that shift. A discharge day on or
+// after D is also a reason, so the candidates reach back as far as the longest withdrawal any
+// treatment can give (a span in shifts is never shorter in days); the exact test is made on them.
+QString consultaSeleccion()
+{
+    return QStringLiteral(
+               "SELECT RPs.RPRP, Mastitis.MastitisFecha, Mastitis.MastitisTurno, Mastitis.MastitisCuartoDI, "
+               "Mastitis.MastitisCuartoDD, Mastitis.MastitisCuartoTI, Mastitis.MastitisCuartoTD, "
+               "Mastitis.MastitisAviso7, Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, Mastitis.MastitisTurnos, "
+               "Tratamientos.TratamientoCantidad, Tratamientos.TratamientoDosis, Tratamientos.TratamientoFrecuencia, "
+               "Tratamientos.TratamientoDescarte, Productos.ProductoNombre, Productos.ProductoTipo, "
+               "Tratamientos_1.TratamientoCantidad AS TratamientoCantidad2, "
+               "Tratamientos_1.TratamientoDosis AS TratamientoDosis2, "
+               "Tratamientos_1.TratamientoFrecuencia AS TratamientoFrecuencia2, "
+               "Tratamientos_1.TratamientoDescarte AS TratamientoDescarte2, "
+               "Productos_1.ProductoNombre AS ProductoNombre2, Productos_1.ProductoTipo AS ProductoTipo2, "
+               "Mastitis.MastitisObservaciones, ProtocolosXMastitis.ProtocoloXMastitisID, "
+               "ProtocolosXMastitis.ProtocoloXMastitisAltaManual, "
+               "ProtocolosXMastitis.ProtocoloXMastitisAltaManualTurno, Protocolos.ProtocoloMastitis, "
+               "Mastitis.MastitisRPID, ") +
+           expr::FechaAlta() +
+           QStringLiteral(
+               " AS FechaAlta, Mastitis.MastitisResultadoCultivo, Bacterias.BacteriaNombre, "
+               "Enfermedades.EnfermedadNombre "
+               "FROM Mastitis "
+               "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+               "LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+               "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+               "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+               "Tratamientos.TratamientoID "
+               "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+               "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
+               "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+               "Tratamientos_1.TratamientoID "
+               "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = Productos_1.ProductoID "
+               "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID "
+               "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
+               "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID "
+               "WHERE Mastitis.MastitisID IN ("
+               "  SELECT MastitisID FROM Mastitis WHERE MastitisFecha >= :limite "
+               "  UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+               "  WHERE ProtocoloXMastitisProtocoloID IN (SELECT TratamientoXProtocoloProtocoloID "
+               "    FROM TratamientosXProtocolo JOIN Tratamientos ON "
+               "    TratamientoXProtocoloTratamientoID = TratamientoID JOIN Productos ON "
+               "    TratamientoProductoID = ProductoID WHERE ProductoNombre IN ") +
+           kSistemaAbiertos +
+           QStringLiteral(
+               ")) AND ((Mastitis.MastitisFecha >= :desde21 OR FechaAlta >= :dia) OR Productos.ProductoNombre IN ") +
+           kSistemaAbiertos +
+           QStringLiteral(
+               " OR (Protocolos.ProtocoloMastitis AND (SELECT MAX(M.MastitisID) FROM Mastitis AS M "
+               "WHERE M.MastitisRPID = Mastitis.MastitisRPID AND M.MastitisFecha + "
+               "(CASE WHEN M.MastitisTurno = 'M' THEN 0 WHEN M.MastitisTurno = 'I' THEN 0.3 ELSE 0.5 END) "
+               "BETWEEN :desde21b AND :dia2 + :fraccion) = Mastitis.MastitisID)) "
+               "ORDER BY RPs.RPRP, Mastitis.MastitisFecha, Mastitis.MastitisID, "
+               "TratamientosXProtocolo.TratamientoXProtocoloID");
+}
+
+// How far back a discharge day on or after D can reach: the longest span in shifts of any treatment.
+int alcanceMaximo(const Database& db)
+{
+    const QVariant v = ValorUnico(
+        db, QStringLiteral("SELECT MAX(ABS(COALESCE(TratamientoCantidad, 0)) + ABS(COALESCE(TratamientoDescarte, 0)) "
+                           "+ ABS((COALESCE(TratamientoFrecuencia, 0) - 1) * (COALESCE(TratamientoCantidad, 0) - 1))) "
+                           "FROM Tratamientos"));
+    const double shifts = v.isNull() ? 0 : v.toDouble();
+    if (!std::isfinite(shifts) || shifts > 1e6) return 1000000;
+    return static_cast<int>(std::ceil(shifts)) + 1;
+}
+
+bool empiezaCon(const QString& t, const char* prefijo) { return t.startsWith(QLatin1String(prefijo)); }
+
+bool esTextoAplicacion(const QString& t) { return !t.isEmpty() && t != kTextoDescarte && t != kTextoVerificar; }
+
+// The system's discard products whose milk is discarded until a manual discharge.
+bool esDescarteHastaAlta(const QString& producto)
+{
+    return producto == QStringLiteral("Descarte permanente") || producto.startsWith(QStringLiteral("CET"));
+}
+
+QString textoAplicacion(int r, const std::function<QString(int)>& aplicar)
+{
+    if (r >= 1) return aplicar(r);
+    if (r == kDescarte) return kTextoDescarte;
+    if (r == kVerificar) return kTextoVerificar;
+    return {};
+}
+
+// Unit-level in-course test: a case whose span from its day plus the shift fraction to its
+// discharge day covers the moment.
+bool tratamientoEnCursoLista(const Database& db, qint64 rpid, const QDate& fecha, float turno)
+{
+    const double h = static_cast<double>(turno);
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialSinRecidivas() +
+            QStringLiteral(") SELECT MastitisRPID FROM vHistorial WHERE MastitisRPID = ? AND ? + ? BETWEEN "
+                           "MastitisFecha + ? AND FechaAlta LIMIT 1"),
+        {rpid, Dia(fecha), h, h});
+    return q.next();
+}
+
+} // namespace
+
+bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha, const QString& turno)
+{
+    QString siguiente;
+    QDate dia = fecha;
+    if (estado.prefTurnoIntermedio) {
+        if (turno == QStringLiteral("M")) siguiente = QStringLiteral("I");
+        else if (turno == QStringLiteral("I")) siguiente = QStringLiteral("T");
+        else {
+            siguiente = QStringLiteral("M");
+            dia = fecha.addDays(1);
+        }
+    } else if (turno == QStringLiteral("M")) {
+        siguiente = QStringLiteral("T");
+    } else {
+        siguiente = QStringLiteral("M");
+        dia = fecha.addDays(1);
+    }
+    const double h = TurnoHora(siguiente, estado.prefTurnoIntermedio ? 3 : 2);
+    return tratamientoEnCursoLista(db, rpid, dia, static_cast<float>(h));
+}
+
+QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, const QDate& fecha, const QString& turno,
+                                   const FiltrosInforme& filtros)
+{
+    const bool intermedio = estado.prefTurnoIntermedio;
+    const int s = TurnoANumero(turno, intermedio);
+    const int limite = qMax(21, alcanceMaximo(db));
+
+    QSqlQuery q(db.conexion());
+    q.setForwardOnly(true);
+    if (!q.prepare(consultaSeleccion())) throw DbError(q.lastError().text());
+    q.bindValue(QStringLiteral(":limite"), Dia(fecha.addDays(-limite)));
+    q.bindValue(QStringLiteral(":desde21"), Dia(fecha.addDays(-21)));
+    q.bindValue(QStringLiteral(":desde21b"), Dia(fecha.addDays(-21)));
+    q.bindValue(QStringLiteral(":dia"), Dia(fecha));
+    q.bindValue(QStringLiteral(":dia2"), Dia(fecha));
+    q.bindValue(QStringLiteral(":fraccion"), fraccionSeleccion(turno));
+    if (!q.exec()) throw DbError(q.lastError().text());
+
+    QList<LineaInforme> informe;
+    QList<LineaInforme> avisos;
+    const QSqlRecord r = q.record();
+    const auto col = [&](const char* nombre) { return r.indexOf(QLatin1String(nombre)); };
+    const int cRP = col("RPRP"), cFecha = col("MastitisFecha"), cTurno = col("MastitisTurno"),
+              cDI = col("MastitisCuartoDI"), cDD = col("MastitisCuartoDD"), cTI = col("MastitisCuartoTI"),
+              cTD = col("MastitisCuartoTD"), cA7 = col("MastitisAviso7"), cA14 = col("MastitisAviso14"),
+              cA21 = col("MastitisAviso21"), cTurnos = col("MastitisTurnos"), cCant = col("TratamientoCantidad"),
+              cDosis = col("TratamientoDosis"), cFrec = col("TratamientoFrecuencia"), cDesc = col("TratamientoDescarte"),
+              cProd = col("ProductoNombre"), cTipo = col("ProductoTipo"), cCant2 = col("TratamientoCantidad2"),
+              cDosis2 = col("TratamientoDosis2"), cFrec2 = col("TratamientoFrecuencia2"),
+              cDesc2 = col("TratamientoDescarte2"), cProd2 = col("ProductoNombre2"), cTipo2 = col("ProductoTipo2"),
+              cObs = col("MastitisObservaciones"), cPxM = col("ProtocoloXMastitisID"),
+              cAlta = col("ProtocoloXMastitisAltaManual"), cAltaTurno = col("ProtocoloXMastitisAltaManualTurno"),
+              cRPID = col("MastitisRPID"), cFechaAlta = col("FechaAlta"), cCultivo = col("MastitisResultadoCultivo"),
+              cBacteria = col("BacteriaNombre"), cEnfermedad = col("EnfermedadNombre");
+
+    while (q.next()) {
+        const QString rp = q.value(cRP).toString();
+        const QDate fechaIni = FechaDe(q.value(cFecha));
+        const int turnos = LeerEntero(q.value(cTurnos));
+        const int s0 = TurnoANumero(q.value(cTurno).toString(), intermedio);
+        const bool di = q.value(cDI).toInt() != 0, dd = q.value(cDD).toInt() != 0, ti = q.value(cTI).toInt() != 0,
+                   td = q.value(cTD).toInt() != 0;
+        const QString obs = q.value(cObs).toString();
+        const QString tipo = q.value(cTipo).toString();
+        const QString producto = q.value(cProd).toString();
+        const QVariant fechaAltaValor = q.value(cFechaAlta);
+        const QDate fechaAlta =
+            (!fechaAltaValor.isNull() && fechaAltaValor.toDouble() > 0) ? FechaDe(fechaAltaValor) : QDate();
+
+        QStringList nombres;
+        if (di) nombres << QStringLiteral("DI");
+        if (dd) nombres << QStringLiteral("DD");
+        if (ti) nombres << QStringLiteral("TI");
+        if (td) nombres << QStringLiteral("TD");
+        const QString sCuartos = nombres.join(QLatin1Char('/'));
+
+        const auto numero = [&](int cCantidad, int cFrecuencia, int cDescarte) {
+            return NumeroAplicacion(fechaIni, fecha, s, s0, turnos, LeerEntero(q.value(cCantidad)),
+                                    LeerEntero(q.value(cFrecuencia)), LeerEntero(q.value(cDescarte)));
+        };
+
+        QString sDetallePomo, sDetalleInyectable, sDetalleInyectable2, sDetalleCET, sDetalleDescarte;
+        if (tipo == QStringLiteral("Pomo")) {
+            sDetallePomo = textoAplicacion(numero(cCant, cFrec, cDesc), [&](int n) {
+                return TratamientoPomo(n, producto, di, dd, ti, td);
+            });
+        } else if (tipo == QStringLiteral("Inyectable")) {
+            sDetalleInyectable = textoAplicacion(numero(cCant, cFrec, cDesc), [&](int n) {
+                return TratamientoInyectable(n, producto, q.value(cDosis).toDouble());
+            });
+        } else if (tipo == QStringLiteral("CET")) {
+            sDetalleCET = AvisoCET(fechaIni, fecha, s, s0, turnos);
+        } else if (tipo == QStringLiteral("Descarte")) {
+            const QVariant alta = q.value(cAlta);
+            const QDate diaAlta = FechaDe(alta);
+            bool hastaAlta = esDescarteHastaAlta(producto);
+            if (hastaAlta) {
+                const bool dadaDeAlta =
+                    diaAlta.isValid() &&
+                    (diaAlta < fecha ||
+                     (diaAlta == fecha && TurnoANumero(q.value(cAltaTurno).toString(), intermedio) <= s));
+                if (fechaIni > fecha || dadaDeAlta) hastaAlta = false;
+            }
+            if (hastaAlta)
+                sDetalleDescarte = producto.startsWith(QStringLiteral("CET"))
+                                       ? producto + QStringLiteral(". Descarte hasta ALTA")
+                                       : QStringLiteral("Descarte hasta ALTA");
+            else
+                sDetalleDescarte = AvisoDescarte(fechaIni, fecha, s, s0, turnos, LeerEntero(q.value(cDesc)));
+        }
+        if (q.value(cTipo2).toString() == QStringLiteral("Inyectable")) {
+            const QString producto2 = q.value(cProd2).toString();
+            sDetalleInyectable2 = textoAplicacion(numero(cCant2, cFrec2, cDesc2), [&](int n) {
+                return TratamientoInyectable(n, producto2, q.value(cDosis2).toDouble()).mid(8);
+            });
+        }
+
+        if (!sDetalleCET.trimmed().isEmpty() || !sDetalleDescarte.trimmed().isEmpty()) {
+            if (!sDetalleDescarte.trimmed().isEmpty()) sDetalleDescarte += QLatin1Char(' ') + sCuartos;
+            LineaInforme l;
+            l.rp = rp;
+            l.detalle = sDetalleCET.trimmed() + sDetalleDescarte.trimmed();
+            l.obs = obs;
+            l.tipo = tipo;
+            if (empiezaCon(sDetalleDescarte, "Descarte hasta ALTA") || empiezaCon(sDetalleDescarte, "CET sin tratamiento") ||
+                empiezaCon(sDetalleDescarte, "CET gram-negativo") || empiezaCon(sDetalleDescarte, "CET sin desarrollo"))
+                l.protocoloXMastitisID = q.value(cPxM);
+            l.fechaAlta = fechaAlta;
+            l.resultadoCultivo = q.value(cCultivo).toString();
+            l.bacteria = q.value(cBacteria).toString();
+            l.enfermedad = q.value(cEnfermedad).toString();
+            informe.append(l);
+        } else if (!sDetallePomo.trimmed().isEmpty() || !sDetalleInyectable.trimmed().isEmpty() ||
+                   !sDetalleInyectable2.trimmed().isEmpty()) {
+            const QString a = !sDetallePomo.isEmpty() ? sDetallePomo : sDetalleInyectable;
+            const QString b = sDetalleInyectable2;
+            QString sDetalle;
+            if (esTextoAplicacion(a)) {
+                sDetalle = a;
+                if (esTextoAplicacion(b)) sDetalle += QStringLiteral(" + ") + b;
+            } else if (a == kTextoDescarte || b == kTextoDescarte || esTextoAplicacion(b)) {
+                sDetalle = kTextoDescarte;
+            } else {
+                sDetalle = kTextoVerificar;
+            }
+            if (sDetalle == kTextoVerificar && ChequeoEnCurso(db, estado, q.value(cRPID).toLongLong(), fecha, turno))
+                sDetalle = QStringLiteral("Verificar para dar ALTA ") + sCuartos +
+                           QStringLiteral(". AVISO: Posee tratamientos en curso, verifique antes de dar el ALTA.");
+
+            auto existente = std::find_if(informe.begin(), informe.end(),
+                                          [&](const LineaInforme& l) { return l.rp == rp; });
+            if (existente == informe.end()) {
+                if (empiezaCon(sDetalle, "Descarte") || empiezaCon(sDetalle, "Verificar"))
+                    sDetalle += QLatin1Char(' ') + sCuartos;
+                LineaInforme l;
+                l.rp = rp;
+                l.detalle = sDetalle;
+                l.obs = obs;
+                l.tipo = tipo;
+                l.fechaAlta = fechaAlta;
+                l.resultadoCultivo = q.value(cCultivo).toString();
+                l.bacteria = q.value(cBacteria).toString();
+                l.enfermedad = q.value(cEnfermedad).toString();
+                informe.append(l);
+            } else if (empiezaCon(sDetalle, "Descarte")) {
+                // The cow already has a line: a further discard adds nothing.
+            } else if (empiezaCon(existente->detalle, "Descarte")) {
+                existente->detalle = sDetalle;
+                existente->obs = obs;
+            } else {
+                LineaInforme l;
+                l.rp = rp;
+                l.detalle = sDetalle;
+                l.obs = obs;
+                l.tipo = tipo;
+                l.fechaAlta = fechaAlta;
+                informe.append(l);
+            }
+        }
+
+        const int k = Aviso(fechaIni, fecha, q.value(cA7), q.value(cA14), q.value(cA21));
+        if (k > 0) {
+            LineaInforme aviso;
+            aviso.rp = rp;
+            aviso.detalle = QStringLiteral("AVISO: ") + CuartosTratados(di, dd, ti, td) +
+                            QStringLiteral(" a %1 días de iniciado su tratamiento").arg(k);
+            aviso.fechaAlta = fechaAlta;
+            avisos.append(aviso);
+        }
+    }
+    informe.append(avisos);
+    AplicarFiltros(informe, filtros);
+    return informe;
+}
+
+void AplicarFiltros(QList<LineaInforme>& lineas, const FiltrosInforme& f)
+{
+    const auto oculta = [&](const LineaInforme& l) {
+        const bool aplicar = empiezaCon(l.detalle, "Aplicar");
+        const bool verificar = empiezaCon(l.detalle, "Verificar");
+        if (f.aplicar && !f.verificarAlta && !aplicar) return true;
+        if (f.verificarAlta && !f.aplicar && !verificar) return true;
+        if (f.aplicar && f.verificarAlta && !aplicar && !verificar) return true;
+        return f.ocultarCET && l.tipo == QStringLiteral("CET");
+    };
+    lineas.erase(std::remove_if(lineas.begin(), lineas.end(), oculta), lineas.end());
+}
+
+void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha, const QString& turno)
+{
+    Transaccion tx(db);
+    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM ProtocolosXMastitis WHERE ProtocoloXMastitisID = ?"),
+                   {protocoloXMastitisID})
+            .toInt() == 0)
+        throw DbError(QStringLiteral("No existe el tratamiento %1 (ProtocoloXMastitisID)").arg(protocoloXMastitisID));
+    EjecutarConsulta(db,
+                     QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisAltaManual = ?, "
+                                    "ProtocoloXMastitisAltaManualTurno = ? WHERE ProtocoloXMastitisID = ?"),
+                     {Dia(fecha), turno, protocoloXMastitisID});
+    tx.confirmar();
+}
+
+} // namespace ubrenova

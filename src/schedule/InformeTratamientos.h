@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace ubrenova {
+
+class Database;
+struct Estado;
+
+// One line of the shift treatment list.
+struct LineaInforme
+{
+    QString rp;
+    QString detalle;            // the instruction for the selected shift
+    QString obs;                // the case's observations
+    QVariant protocoloXMastitisID; // only on until-discharge lines (the "Alta" button acts on it)
+    QDate fechaAlta;            // the case's discharge day, when it has one
+    QString tipo;               // the first product's type
+    QString resultadoCultivo;
+    QString bacteria;
+    QString enfermedad;
+};
+
+struct FiltrosInforme
+{
+    bool aplicar = false;         // only "Aplicar…" lines
+    bool verificarAlta = false;   // only "Verificar…" lines
+    bool ocultarCET = false;      // hide culture-wait lines
+};
+
+// The list for one day and one milking shift ("M", "I" or "T"), under the farm's settings: what to
+// apply to which cow and quarters, whose milk to discard, who to verify for discharge, which
+// culture waits, and the 7/14/21-day reminders at the end. Nothing is stored.
+QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, const QDate& fecha,
+                                   const QString& turno, const FiltrosInforme& filtros = {});
+
+// Removes the lines the checked filters hide.
+void AplicarFiltros(QList<LineaInforme>& lineas, const FiltrosInforme& filtros);
+
+// Whether the cow has a case whose span, from its day and shift to its discharge day, covers the
+// shift that follows the selected one.
+bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha, const QString& turno);
+
+// Records the manual discharge ("Alta") of one treatment link at a day and shift. Throws DbError
+// when the link does not exist.
+void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha, const QString& turno);
+
+} // namespace ubrenova

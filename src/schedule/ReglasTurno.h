@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace ubrenova {
+
+// The rules that place a treatment on the grid of milking shifts. n, the shifts elapsed since the
+// case's own shift, is turnos x (days between) + turno_actual - turno_trat: 0 at the case's shift,
+// 1 at the next one, negative before the case.
+int TurnosTranscurridos(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat,
+                        int turnos);
+
+// Application due at the selected shift for a product applied `cantidad` times every `frecuencia`
+// shifts with `descarte` shifts of withdrawal after the last application: 1.. the application
+// number, -1 discard, -2 verify for discharge, 0 nothing. A treatment that cannot be placed on the
+// shift grid (no interval, no shifts per day) gives 0.
+inline constexpr int kDescarte = -1;
+inline constexpr int kVerificar = -2;
+int NumeroAplicacion(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos,
+                     int cantidad, int frecuencia, int descarte);
+
+// Culture-and-wait: waiting for one full day from the case's shift, then read at the same shift
+// of the next day.
+QString AvisoCET(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos);
+
+// Milk discard of a "Descarte" product: the whole withdrawal is named on each of its shifts, then
+// the next shift is the one to verify for discharge.
+QString AvisoDescarte(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos,
+                      int descarte);
+
+// 7, 14 or 21 when that reminder is switched on (1) and the day is exactly that many days after
+// the case; else 0.
+int Aviso(const QDate& fechaIni, const QDate& fechaActual, const QVariant& aviso7, const QVariant& aviso14,
+          const QVariant& aviso21);
+
+// " cuarto DI", " cuarto DI y DD", " cuarto DI, DD y TD"; empty when no quarter.
+QString CuartosTratados(bool di, bool dd, bool ti, bool td);
+QString TratamientoPomo(int aplicacion, const QString& producto, bool di, bool dd, bool ti, bool td);
+QString TratamientoInyectable(int aplicacion, const QString& producto, double dosis);
+
+// Quantity, interval and withdrawal are whole numbers on the shift grid: a fractional value is
+// rounded to the nearest, halves to even; empty reads as 0.
+int LeerEntero(const QVariant& valor);
+
+} // namespace ubrenova

@@ -1,0 +1,145 @@
+#include "schedule/ReglasTurno.h"
+
+#include <QLocale>
+#include <QtTest>
+
+using namespace ubrenova;
+
+namespace {
+const QDate kDia0(2024, 3, 4);
+}
+
+class TstReglasTurno : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // 3 tubes every 2 shifts, 4 shifts of withdrawal, a case at "M" on a two-shift farm.
+    void numeroAplicacion_data()
+    {
+        QTest::addColumn<int>("dia");
+        QTest::addColumn<int>("turno");
+        QTest::addColumn<int>("cantidad");
+        QTest::addColumn<int>("frecuencia");
+        QTest::addColumn<int>("descarte");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("antes del caso") << -1 << 2 << 3 << 2 << 4 << 0;
+        QTest::newRow("d0 M") << 0 << 1 << 3 << 2 << 4 << 1;
+        QTest::newRow("d0 T") << 0 << 2 << 3 << 2 << 4 << kDescarte;
+        QTest::newRow("d1 M") << 1 << 1 << 3 << 2 << 4 << 2;
+        QTest::newRow("d1 T") << 1 << 2 << 3 << 2 << 4 << kDescarte;
+        QTest::newRow("d2 M") << 2 << 1 << 3 << 2 << 4 << 3;
+        QTest::newRow("d2 T") << 2 << 2 << 3 << 2 << 4 << kDescarte;
+        QTest::newRow("d3 M") << 3 << 1 << 3 << 2 << 4 << kDescarte;
+        QTest::newRow("d3 T") << 3 << 2 << 3 << 2 << 4 << kDescarte;
+        QTest::newRow("d4 M") << 4 << 1 << 3 << 2 << 4 << kVerificar;
+        QTest::newRow("d4 T") << 4 << 2 << 3 << 2 << 4 << 0;
+        // One application every shift: applied at once, discard for descarte - 1 shifts, then verify.
+        QTest::newRow("1x1 n0") << 0 << 1 << 1 << 1 << 3 << 1;
+        QTest::newRow("1x1 n1") << 0 << 2 << 1 << 1 << 3 << kDescarte;
+        QTest::newRow("1x1 n2") << 1 << 1 << 1 << 1 << 3 << kDescarte;
+        QTest::newRow("1x1 n3") << 1 << 2 << 1 << 1 << 3 << kVerificar;
+        QTest::newRow("sin intervalo") << 0 << 1 << 3 << 0 << 4 << 0;
+    }
+    void numeroAplicacion()
+    {
+        QFETCH(int, dia);
+        QFETCH(int, turno);
+        QFETCH(int, cantidad);
+        QFETCH(int, frecuencia);
+        QFETCH(int, descarte);
+        QFETCH(int, esperado);
+        QCOMPARE(NumeroAplicacion(kDia0, kDia0.addDays(dia), turno, 1, 2, cantidad, frecuencia, descarte), esperado);
+    }
+
+    void sinTurnosPorDiaNoHayNada()
+    {
+        QCOMPARE(NumeroAplicacion(kDia0, kDia0, 1, 1, 0, 3, 2, 4), 0);
+        QVERIFY(AvisoCET(kDia0, kDia0, 1, 1, 0).isEmpty());
+        QVERIFY(AvisoDescarte(kDia0, kDia0, 1, 1, 0, 4).isEmpty());
+    }
+
+    void intermedio()
+    {
+        // A case at "T" (3rd shift) on a three-shift farm: next day "M" is one shift later.
+        QCOMPARE(TurnosTranscurridos(kDia0, kDia0.addDays(1), 1, 3, 3), 1);
+        QCOMPARE(NumeroAplicacion(kDia0, kDia0, 3, 3, 3, 2, 1, 2), 1);
+        QCOMPARE(NumeroAplicacion(kDia0, kDia0.addDays(1), 1, 3, 3, 2, 1, 2), 2);
+    }
+
+    void avisoCET_data()
+    {
+        QTest::addColumn<int>("dia");
+        QTest::addColumn<int>("turno");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("antes") << 0 << 1 << QString();
+        QTest::newRow("propio turno") << 0 << 2 << "CET espera resultado";
+        QTest::newRow("siguiente") << 1 << 1 << "CET espera resultado";
+        QTest::newRow("un día después") << 1 << 2 << "CET leer resultado y cargar protocolo";
+        QTest::newRow("después") << 2 << 1 << QString();
+    }
+    void avisoCET()
+    {
+        QFETCH(int, dia);
+        QFETCH(int, turno);
+        QFETCH(QString, texto);
+        QCOMPARE(AvisoCET(kDia0, kDia0.addDays(dia), turno, 2, 2), texto);
+    }
+
+    void avisoDescarte_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("descarte");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("antes") << -1 << 4 << QString();
+        QTest::newRow("primer turno") << 0 << 4 << "Descarte de leche 4 turnos";
+        QTest::newRow("último") << 3 << 4 << "Descarte de leche 4 turnos";
+        QTest::newRow("verificar") << 4 << 4 << "Verificar para dar el ALTA";
+        QTest::newRow("después") << 5 << 4 << QString();
+        QTest::newRow("un turno") << 0 << 1 << "Descarte de leche 1 turno";
+    }
+    void avisoDescarte()
+    {
+        QFETCH(int, n);
+        QFETCH(int, descarte);
+        QFETCH(QString, texto);
+        // n shifts after a case at "M" of day 0, two shifts a day.
+        QCOMPARE(AvisoDescarte(kDia0, kDia0.addDays(n >= 0 ? n / 2 : -1), n >= 0 ? n % 2 + 1 : 1, 1, 2, descarte), texto);
+    }
+
+    void textos()
+    {
+        QCOMPARE(CuartosTratados(false, false, false, false), QString());
+        QCOMPARE(CuartosTratados(true, false, false, false), QStringLiteral(" cuarto DI"));
+        QCOMPARE(CuartosTratados(true, true, false, false), QStringLiteral(" cuarto DI y DD"));
+        QCOMPARE(CuartosTratados(true, true, false, true), QStringLiteral(" cuarto DI, DD y TD"));
+        QCOMPARE(CuartosTratados(true, true, true, true), QStringLiteral(" cuarto DI, DD, TI y TD"));
+        QCOMPARE(TratamientoPomo(2, QStringLiteral("Mastitar"), true, false, false, true),
+                 QStringLiteral("Aplicar (2º) Mastitar cuarto DI y TD"));
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        QCOMPARE(TratamientoInyectable(1, QStringLiteral("Oxi"), 2.5), QStringLiteral("Aplicar (1º) 2,5cc Oxi inyectable"));
+        QCOMPARE(TratamientoInyectable(3, QStringLiteral("Oxi"), 10), QStringLiteral("Aplicar (3º) 10cc Oxi inyectable"));
+    }
+
+    void avisos()
+    {
+        const QVariant uno(1), nulo;
+        QCOMPARE(Aviso(kDia0, kDia0.addDays(7), uno, nulo, nulo), 7);
+        QCOMPARE(Aviso(kDia0, kDia0.addDays(8), uno, nulo, nulo), 0);
+        QCOMPARE(Aviso(kDia0, kDia0.addDays(14), uno, uno, uno), 14);
+        QCOMPARE(Aviso(kDia0, kDia0.addDays(21), nulo, nulo, uno), 21);
+        QCOMPARE(Aviso(kDia0, kDia0.addDays(21), nulo, nulo, QVariant(0)), 0);
+        QCOMPARE(Aviso(kDia0, kDia0.addDays(-7), uno, nulo, nulo), 0);
+    }
+
+    void lecturaEntera()
+    {
+        QCOMPARE(LeerEntero(QVariant(2.5)), 2);
+        QCOMPARE(LeerEntero(QVariant(3.5)), 4);
+        QCOMPARE(LeerEntero(QVariant(2.4)), 2);
+        QCOMPARE(LeerEntero(QVariant()), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstReglasTurno)
+#include "tst_reglas_turno.moc"
