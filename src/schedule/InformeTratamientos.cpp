@@ -257,20 +257,28 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
             });
         }
 
-        if (!sDetalleCET.trimmed().isEmpty() || !sDetalleDescarte.trimmed().isEmpty()) {
-            if (!sDetalleDescarte.trimmed().isEmpty()) sDetalleDescarte += QLatin1Char(' ') + sCuartos;
+        // A line of this case; the culture, bacteria and disease go only on a cow's first line.
+        const auto nuevaLinea = [&](const QString& detalle, bool conCultivo) {
             LineaInforme l;
             l.rp = rp;
-            l.detalle = sDetalleCET.trimmed() + sDetalleDescarte.trimmed();
+            l.detalle = detalle;
             l.obs = obs;
             l.tipo = tipo;
+            l.fechaAlta = fechaAlta;
+            if (conCultivo) {
+                l.resultadoCultivo = q.value(cCultivo).toString();
+                l.bacteria = q.value(cBacteria).toString();
+                l.enfermedad = q.value(cEnfermedad).toString();
+            }
+            return l;
+        };
+
+        if (!sDetalleCET.trimmed().isEmpty() || !sDetalleDescarte.trimmed().isEmpty()) {
+            if (!sDetalleDescarte.trimmed().isEmpty()) sDetalleDescarte += QLatin1Char(' ') + sCuartos;
+            LineaInforme l = nuevaLinea(sDetalleCET.trimmed() + sDetalleDescarte.trimmed(), true);
             if (empiezaCon(sDetalleDescarte, "Descarte hasta ALTA") || empiezaCon(sDetalleDescarte, "CET sin tratamiento") ||
                 empiezaCon(sDetalleDescarte, "CET gram-negativo") || empiezaCon(sDetalleDescarte, "CET sin desarrollo"))
                 l.protocoloXMastitisID = q.value(cPxM);
-            l.fechaAlta = fechaAlta;
-            l.resultadoCultivo = q.value(cCultivo).toString();
-            l.bacteria = q.value(cBacteria).toString();
-            l.enfermedad = q.value(cEnfermedad).toString();
             informe.append(l);
         } else if (!sDetallePomo.trimmed().isEmpty() || !sDetalleInyectable.trimmed().isEmpty() ||
                    !sDetalleInyectable2.trimmed().isEmpty()) {
@@ -294,29 +302,14 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
             if (existente == informe.end()) {
                 if (empiezaCon(sDetalle, "Descarte") || empiezaCon(sDetalle, "Verificar"))
                     sDetalle += QLatin1Char(' ') + sCuartos;
-                LineaInforme l;
-                l.rp = rp;
-                l.detalle = sDetalle;
-                l.obs = obs;
-                l.tipo = tipo;
-                l.fechaAlta = fechaAlta;
-                l.resultadoCultivo = q.value(cCultivo).toString();
-                l.bacteria = q.value(cBacteria).toString();
-                l.enfermedad = q.value(cEnfermedad).toString();
-                informe.append(l);
+                informe.append(nuevaLinea(sDetalle, true));
             } else if (empiezaCon(sDetalle, "Descarte")) {
                 // The cow already has a line: a further discard adds nothing.
             } else if (empiezaCon(existente->detalle, "Descarte")) {
                 existente->detalle = sDetalle;
                 existente->obs = obs;
             } else {
-                LineaInforme l;
-                l.rp = rp;
-                l.detalle = sDetalle;
-                l.obs = obs;
-                l.tipo = tipo;
-                l.fechaAlta = fechaAlta;
-                informe.append(l);
+                informe.append(nuevaLinea(sDetalle, false));
             }
         }
 
