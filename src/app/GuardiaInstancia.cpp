@@ -1,0 +1,29 @@
+#include "app/GuardiaInstancia.h"
+
+#include "platform/Dialogs.h"
+
+#include <QDir>
+
+namespace ubrenova::ui {
+
+QString GuardiaInstancia::ArchivoCandado()
+{
+    return QDir::temp().filePath(QStringLiteral("6A27E1C6-BABA-403B-B4AE-291549D54970.lock"));
+}
+
+GuardiaInstancia::GuardiaInstancia() : candado_(std::make_unique<QLockFile>(ArchivoCandado()))
+{
+    // A lock left by a copy that died is taken over at once.
+    candado_->setStaleLockTime(0);
+}
+
+bool GuardiaInstancia::adquirir() { return candado_->isLocked() || candado_->tryLock(0); }
+
+bool ComprobarCopiaUnica(GuardiaInstancia& guardia)
+{
+    if (guardia.adquirir()) return true;
+    Dialogs::Informacion(nullptr, QStringLiteral("UbreNova ya está en marcha, por favor seleccione la aplicación abierta."));
+    return false;
+}
+
+} // namespace ubrenova::ui

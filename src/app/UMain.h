@@ -1,0 +1,99 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <functional>
+
+class QLabel;
+
+namespace ubrenova::ui {
+
+// The program's frame: the MDI area, the main menu, the status bar with the farm's name and the
+// title with the version. Showing it opens the database; child windows are opened from the menu.
+class TFMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `archivoBase` overrides where the database lives (tests); empty: the usual place.
+    explicit TFMain(const QString& archivoBase = QString(), QWidget* padre = nullptr);
+    ~TFMain() override;
+
+    static TFMain* instancia();
+    static QString TituloAplicacion(); // "UbreNova 2.1.9"
+
+    QMdiArea* mdi() const { return mdi_; }
+    Database& base() { return db_; }
+    bool conectado() const { return conectado_; }
+    QString pathDB() const { return pathDB_; }
+    QString pathALL() const { return pathALL_; }
+    QString textoBarraEstado() const;
+    void actualizarBarraEstado();
+
+    QAction* accion(const QString& nombre) const;
+    // Binds a menu item to what it opens; items with nothing bound stay disabled.
+    void registrarVentana(const QString& accion, std::function<void()> abrir);
+    // What closing the main window does first (the automatic backup offer).
+    void alCerrar(std::function<void()> f) { alCerrar_ = std::move(f); }
+    // The case-entry window, opened when the main window is ready.
+    void alEstarListo(std::function<void()> f) { alEstarListo_ = std::move(f); }
+
+    // Shows a child window inside the frame, maximised or not.
+    QMdiSubWindow* agregarHija(QWidget* ventana, bool maximizada);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void crearMenu();
+    void conectarBase();
+    void abrirPreferencias();
+    QAction* agregar(QMenu* menu, const QString& nombre, const QString& texto, const QKeySequence& atajo = {});
+
+    Database db_;
+    QMdiArea* mdi_ = nullptr;
+    QLabel* barra_ = nullptr;
+    QHash<QString, QAction*> acciones_;
+    QString archivoBase_;
+    QString pathDB_;
+    QString pathALL_;
+    bool mostrada_ = false;
+    bool conectado_ = false;
+    std::function<void()> alCerrar_;
+    std::function<void()> alEstarListo_;
+};
+
+// One window per class: brings the open one forward, or creates and shows a new one.
+template <class T>
+T* FindForm()
+{
+    TFMain* m = TFMain::instancia();
+    if (!m) return nullptr;
+    for (QMdiSubWindow* s : m->mdi()->subWindowList(QMdiArea::CreationOrder))
+        if (T* w = qobject_cast<T*>(s->widget())) return w;
+    return nullptr;
+}
+
+template <class T, class... Args>
+T* EjecutaForm(Args&&... args)
+{
+    TFMain* m = TFMain::instancia();
+    if (T* w = FindForm<T>()) {
+        m->mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        return w;
+    }
+    T* w = new T(std::forward<Args>(args)...);
+    m->agregarHija(w, T::kMaximizada);
+    return w;
+}
+
+// Closes every child window, the last opened first.
+void CerrarTodo();
+
+} // namespace ubrenova::ui

@@ -1,0 +1,198 @@
+#include "app/GuardiaInstancia.h"
+#include "app/UMain.h"
+#include "data/DataModule.h"
+#include "data/Estado.h"
+#include "data/UPreferencias.h"
+#include "platform/Dialogs.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ubrenova;
+using namespace ubrenova::ui;
+
+class VentanaPrueba : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr bool kMaximizada = false;
+    static inline int creadas = 0;
+    VentanaPrueba() { ++creadas; }
+};
+
+class VentanaDerivada : public VentanaPrueba
+{
+    Q_OBJECT
+};
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString base() const { return dir_.filePath(QStringLiteral("db/ubrenova.db")); }
+
+private slots:
+    void init() { Dialogs::Guionar(true); }
+    void cleanup() { Dialogs::Guionar(false); }
+
+    void menuYVentanaPrincipal()
+    {
+        TFMain m(base());
+        m.show();
+        QCOMPARE(m.windowTitle(), QStringLiteral("UbreNova 2.1.9"));
+        QVERIFY(m.conectado());
+        QCOMPARE(m.textoBarraEstado(), QStringLiteral("Tambo: Mi tambo"));
+        QVERIFY(QFile::exists(base()));
+
+        QStringList menus;
+        for (QAction* a : m.menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus, QStringList({"Datos", "Informes", "Tratamientos", "Tablas", "Sistema", "&Ayuda"}));
+        const auto items = [&](int i) {
+            QStringList r;
+            for (QAction* a : m.menuBar()->actions().at(i)->menu()->actions())
+                r << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isVisible() ? QString() : QStringLiteral(" (oculto)")));
+            return r;
+        };
+        QCOMPARE(items(0), QStringList({"Cargar Vacas"}));
+        QCOMPARE(items(1), QStringList({"Tratamientos", "Historial", "Consumos de medicamentos", "Prevalencia - Incidencia",
+                                        "Eficacia de los tratamientos", "Resultado de cultivos", "Enfermedades", "-",
+                                        "Exportar tratamientos"}));
+        QCOMPARE(items(2), QStringList({"Listado de productos", "Carga de tratamientos (oculto)", "Protocolos (oculto)",
+                                        "Listado de protocolos"}));
+        QCOMPARE(items(3), QStringList({"Administración de vacas", "-", "Lista de bacterias", "Lista de enfermedades"}));
+        QCOMPARE(items(4), QStringList({"Preferencias", "&Copia de seguridad", "-", "Salir"}));
+        QCOMPARE(items(5), QStringList({"Manual instructivo UbreNova", "-", "Acerca de UbreNova"}));
+        QCOMPARE(m.accion(QStringLiteral("actGuardar"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+        QCOMPARE(m.accion(QStringLiteral("actRecuperar"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+        QCOMPARE(m.accion(QStringLiteral("actSalir"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+X")));
+        QVERIFY(m.accion(QStringLiteral("actPreferencias"))->isEnabled());
+        QVERIFY(Dialogs::Mostrados().isEmpty());
+    }
+
+    void unaVentanaPorClase()
+    {
+        TFMain m(base());
+        m.show();
+        VentanaPrueba::creadas = 0;
+        VentanaPrueba* a = EjecutaForm<VentanaPrueba>();
+        QCOMPARE(EjecutaForm<VentanaPrueba>(), a);
+        QCOMPARE(m.mdi()->subWindowList().size(), 1);
+        QCOMPARE(FindForm<VentanaPrueba>(), a);
+        a->close();
+        QTRY_VERIFY(m.mdi()->subWindowList().isEmpty());
+        QVERIFY(!FindForm<VentanaPrueba>());
+        EjecutaForm<VentanaPrueba>();
+        QCOMPARE(VentanaPrueba::creadas, 2);
+        CerrarTodo();
+        QTRY_VERIFY(m.mdi()->subWindowList().isEmpty());
+        // FindForm also finds a window of a derived class.
+        VentanaDerivada* d = EjecutaForm<VentanaDerivada>();
+        QCOMPARE(FindForm<VentanaPrueba>(), d);
+    }
+
+    void mensajeConCaptions()
+    {
+        const QList<Dialogs::Boton> siNo = {Dialogs::Boton::Si, Dialogs::Boton::No};
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        QCOMPARE(MessageDlg(nullptr, QStringLiteral("¿Confirma?"), QStringLiteral("Atención"), Dialogs::Icono::Pregunta, siNo,
+                            2, {QStringLiteral("Sí"), QStringLiteral("No")}),
+                 Dialogs::Boton::Si);
+        MessageDlg(nullptr, QStringLiteral("¿Otra?"), QStringLiteral("Atención"), Dialogs::Icono::Pregunta, siNo, 0,
+                   {QStringLiteral("Sí"), QStringLiteral("No")});
+        const QList<Dialogs::Mostrado> m = Dialogs::Mostrados();
+        QCOMPARE(m.at(0).botones, QStringList({"Sí", "No"}));
+        QCOMPARE(m.at(0).titulo, QStringLiteral("Atención"));
+        QCOMPARE(m.at(0).botonPorDefecto, QStringLiteral("No"));
+        QCOMPARE(m.at(1).botonPorDefecto, QStringLiteral("Sí"));
+    }
+
+    void segundaCopiaRechazada()
+    {
+        GuardiaInstancia primera;
+        QVERIFY(ComprobarCopiaUnica(primera));
+        GuardiaInstancia segunda;
+        QVERIFY(!ComprobarCopiaUnica(segunda));
+        QCOMPARE(Dialogs::Mostrados().size(), 1);
+        QCOMPARE(Dialogs::Mostrados().first().texto,
+                 QStringLiteral("UbreNova ya está en marcha, por favor seleccione la aplicación abierta."));
+    }
+
+    void conexionFallida()
+    {
+        QTemporaryDir d;
+        const QString basura = d.filePath(QStringLiteral("ubrenova.db"));
+        QFile f(basura);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'z'));
+        f.close();
+        TFMain m(basura);
+        m.show();
+        QTRY_VERIFY(!m.isVisible());
+        QVERIFY(!m.conectado());
+        QCOMPARE(Dialogs::Mostrados().size(), 1);
+        QCOMPARE(Dialogs::Mostrados().first().texto, kMensajeErrorConexion);
+        QCOMPARE(Dialogs::Mostrados().first().titulo, QStringLiteral("Error"));
+        QVERIFY(m.textoBarraEstado().isEmpty());
+    }
+
+    void preferencias()
+    {
+        TFMain m(base());
+        m.show();
+        // The dialog is modal: fill it in once it shows.
+        const auto alAbrir = [](std::function<void(TFPreferencias*)> hacer) {
+            QTimer::singleShot(0, [hacer] {
+                auto* d = qobject_cast<TFPreferencias*>(QApplication::activeModalWidget());
+                QVERIFY(d);
+                hacer(d);
+            });
+        };
+        alAbrir([](TFPreferencias* d) {
+            QVERIFY(!d->edtTI->isEnabled());
+            d->edtTambo->clear();
+            QTest::keyClicks(d->edtTambo, QString(51, QLatin1Char('a')));
+            QCOMPARE(d->edtTambo->text().size(), 50);
+            d->edtTambo->setText(QStringLiteral("La Esperanza"));
+            QTest::keyClicks(d->edtSep, QStringLiteral(",;"));
+            d->edtSep->setText(QStringLiteral("|"));
+            d->chkIntermedio->setChecked(true);
+            QVERIFY(d->edtTI->isEnabled());
+            d->edtTI->setText(QStringLiteral("Siesta"));
+            d->chkIntermedio->setChecked(false);
+            QVERIFY(!d->edtTI->isEnabled());
+            Dialogs::ResponderMensaje(Dialogs::Boton::No);
+            d->butAceptar->click(); // "No" keeps the dialog open
+            QVERIFY(d->isVisible());
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            d->butAceptar->click();
+        });
+        m.accion(QStringLiteral("actPreferencias"))->trigger();
+        QCOMPARE(m.textoBarraEstado(), QStringLiteral("Tambo: La Esperanza"));
+        const Estado e = LeerEstado(m.base());
+        QCOMPARE(e.tambo, QStringLiteral("La Esperanza"));
+        QCOMPARE(e.ti, QStringLiteral("Siesta"));
+        QCOMPARE(e.prefTurnoIntermedio, false);
+        QCOMPARE(e.separadorCSV, QStringLiteral("|"));
+        const Dialogs::Mostrado pregunta = Dialogs::Mostrados().first();
+        QCOMPARE(pregunta.texto, QStringLiteral("¿Confirma los cambios?"));
+        QCOMPARE(pregunta.botonPorDefecto, QStringLiteral("No"));
+
+        // "Cancelar" writes nothing.
+        alAbrir([](TFPreferencias* d) {
+            d->edtTambo->setText(QStringLiteral("Otro"));
+            d->butCancelar->click();
+        });
+        m.accion(QStringLiteral("actPreferencias"))->trigger();
+        QCOMPARE(LeerEstado(m.base()).tambo, QStringLiteral("La Esperanza"));
+        QCOMPARE(m.textoBarraEstado(), QStringLiteral("Tambo: La Esperanza"));
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_main_window.moc"

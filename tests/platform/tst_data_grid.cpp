@@ -1,0 +1,138 @@
+#include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/GridHelpers.h"
+
+#include <QtTest>
+
+using namespace ubrenova::ui;
+
+namespace {
+
+MemTable* tablaVacas(QObject* padre)
+{
+    auto* t = new MemTable({{QStringLiteral("RP"), QMetaType::QString},
+                            {QStringLiteral("Litros"), QMetaType::Int},
+                            {QStringLiteral("Cronica"), QMetaType::Bool},
+                            {QStringLiteral("Texto"), QMetaType::QString}},
+                           padre);
+    t->agregar({QStringLiteral("b20"), 20, true, QStringLiteral("x")});
+    t->agregar({QStringLiteral("A10"), 35, false, QStringLiteral("y")});
+    t->agregar({QStringLiteral("c5"), 5, false, QStringLiteral("z")});
+    return t;
+}
+
+QStringList rps(const DataGrid& g)
+{
+    QStringList r;
+    for (int f : g.filasVisibles()) r << g.tabla()->valor(f, QStringLiteral("RP")).toString();
+    return r;
+}
+
+} // namespace
+
+class TstDataGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void marcasDeOrden()
+    {
+        DataGrid g;
+        g.setTabla(tablaVacas(&g));
+        ColumnaGrilla calc{QStringLiteral("Texto"), QStringLiteral("Calculada")};
+        calc.calculada = true;
+        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")}, {QStringLiteral("Litros"), QStringLiteral("Litros")}, calc});
+        QCOMPARE(rps(g), QStringList({"b20", "A10", "c5"}));
+
+        g.OrdenaPorColumna(1);
+        QCOMPARE(g.marca(1), DataGrid::Marca::Descendente);
+        QCOMPARE(rps(g), QStringList({"A10", "b20", "c5"}));
+        g.OrdenaPorColumna(1);
+        QCOMPARE(g.marca(1), DataGrid::Marca::Ascendente);
+        QCOMPARE(rps(g), QStringList({"c5", "b20", "A10"}));
+        g.OrdenaPorColumna(1);
+        QCOMPARE(g.marca(1), DataGrid::Marca::Descendente);
+
+        // Another column starts again descending and clears the first mark; text ignores case.
+        g.OrdenaPorColumna(0);
+        QCOMPARE(g.marca(1), DataGrid::Marca::Ninguna);
+        QCOMPARE(g.marca(0), DataGrid::Marca::Descendente);
+        QCOMPARE(rps(g), QStringList({"c5", "b20", "A10"}));
+
+        // A computed column only beeps.
+        g.OrdenaPorColumna(2);
+        QCOMPARE(g.marca(2), DataGrid::Marca::Ninguna);
+        QCOMPARE(g.marca(0), DataGrid::Marca::Descendente);
+        QCOMPARE(rps(g), QStringList({"c5", "b20", "A10"}));
+
+        // A title click does the same.
+        QTest::mouseClick(g.cabecera()->viewport(), Qt::LeftButton, {},
+                          QPoint(g.cabecera()->sectionViewportPosition(1) + 5, 5));
+        QCOMPARE(g.marca(1), DataGrid::Marca::Descendente);
+    }
+
+    void casillasTildesFiltroYPie()
+    {
+        DataGrid g;
+        g.setTabla(tablaVacas(&g));
+        ColumnaGrilla litros{QStringLiteral("Litros"), QStringLiteral("Litros")};
+        litros.total = true;
+        ColumnaGrilla cronica{QStringLiteral("Cronica"), QStringLiteral("Crónica")};
+        cronica.casilla = true;
+        g.setSeleccionMultiple(true);
+        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")}, litros, cronica});
+        g.setFiltroVisible(true);
+        QAbstractItemModel* m = g.vista()->model();
+        QCOMPARE(m->columnCount(), 4);
+        QCOMPARE(m->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(m->index(0, 3).data(Qt::DisplayRole).toString().isEmpty());
+        QCOMPARE(g.textoPie(2), QStringLiteral("60"));
+
+        QSignalSpy cambios(&g, &DataGrid::seleccionCambiada);
+        QVERIFY(m->setData(m->index(2, 0), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(cambios.count(), 2);
+        QCOMPARE(g.filasTildadas(), QList<int>({0, 2}));
+
+        g.setFiltro(0, QStringLiteral("a1"));
+        QCOMPARE(rps(g), QStringList{QStringLiteral("A10")});
+        QCOMPARE(g.textoPie(2), QStringLiteral("35"));
+        g.setFiltro(0, QString());
+        QCOMPARE(rps(g).size(), 3);
+    }
+
+    void colores()
+    {
+        DataGrid g;
+        g.setTabla(tablaVacas(&g));
+        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")}});
+        g.setColores([&](int fila) {
+            ColoresFila c;
+            if (g.tabla()->valor(fila, QStringLiteral("Cronica")).toBool()) c.fondo = QColor(Qt::yellow);
+            return c;
+        });
+        QCOMPARE(g.vista()->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        QVERIFY(!g.vista()->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+    }
+
+    void borrarRegistro()
+    {
+        Dialogs::Guionar(true);
+        int borrados = 0;
+        Dialogs::ResponderMensaje(Dialogs::Boton::No);
+        QVERIFY(!BorrarRegistroMy(nullptr, true, [&] { ++borrados; }));
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        QVERIFY(BorrarRegistroMy(nullptr, true, [&] { ++borrados; }));
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        QVERIFY(BorrarRegistroMy(nullptr, false, [&] { ++borrados; }));
+        QCOMPARE(borrados, 1);
+        const Dialogs::Mostrado m = Dialogs::Mostrados().first();
+        QCOMPARE(m.texto, QStringLiteral("¿Confirma la eliminación del registro seleccionado?"));
+        QCOMPARE(m.titulo, QStringLiteral("Atención"));
+        QCOMPARE(m.botonPorDefecto, QStringLiteral("No"));
+        Dialogs::Guionar(false);
+    }
+};
+
+QTEST_MAIN(TstDataGrid)
+#include "tst_data_grid.moc"

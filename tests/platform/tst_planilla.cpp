@@ -1,0 +1,118 @@
+#include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/GridHelpers.h"
+#include "support/Planilla.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ubrenova::ui;
+using namespace ubrenova::prueba;
+
+namespace {
+
+void armar(DataGrid& g, bool conFilas)
+{
+    auto* t = new MemTable({{QStringLiteral("RP"), QMetaType::QString},
+                            {QStringLiteral("Oculta"), QMetaType::QString},
+                            {QStringLiteral("DI"), QMetaType::Bool},
+                            {QStringLiteral("Litros"), QMetaType::Double}},
+                           &g);
+    if (conFilas) {
+        t->agregar({QStringLiteral("10"), QStringLiteral("secreto"), true, 12.5});
+        t->agregar({QStringLiteral("7"), QStringLiteral("secreto"), false, 3});
+    }
+    g.setTabla(t);
+    ColumnaGrilla oculta{QStringLiteral("Oculta"), QStringLiteral("Oculta")};
+    oculta.visible = false;
+    ColumnaGrilla di{QStringLiteral("DI"), QStringLiteral("DI")};
+    di.banda = QStringLiteral("Cuarto");
+    di.casilla = true;
+    ColumnaGrilla litros{QStringLiteral("Litros"), QStringLiteral("Litros")};
+    litros.formato = QStringLiteral(",##0;; ");
+    g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")}, oculta, di, litros});
+}
+
+} // namespace
+
+class TstPlanilla : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    void celdas()
+    {
+        QTemporaryDir dir;
+        DataGrid g;
+        armar(g, true);
+        g.OrdenaPorColumna(3); // descending litres: the grid's order is the file's order
+        const QString ruta = dir.filePath(QStringLiteral("x.xlsx"));
+        EscribirPlanilla(ruta, g, QStringLiteral("Informe historial"), QStringLiteral("La Pampa"));
+        const QMap<QString, QString> c = LeerPlanilla(ruta);
+        QCOMPARE(c.value(QStringLiteral("A1")), QStringLiteral("Informe historial"));
+        QCOMPARE(c.value(QStringLiteral("A2")), QStringLiteral("Tambo: La Pampa"));
+        QCOMPARE(c.value(QStringLiteral("A3")), QStringLiteral("RP"));
+        QCOMPARE(c.value(QStringLiteral("C3")), QStringLiteral("Cuarto DI"));
+        QCOMPARE(c.value(QStringLiteral("D3")), QStringLiteral("Litros"));
+        QCOMPARE(c.value(QStringLiteral("A4")), QStringLiteral("10"));
+        QCOMPARE(c.value(QStringLiteral("D4")), QStringLiteral("12,5")); // the value, not the display format
+        QCOMPARE(c.value(QStringLiteral("A5")), QStringLiteral("7"));
+        QCOMPARE(c.value(QStringLiteral("C4")), QStringLiteral("Sí"));
+        for (const QString& ref : c.keys()) QVERIFY2(!ref.startsWith(QLatin1Char('B')), qPrintable(ref));
+        QVERIFY(!c.contains(QStringLiteral("A6")));
+    }
+
+    void sinFilas()
+    {
+        QTemporaryDir dir;
+        DataGrid g;
+        armar(g, false);
+        const QString ruta = dir.filePath(QStringLiteral("vacia.xlsx"));
+        EscribirPlanilla(ruta, g, QStringLiteral("T"), QStringLiteral("F"));
+        const QMap<QString, QString> c = LeerPlanilla(ruta);
+        QCOMPARE(c.value(QStringLiteral("A1")), QStringLiteral("T"));
+        QCOMPARE(c.value(QStringLiteral("A3")), QStringLiteral("RP"));
+        for (const QString& ref : c.keys()) QVERIFY2(ref.mid(1).toInt() <= 3, qPrintable(ref));
+    }
+
+    void preguntasDeLaExportacion()
+    {
+        QTemporaryDir dir;
+        DataGrid g;
+        armar(g, true);
+        const QString ruta = dir.filePath(QStringLiteral("Informe tratamientos.xlsx"));
+        Dialogs::Guionar(true);
+        Dialogs::ResponderArchivo(ruta);
+        Dialogs::ResponderMensaje(Dialogs::Boton::No); // do not open it
+        ExportaExcel2(nullptr, g, QStringLiteral("Informe tratamientos.xlsx"), QStringLiteral("Informe de tratamientos"));
+        QVERIFY(QFile::exists(ruta));
+        QList<Dialogs::Mostrado> m = Dialogs::Mostrados();
+        QCOMPARE(m.size(), 2);
+        QCOMPARE(m.at(0).texto, QStringLiteral("Informe tratamientos.xlsx"));
+        QCOMPARE(m.at(1).texto, QStringLiteral("Exportación finalizada. ¿Desea abrir el archivo ahora?"));
+        QCOMPARE(m.at(1).botones, QStringList({"Sí", "No"}));
+
+        // An existing file is replaced only on "Sí".
+        const QDateTime antes = QFileInfo(ruta).lastModified();
+        Dialogs::Guionar(true);
+        Dialogs::ResponderArchivo(ruta);
+        Dialogs::ResponderMensaje(Dialogs::Boton::No);
+        ExportaExcel2(nullptr, g, QStringLiteral("Informe tratamientos.xlsx"), QStringLiteral("Otro"));
+        m = Dialogs::Mostrados();
+        QCOMPARE(m.size(), 2);
+        QCOMPARE(m.at(1).texto, QStringLiteral("El archivo Informe tratamientos.xlsx ya existe, desea reemplazarlo?"));
+        QCOMPARE(LeerPlanilla(ruta).value(QStringLiteral("A1")), QStringLiteral("Informe de tratamientos"));
+        QCOMPARE(QFileInfo(ruta).lastModified(), antes);
+
+        // Cancelling the file choice writes nothing.
+        Dialogs::Guionar(true);
+        ExportaExcel2(nullptr, g, QStringLiteral("Nada.xlsx"), QStringLiteral("Nada"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Nada.xlsx"))));
+        Dialogs::Guionar(false);
+    }
+};
+
+QTEST_MAIN(TstPlanilla)
+#include "tst_planilla.moc"
