@@ -244,7 +244,9 @@ void CabeceraGrilla::ubicarFiltros()
     if (!filtrosVisibles_) return;
     for (int s = 0; s < filtros_.size(); ++s) {
         QLineEdit* e = filtros_.at(s);
-        e->setVisible(!isSectionHidden(s));
+        // The tick-box column has no title, and nothing to filter.
+        const bool sinTitulo = model() && model()->headerData(s, Qt::Horizontal).toString().isEmpty();
+        e->setVisible(!isSectionHidden(s) && !sinTitulo);
         e->setGeometry(sectionViewportPosition(s) + 1, height() - altoFiltro() + 1, sectionSize(s) - 2, altoFiltro() - 2);
     }
 }
@@ -311,7 +313,7 @@ DataGrid::DataGrid(QWidget* padre) : QWidget(padre)
     vista_->setSelectionMode(QAbstractItemView::SingleSelection);
     vista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vista_->verticalHeader()->setDefaultSectionSize(kAltoFila);
-    vista_->verticalHeader()->setFixedWidth(14);
+    vista_->verticalHeader()->hide();
     vista_->setSortingEnabled(false);
     capa->addWidget(vista_);
     pie_ = new PieGrilla(this, this);

@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPieSeries>
 #include <QValueAxis>
@@ -42,6 +43,11 @@ void DibujarGrafico(QPainter& p, const Elemento& e)
             s->setLabelFont(FuenteQt(chica));
         }
         chart->addSeries(serie);
+        // The legend names the categories; the slices show their share.
+        const QList<QLegendMarker*> marcas = chart->legend()->markers(serie);
+        for (int i = 0; i < marcas.size(); ++i) marcas.at(i)->setLabel(e.etiquetas.value(i));
+        chart->legend()->setFont(FuenteQt(chica));
+        chart->legend()->setLabelColor(Qt::black);
     } else {
         auto* set = new QBarSet(g.titulo);
         for (double v : e.valores) *set << v;
@@ -51,7 +57,9 @@ void DibujarGrafico(QPainter& p, const Elemento& e)
         serie->append(set);
         serie->setLabelsVisible(true);
         serie->setLabelsFormat(QStringLiteral("@value"));
-        serie->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+        serie->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        serie->setLabelsPrecision(6);
+        set->setLabelColor(Qt::black);
         chart->addSeries(serie);
         auto* categorias = new QBarCategoryAxis();
         categorias->append(e.etiquetas);
