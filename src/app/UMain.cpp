@@ -128,8 +128,17 @@ void TFMain::registrarVentana(const QString& nombre, std::function<void()> abrir
     QAction* a = acciones_.value(nombre);
     if (!a) return;
     a->disconnect(this);
+    comandos_.insert(nombre, abrir);
     connect(a, &QAction::triggered, this, [abrir = std::move(abrir)] { abrir(); });
     a->setEnabled(true);
+}
+
+bool TFMain::ejecutar(const QString& nombre)
+{
+    const auto it = comandos_.constFind(nombre);
+    if (it == comandos_.constEnd()) return false;
+    (*it)();
+    return true;
 }
 
 QMdiSubWindow* TFMain::agregarHija(QWidget* ventana, bool maximizada)

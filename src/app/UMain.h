@@ -38,6 +38,8 @@ public:
     QAction* accion(const QString& nombre) const;
     // Binds a menu item to what it opens; items with nothing bound stay disabled.
     void registrarVentana(const QString& accion, std::function<void()> abrir);
+    // Runs what a menu item is bound to, visible or not; false when nothing is bound.
+    bool ejecutar(const QString& accion);
     // What closing the main window does first (the automatic backup offer).
     void alCerrar(std::function<void()> f) { alCerrar_ = std::move(f); }
     // The case-entry window, opened when the main window is ready.
@@ -60,6 +62,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     QLabel* barra_ = nullptr;
     QHash<QString, QAction*> acciones_;
+    QHash<QString, std::function<void()>> comandos_;
     QString archivoBase_;
     QString pathDB_;
     QString pathALL_;

@@ -1,12 +1,22 @@
 #include "app/Ventanas.h"
 
 #include "app/UMain.h"
+#include "cases/UListaNombres.h"
+#include "catalogues/UProductos.h"
+#include "catalogues/UProtocolos.h"
+#include "catalogues/UProtocolos2.h"
+#include "catalogues/UTratamientos.h"
 
 namespace ubrenova::ui {
 
-void RegistrarVentanas(TFMain& principal)
+void RegistrarVentanas(TFMain& m)
 {
-    Q_UNUSED(principal);
+    m.registrarVentana(QStringLiteral("actListadoProductos"), [] { EjecutaForm<TFProductos>(); });
+    m.registrarVentana(QStringLiteral("actCargaTratamientos"), [] { EjecutaForm<TFTratamientos>(); });
+    m.registrarVentana(QStringLiteral("actProtocolos"), [] { EjecutaForm<TFProtocolos>(); });
+    m.registrarVentana(QStringLiteral("actListadoProtocolos"), [] { EjecutaForm<TFProtocolos2>(); });
+    m.registrarVentana(QStringLiteral("actListaBacterias"), [] { EjecutaForm<TFBacterias>(); });
+    m.registrarVentana(QStringLiteral("actListaEnfermedades"), [] { EjecutaForm<TFEnfermedades>(); });
 }
 
 } // namespace ubrenova::ui

@@ -1,0 +1,177 @@
+#include "catalogues/EditoresOcultos.h"
+
+#include "data/Database.h"
+#include "data/SqlValues.h"
+
+#include <QSqlQuery>
+
+namespace ubrenova {
+
+namespace {
+
+const QString kTratamientos = QStringLiteral(
+    "SELECT Tratamientos.TratamientoID, Tratamientos.TratamientoProductoID, Productos.ProductoNombre, "
+    "Productos.ProductoTipo, Tratamientos.TratamientoCantidad, Tratamientos.TratamientoFrecuencia, "
+    "Tratamientos.TratamientoDescarte, Tratamientos.TratamientoDosis, Tratamientos.TratamientoNotas "
+    "FROM Tratamientos LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID ");
+
+FilaTratamiento leerTratamiento(const QSqlQuery& q, int desde = 0)
+{
+    FilaTratamiento t;
+    t.id = q.value(desde).toLongLong();
+    t.producto = q.value(desde + 1);
+    t.nombreProducto = q.value(desde + 2).toString();
+    t.tipo = q.value(desde + 3).toString();
+    t.cantidad = q.value(desde + 4);
+    t.frecuencia = q.value(desde + 5);
+    t.descarte = q.value(desde + 6);
+    t.dosis = q.value(desde + 7);
+    t.notas = q.value(desde + 8).toString();
+    return t;
+}
+
+QVariantList valores(const FilaTratamiento& t)
+{
+    return {t.producto, t.cantidad, t.frecuencia, t.descarte, t.dosis, t.notas};
+}
+
+} // namespace
+
+QString FilaTratamiento::etiqueta() const
+{
+    if (!cantidad.isNull() && cantidad.toDouble() != 0) return nombreProducto + QStringLiteral(" x ") + NumeroRegional(cantidad.toDouble());
+    return nombreProducto;
+}
+
+QList<FilaTratamiento> ListarTratamientos(const Database& db)
+{
+    QSqlQuery q = AbrirConsulta(db, kTratamientos + QStringLiteral("ORDER BY Productos.ProductoNombre, Tratamientos.TratamientoID"));
+    QList<FilaTratamiento> r;
+    while (q.next()) r.append(leerTratamiento(q));
+    return r;
+}
+
+std::optional<FilaTratamiento> LeerTratamiento(const Database& db, qint64 id)
+{
+    QSqlQuery q = AbrirConsulta(db, kTratamientos + QStringLiteral("WHERE Tratamientos.TratamientoID = ?"), {id});
+    if (!q.next()) return std::nullopt;
+    return leerTratamiento(q);
+}
+
+qint64 AgregarTratamientoSuelto(const Database& db, const FilaTratamiento& t)
+{
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, TratamientoFrecuencia, "
+                                   "TratamientoDescarte, TratamientoDosis, TratamientoNotas) VALUES (?, ?, ?, ?, ?, ?)"),
+                    valores(t));
+}
+
+void ModificarTratamiento(const Database& db, const FilaTratamiento& t)
+{
+    EjecutarConsulta(db,
+                     QStringLiteral("UPDATE Tratamientos SET TratamientoProductoID = ?, TratamientoCantidad = ?, "
+                                    "TratamientoFrecuencia = ?, TratamientoDescarte = ?, TratamientoDosis = ?, "
+                                    "TratamientoNotas = ? WHERE TratamientoID = ?"),
+                     valores(t) << t.id);
+}
+
+std::optional<QString> MotivoParaNoBorrarTratamiento(const Database& db, qint64 id)
+{
+    if (ValorUnico(db,
+                   QStringLiteral("SELECT COUNT(*) FROM TratamientosXProtocolo WHERE TratamientoXProtocoloTratamientoID = ? "
+                                  "OR TratamientoXProtocoloTratamientoID2 = ?"),
+                   {id, id})
+            .toInt() > 0)
+        return QStringLiteral("El tratamiento tiene protocolos asociados. No es posible borrarlo.");
+    return std::nullopt;
+}
+
+void BorrarTratamiento(const Database& db, qint64 id)
+{
+    EjecutarConsulta(db, QStringLiteral("DELETE FROM Tratamientos WHERE TratamientoID = ?"), {id});
+}
+
+QList<FilaProtocoloSimple> ListarProtocolosSimples(const Database& db)
+{
+    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT ProtocoloID, ProtocoloNombre, ProtocoloMastitis, ProtocoloNotas, "
+                                                   "ProtocoloVisible FROM Protocolos ORDER BY ProtocoloID"));
+    QList<FilaProtocoloSimple> r;
+    while (q.next())
+        r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt() != 0, q.value(3).toString(),
+                  q.value(4).toInt() != 0});
+    return r;
+}
+
+qint64 AgregarProtocoloSimple(const Database& db, const FilaProtocoloSimple& p)
+{
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloNotas, ProtocoloVisible) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {p.nombre, p.mastitis ? 1 : 0, p.notas, p.visible ? 1 : 0});
+}
+
+void ModificarProtocoloSimple(const Database& db, const FilaProtocoloSimple& p)
+{
+    EjecutarConsulta(db,
+                     QStringLiteral("UPDATE Protocolos SET ProtocoloNombre = ?, ProtocoloMastitis = ?, ProtocoloNotas = ?, "
+                                    "ProtocoloVisible = ? WHERE ProtocoloID = ?"),
+                     {p.nombre, p.mastitis ? 1 : 0, p.notas, p.visible ? 1 : 0, p.id});
+}
+
+std::optional<QString> MotivoParaNoBorrarProtocoloSimple(const Database& db, qint64 id)
+{
+    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM ProtocolosXMastitis WHERE ProtocoloXMastitisProtocoloID = ?"), {id})
+            .toInt() > 0)
+        return QStringLiteral("El protocolo seleccionado está en uso, no se puede eliminar");
+    return std::nullopt;
+}
+
+void BorrarProtocoloConDetalle(const Database& db, qint64 id)
+{
+    Transaccion tx(db);
+    EjecutarConsulta(db, QStringLiteral("DELETE FROM TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ?"), {id});
+    EjecutarConsulta(db, QStringLiteral("DELETE FROM Protocolos WHERE ProtocoloID = ?"), {id});
+    tx.confirmar();
+}
+
+QList<FilaDetalle> DetalleDeProtocolo(const Database& db, qint64 protocolo)
+{
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral("SELECT TratamientosXProtocolo.TratamientoXProtocoloID, Tratamientos.TratamientoID, "
+                       "Tratamientos.TratamientoProductoID, Productos.ProductoNombre, Productos.ProductoTipo, "
+                       "Tratamientos.TratamientoCantidad, Tratamientos.TratamientoFrecuencia, Tratamientos.TratamientoDescarte, "
+                       "Tratamientos.TratamientoDosis, Tratamientos.TratamientoNotas FROM TratamientosXProtocolo "
+                       "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+                       "Tratamientos.TratamientoID "
+                       "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+                       "WHERE TratamientosXProtocolo.TratamientoXProtocoloProtocoloID = ? "
+                       "ORDER BY TratamientosXProtocolo.TratamientoXProtocoloID"),
+        {protocolo});
+    QList<FilaDetalle> r;
+    while (q.next()) r.append({q.value(0).toLongLong(), leerTratamiento(q, 1)});
+    return r;
+}
+
+qint64 AgregarDetalle(const Database& db, qint64 protocolo, qint64 tratamiento)
+{
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
+                                   "TratamientoXProtocoloTratamientoID) VALUES (?, ?)"),
+                    {protocolo, tratamiento});
+}
+
+void ModificarDetalle(const Database& db, qint64 vinculo, qint64 tratamiento)
+{
+    EjecutarConsulta(db,
+                     QStringLiteral("UPDATE TratamientosXProtocolo SET TratamientoXProtocoloTratamientoID = ? "
+                                    "WHERE TratamientoXProtocoloID = ?"),
+                     {tratamiento, vinculo});
+}
+
+void BorrarDetalle(const Database& db, qint64 vinculo)
+{
+    EjecutarConsulta(db, QStringLiteral("DELETE FROM TratamientosXProtocolo WHERE TratamientoXProtocoloID = ?"), {vinculo});
+}
+
+} // namespace ubrenova

@@ -1,0 +1,90 @@
+#include "catalogues/Productos.h"
+
+#include "data/Database.h"
+
+#include <QSqlQuery>
+
+namespace ubrenova {
+
+namespace {
+
+const QString kColumnas = QStringLiteral("SELECT ProductoID, ProductoNombre, ProductoTipo, ProductoSistema, ProductoPrecio "
+                                         "FROM Productos ");
+
+QList<Producto> leer(QSqlQuery& q)
+{
+    QList<Producto> r;
+    while (q.next())
+        r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0,
+                  q.value(4)});
+    return r;
+}
+
+} // namespace
+
+QList<Producto> ListarProductos(const Database& db)
+{
+    QSqlQuery q = AbrirConsulta(db, kColumnas + QStringLiteral("ORDER BY ProductoNombre ASC, ProductoID"));
+    return leer(q);
+}
+
+QList<Producto> ProductosDeTipo(const Database& db, const QStringList& tipos, bool incluirSistema, bool excluirTipos)
+{
+    QString sql = kColumnas + QStringLiteral("WHERE 1 = 1 ");
+    QVariantList p;
+    if (!tipos.isEmpty()) {
+        QStringList marcas;
+        for (const QString& t : tipos) {
+            marcas << QStringLiteral("?");
+            p << t;
+        }
+        sql += excluirTipos ? QStringLiteral("AND (ProductoTipo IS NULL OR ProductoTipo NOT IN (")
+                            : QStringLiteral("AND (ProductoTipo IN (");
+        sql += marcas.join(QStringLiteral(", ")) + QStringLiteral(")) ");
+    }
+    if (!incluirSistema) sql += QStringLiteral("AND NOT ProductoSistema ");
+    sql += QStringLiteral("ORDER BY ProductoNombre, ProductoTipo, ProductoID");
+    QSqlQuery q = AbrirConsulta(db, sql, p);
+    return leer(q);
+}
+
+std::optional<Producto> LeerProducto(const Database& db, qint64 id)
+{
+    QSqlQuery q = AbrirConsulta(db, kColumnas + QStringLiteral("WHERE ProductoID = ?"), {id});
+    const QList<Producto> r = leer(q);
+    if (r.isEmpty()) return std::nullopt;
+    return r.first();
+}
+
+qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo)
+{
+    return Insertar(db, QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema) VALUES (?, ?, 0)"),
+                    {nombre, tipo});
+}
+
+void ModificarProducto(const Database& db, qint64 id, const QString& nombre, const QString& tipo)
+{
+    EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoNombre = ?, ProductoTipo = ? WHERE ProductoID = ?"),
+                     {nombre, tipo, id});
+}
+
+void FijarPrecioProducto(const Database& db, qint64 id, const QVariant& precio)
+{
+    EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoPrecio = ? WHERE ProductoID = ?"), {precio, id});
+}
+
+std::optional<QString> MotivoParaNoBorrarProducto(const Database& db, qint64 id)
+{
+    const std::optional<Producto> p = LeerProducto(db, id);
+    if (p && p->sistema) return QStringLiteral("Producto predeterminado. No es posible borrarlo.");
+    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Tratamientos WHERE TratamientoProductoID = ?"), {id}).toInt() > 0)
+        return QStringLiteral("El producto tiene tratamientos asociados. No es posible borrarlo.");
+    return std::nullopt;
+}
+
+void BorrarProducto(const Database& db, qint64 id)
+{
+    EjecutarConsulta(db, QStringLiteral("DELETE FROM Productos WHERE ProductoID = ?"), {id});
+}
+
+} // namespace ubrenova

@@ -1,0 +1,258 @@
+#include "catalogues/Protocolos.h"
+
+#include "catalogues/Productos.h"
+#include "data/Database.h"
+#include "data/SqlValues.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+
+namespace ubrenova {
+
+QString FilaProtocolo::cNombre() const
+{
+    if (tipo == QStringLiteral("CET") && !sistema) return {};
+    if (tipo == QStringLiteral("Descarte")) {
+        if (producto1 == kDescartePermanente) return kDescartePermanente;
+        return (descarte1.isNull() ? QString() : descarte1.toString()) + QStringLiteral(" turnos");
+    }
+    return producto1;
+}
+
+QString FilaProtocolo::cMas() const
+{
+    const auto lleno = [](const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; };
+    return lleno(tratamiento1) && lleno(tratamiento2) ? QStringLiteral("+") : QString();
+}
+
+QList<FilaProtocolo> ListarProtocolos(const Database& db)
+{
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral(
+            "SELECT Protocolos.ProtocoloID, Productos.ProductoSistema, Protocolos.ProtocoloMastitis, "
+            "Protocolos.ProtocoloVisible, Tratamientos.TratamientoCantidad, Tratamientos.TratamientoDescarte, "
+            "CASE WHEN Productos.ProductoSistema THEN (CASE WHEN Productos.ProductoNombre = 'Descarte permanente' "
+            "THEN 'Descarte' ELSE 'CET' END) ELSE Productos.ProductoTipo END AS tipo, Productos.ProductoNombre, "
+            "Tratamientos_1.TratamientoCantidad, Productos_1.ProductoTipo, Productos_1.ProductoNombre, "
+            "Tratamientos_1.TratamientoDescarte, TratamientosXProtocolo.TratamientoXProtocoloTratamientoID, "
+            "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2, Protocolos.ProtocoloNombre, "
+            "Protocolos.ProtocoloCodigo "
+            "FROM Protocolos "
+            "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = Tratamientos.TratamientoID "
+            "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+            "Tratamientos_1.TratamientoID "
+            "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+            "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = Productos_1.ProductoID "
+            "ORDER BY Protocolos.ProtocoloMastitis DESC, Protocolos.ProtocoloVisible DESC, Protocolos.ProtocoloID"));
+    QList<FilaProtocolo> r;
+    while (q.next()) {
+        FilaProtocolo f;
+        f.id = q.value(0).toLongLong();
+        f.sistema = q.value(1).toInt() != 0;
+        f.mastitis = q.value(2).toInt() != 0;
+        f.visible = q.value(3).toInt() != 0;
+        f.cantidad1 = q.value(4);
+        f.descarte1 = q.value(5);
+        f.tipo = q.value(6).toString();
+        f.producto1 = q.value(7).toString();
+        f.cantidad2 = q.value(8);
+        f.tipo2 = q.value(9).toString();
+        f.producto2 = q.value(10).toString();
+        f.descarte2 = q.value(11);
+        f.tratamiento1 = q.value(12);
+        f.tratamiento2 = q.value(13);
+        f.nombre = q.value(14).toString();
+        f.codigo = q.value(15);
+        r.append(f);
+    }
+    return r;
+}
+
+Habilitacion HabilitaCampos(const QString& tipo)
+{
+    Habilitacion h;
+    if (tipo == QStringLiteral("Pomo")) {
+        h.dosis = false;
+        h.dosisFija = QStringLiteral("1");
+    } else if (tipo == QStringLiteral("Descarte")) {
+        h.cantidad = h.frecuencia = h.dosis = false;
+        h.vaciarCantidad = h.vaciarFrecuencia = true;
+        h.segundo = false;
+    } else if (tipo == QStringLiteral("CET")) {
+        h.cantidad = h.frecuencia = h.dosis = false;
+        h.vaciarCantidad = h.vaciarFrecuencia = h.vaciarDosis = true;
+    }
+    return h;
+}
+
+bool IntervaloFijoPorCantidad(const QString& tipo, const QString& cantidad)
+{
+    return tipo == QStringLiteral("Pomo") && cantidad == QStringLiteral("1");
+}
+
+std::optional<ErrorProtocolo> ValidarProtocolo(const EntradaProtocolo& e)
+{
+    using C = ErrorProtocolo::Campo;
+    const TratamientoEditado& a = e.primero;
+    if (a.producto.isNull() || !a.producto.isValid()) return ErrorProtocolo{C::Producto1, QStringLiteral("Debe seleccionar un producto.")};
+    if (a.cantidadHabilitada && a.cantidad.isEmpty()) return ErrorProtocolo{C::Cantidad1, QStringLiteral("Debe cargar la cantidad.")};
+    if (a.frecuenciaHabilitada && (a.frecuencia.isEmpty() || a.frecuencia == QStringLiteral("0")))
+        return ErrorProtocolo{C::Frecuencia1, QStringLiteral("Debe cargar el intervalo, mínímo 1 turno.")};
+    if (a.dosisHabilitada && a.dosis.isEmpty()) return ErrorProtocolo{C::Dosis1, QStringLiteral("Debe cargar la dosis.")};
+    if (a.descarteHabilitado && (a.descarte.isEmpty() || a.descarte == QStringLiteral("0")))
+        return ErrorProtocolo{C::Descarte1, QStringLiteral("Debe cargar el descarte, mínimo 1 turno.")};
+    const TratamientoEditado& b = e.segundo;
+    if (!b.producto.isNull() && b.producto.isValid()) {
+        if (b.cantidadHabilitada && b.cantidad.isEmpty()) return ErrorProtocolo{C::Cantidad2, QStringLiteral("Debe cargar la cantidad.")};
+        if (b.frecuenciaHabilitada && (b.frecuencia.isEmpty() || b.frecuencia == QStringLiteral("0")))
+            return ErrorProtocolo{C::Frecuencia2, QStringLiteral("Debe cargar el intervalo, mínimo 1 turno")};
+        if (b.dosisHabilitada && b.dosis.isEmpty()) return ErrorProtocolo{C::Dosis2, QStringLiteral("Debe cargar la dosis.")};
+        if (b.descarteHabilitado && (b.descarte.isEmpty() || b.descarte == QStringLiteral("0")))
+            return ErrorProtocolo{C::Descarte2, QStringLiteral("Debe cargar el descarte, mínimo 1 turno.")};
+    }
+    return std::nullopt;
+}
+
+QVariant NumeroTecleado(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return QVariant(QMetaType(QMetaType::Double));
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok) v = QLocale::c().toDouble(t, &ok);
+    if (!ok) return QVariant(QMetaType(QMetaType::Double));
+    return v;
+}
+
+namespace {
+
+QVariantList valores(const TratamientoEditado& t)
+{
+    return {t.producto, NumeroTecleado(t.cantidad), NumeroTecleado(t.dosis), NumeroTecleado(t.frecuencia),
+            NumeroTecleado(t.descarte)};
+}
+
+qint64 insertarTratamiento(const Database& db, const TratamientoEditado& t)
+{
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, TratamientoDosis, "
+                                   "TratamientoFrecuencia, TratamientoDescarte) VALUES (?, ?, ?, ?, ?)"),
+                    valores(t));
+}
+
+void actualizarTratamiento(const Database& db, const TratamientoEditado& t)
+{
+    EjecutarConsulta(db,
+                     QStringLiteral("UPDATE Tratamientos SET TratamientoProductoID = ?, TratamientoCantidad = ?, "
+                                    "TratamientoDosis = ?, TratamientoFrecuencia = ?, TratamientoDescarte = ? "
+                                    "WHERE TratamientoID = ?"),
+                     valores(t) << t.id);
+}
+
+bool elegido(const QVariant& v) { return v.isValid() && !v.isNull(); }
+
+} // namespace
+
+qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e)
+{
+    Transaccion tx(db);
+    const bool conSegundo = elegido(e.segundo.producto);
+    qint64 protocolo = 0;
+    if (e.modo == EntradaProtocolo::Modo::Nuevo) {
+        const qint64 t1 = insertarTratamiento(db, e.primero);
+        protocolo = Insertar(db,
+                             QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloVisible, "
+                                            "ProtocoloCodigo) VALUES (?, ?, ?, ?)"),
+                             {e.nombre.trimmed(), e.mastitis ? 1 : 0, e.visible ? 1 : 0, e.codigo.trimmed()});
+        const QVariant t2 = conSegundo ? QVariant(insertarTratamiento(db, e.segundo)) : QVariant(QMetaType(QMetaType::LongLong));
+        EjecutarConsulta(db,
+                         QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
+                                        "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) VALUES (?, ?, ?)"),
+                         {protocolo, t1, t2});
+    } else {
+        protocolo = e.protocoloId.toLongLong();
+        actualizarTratamiento(db, e.primero);
+        EjecutarConsulta(db,
+                         QStringLiteral("UPDATE Protocolos SET ProtocoloNombre = ?, ProtocoloMastitis = ?, ProtocoloVisible = ?, "
+                                        "ProtocoloCodigo = ? WHERE ProtocoloID = ?"),
+                         {e.nombre.trimmed(), e.mastitis ? 1 : 0, e.visible ? 1 : 0, e.codigo.trimmed(), protocolo});
+        if (conSegundo && e.modo == EntradaProtocolo::Modo::ConSegundo) {
+            actualizarTratamiento(db, e.segundo);
+        } else if (conSegundo) {
+            const qint64 t2 = insertarTratamiento(db, e.segundo);
+            EjecutarConsulta(db,
+                             QStringLiteral("UPDATE TratamientosXProtocolo SET TratamientoXProtocoloTratamientoID2 = ? "
+                                            "WHERE TratamientoXProtocoloProtocoloID = ?"),
+                             {t2, protocolo});
+        }
+    }
+    tx.confirmar();
+    return protocolo;
+}
+
+EntradaProtocolo LeerProtocoloParaEditar(const Database& db, const FilaProtocolo& fila)
+{
+    EntradaProtocolo e;
+    e.protocoloId = fila.id;
+    e.nombre = fila.nombre;
+    e.mastitis = fila.mastitis;
+    e.visible = fila.visible;
+    if (fila.mastitis) e.codigo = fila.codigo.toString();
+    const auto leer = [&](const QVariant& id, TratamientoEditado& t) {
+        QSqlQuery q = AbrirConsulta(db,
+                                    QStringLiteral("SELECT TratamientoProductoID, TratamientoCantidad, TratamientoDosis, "
+                                                   "TratamientoFrecuencia, TratamientoDescarte, ProductoTipo FROM Tratamientos "
+                                                   "LEFT JOIN Productos ON TratamientoProductoID = ProductoID "
+                                                   "WHERE TratamientoID = ?"),
+                                    {id});
+        if (!q.next()) return false;
+        const auto texto = [](const QVariant& v) { return v.isNull() ? QString() : NumeroRegional(v.toDouble()); };
+        t.id = id;
+        t.producto = q.value(0);
+        t.cantidad = texto(q.value(1));
+        t.dosis = texto(q.value(2));
+        t.frecuencia = texto(q.value(3));
+        t.descarte = texto(q.value(4));
+        t.tipo = q.value(5).toString();
+        return true;
+    };
+    leer(fila.tratamiento1, e.primero);
+    const bool tieneSegundo = elegido(fila.tratamiento2) && leer(fila.tratamiento2, e.segundo);
+    e.modo = tieneSegundo ? EntradaProtocolo::Modo::ConSegundo : EntradaProtocolo::Modo::SinSegundo;
+    return e;
+}
+
+std::optional<QString> MotivoParaNoModificarProtocolo(const FilaProtocolo& fila)
+{
+    if (fila.sistema)
+        return QStringLiteral("El protocolo \"%1\" está definido por el sistema, no se puede modificar.").arg(fila.cNombre());
+    return std::nullopt;
+}
+
+std::optional<QString> MotivoParaNoBorrarProtocolo(const Database& db, const FilaProtocolo& fila)
+{
+    if (fila.sistema)
+        return QStringLiteral("El protocolo \"%1\" está definido por el sistema, no se puede eliminar.").arg(fila.cNombre());
+    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM ProtocolosXMastitis WHERE ProtocoloXMastitisProtocoloID = ?"),
+                   {fila.id})
+            .toInt() > 0)
+        return QStringLiteral("El protocolo seleccionado está en uso, no se puede eliminar");
+    return std::nullopt;
+}
+
+void BorrarProtocolo(const Database& db, qint64 id)
+{
+    Transaccion tx(db);
+    EjecutarConsulta(db, QStringLiteral("DELETE FROM Protocolos WHERE ProtocoloID = ?"), {id});
+    EjecutarConsulta(db, QStringLiteral("DELETE FROM TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ?"), {id});
+    tx.confirmar();
+}
+
+void CambiarVisibilidadProtocolo(const Database& db, qint64 id, bool visible)
+{
+    EjecutarConsulta(db, QStringLiteral("UPDATE Protocolos SET ProtocoloVisible = ? WHERE ProtocoloID = ?"), {visible ? 1 : 0, id});
+}
+
+} // namespace ubrenova

@@ -1,0 +1,99 @@
+#include "catalogues/Productos.h"
+#include "catalogues/UCargaProductos.h"
+#include "catalogues/UProductos.h"
+#include "support/Fixture.h"
+#include "support/Gui.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace ubrenova;
+using namespace ubrenova::ui;
+using namespace ubrenova::prueba;
+
+class TstProductos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void descartePermanenteBloqueaLosTresBotones()
+    {
+        EntornoGui g;
+        auto* v = EjecutaForm<TFProductos>();
+        v->refrescar(QStringLiteral("ProductoNombre"), QStringLiteral("Descarte permanente"));
+        const int productos = v->tabla()->filas();
+        for (QPushButton* b : {v->butAgregar, v->butModificar, v->butEliminar}) b->click();
+        QCOMPARE(TextosMostrados(), QStringList(3, QStringLiteral("El producto \"Descarte permanente\" está definido por el "
+                                                                  "sistema, no se puede modificar")));
+        QCOMPARE(v->tabla()->filas(), productos);
+    }
+
+    void agregarYModificar()
+    {
+        EntornoGui g;
+        auto* v = EjecutaForm<TFProductos>();
+        v->refrescar(QStringLiteral("ProductoNombre"), QStringLiteral("CET gram-negativo"));
+        AlAbrirModal<TFCargaProductos>([](TFCargaProductos* d) {
+            QCOMPARE(d->tipo(), QStringLiteral("Pomo"));
+            d->edtNombre->setText(QStringLiteral("   "));
+            d->butAceptar->click(); // a blank name is refused
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->focusWidget(), d->edtNombre);
+            d->edtNombre->setText(QStringLiteral("  Oxi \"LA\"; 20%"));
+            d->dbrgTipo.at(1)->setChecked(true);
+            d->butAceptar->click();
+        });
+        v->butAgregar->click();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Debe ingresar el nombre del producto.")});
+        const QVariant id = v->actual(QStringLiteral("ProductoID"));
+        const std::optional<Producto> p = LeerProducto(g.db(), id.toLongLong());
+        QVERIFY(p);
+        QCOMPARE(p->nombre, QStringLiteral("  Oxi \"LA\"; 20%")); // stored as typed
+        QCOMPARE(p->tipo, QStringLiteral("Inyectable"));
+
+        AlAbrirModal<TFCargaProductos>([](TFCargaProductos* d) {
+            QCOMPARE(d->tipo(), QStringLiteral("Inyectable"));
+            d->dbrgTipo.at(2)->setChecked(true);
+            d->butAceptar->click();
+        });
+        v->butModificar->click();
+        QCOMPARE(LeerProducto(g.db(), id.toLongLong())->tipo, QStringLiteral("Descarte"));
+    }
+
+    void borrarConProtecciones()
+    {
+        EntornoGui g;
+        auto* v = EjecutaForm<TFProductos>();
+        // A system product can be neither deleted nor edited.
+        v->refrescar(QStringLiteral("ProductoNombre"), QStringLiteral("CET sin tratamiento"));
+        v->butEliminar->click();
+        v->butModificar->click();
+        QCOMPARE(TextosMostrados(), QStringList({"Producto predeterminado. No es posible borrarlo.",
+                                                 "Producto predeterminado. No es posible editarlo."}));
+        QCOMPARE(Dialogs::Mostrados().first().titulo, QStringLiteral("Error"));
+
+        // A product used only as a protocol's second treatment is in use too.
+        const qint64 segundo = ubrenova::AgregarProducto(g.db(), QStringLiteral("Segundo"), QStringLiteral("Inyectable"));
+        const qint64 t1 = ubrenova::prueba::AgregarTratamiento(
+            g.db(), ubrenova::AgregarProducto(g.db(), QStringLiteral("Primero"), QStringLiteral("Pomo")), 1, 1, 1, 2);
+        const qint64 t2 = ubrenova::prueba::AgregarTratamiento(g.db(), segundo, 1, 10, 1, 2);
+        AgregarProtocolo(g.db(), QStringLiteral("p"), true, t1, t2);
+        const qint64 libre = ubrenova::AgregarProducto(g.db(), QStringLiteral("Libre"), QStringLiteral("Pomo"));
+        Dialogs::OlvidarMostrados();
+        v->refrescar(QStringLiteral("ProductoID"), segundo);
+        v->butEliminar->click();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("El producto tiene tratamientos asociados. No es posible borrarlo.")});
+
+        v->refrescar(QStringLiteral("ProductoID"), libre);
+        Dialogs::ResponderMensaje(Dialogs::Boton::No);
+        v->butEliminar->click();
+        QVERIFY(LeerProducto(g.db(), libre));
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->butEliminar->click();
+        QVERIFY(!LeerProducto(g.db(), libre));
+    }
+};
+
+QTEST_MAIN(TstProductos)
+#include "tst_productos.moc"

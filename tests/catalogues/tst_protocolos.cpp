@@ -1,0 +1,293 @@
+#include "catalogues/Productos.h"
+#include "catalogues/Protocolos.h"
+#include "catalogues/UCargaProtocolos2.h"
+#include "catalogues/UProtocolos2.h"
+#include "support/Fixture.h"
+#include "support/Gui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+using namespace ubrenova;
+using namespace ubrenova::ui;
+using namespace ubrenova::prueba;
+
+namespace {
+
+int contar(const Database& db, const QString& tabla)
+{
+    return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt();
+}
+
+QString nombreVisible(const Database& db, qint64 protocolo)
+{
+    return ValorUnico(db, QStringLiteral("SELECT ProtocoloNombre FROM vProtocolos WHERE ProtocoloID = ?"), {protocolo}).toString();
+}
+
+// Adds a protocol through the list window: the kind question, then the editor filled by `llenar`.
+qint64 agregarPorVentana(TFProtocolos2* v, bool mastitis, std::function<void(TFCargaProtocolos2&)> llenar)
+{
+    Dialogs::ResponderMensaje(mastitis ? Dialogs::Boton::Si : Dialogs::Boton::No);
+    qint64 guardado = 0;
+    TFProtocolos2::AlAbrirEditor([&](TFCargaProtocolos2& e) {
+        llenar(e);
+        guardado = e.protocoloGuardado();
+        if (e.isVisible()) e.reject();
+    });
+    v->agregar();
+    TFProtocolos2::AlAbrirEditor({});
+    return guardado;
+}
+
+} // namespace
+
+class TstProtocolos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    void validaciones_data()
+    {
+        QTest::addColumn<QString>("frecuencia");
+        QTest::addColumn<QString>("descarte");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("intervalo vacío") << "" << "4" << "Debe cargar el intervalo, mínímo 1 turno.";
+        QTest::newRow("intervalo 0") << "0" << "4" << "Debe cargar el intervalo, mínímo 1 turno.";
+        QTest::newRow("descarte 0") << "2" << "0" << "Debe cargar el descarte, mínimo 1 turno.";
+        QTest::newRow("00 pasa") << "00" << "00" << "";
+    }
+    void validaciones()
+    {
+        QFETCH(QString, frecuencia);
+        QFETCH(QString, descarte);
+        QFETCH(QString, mensaje);
+        EntradaProtocolo e;
+        e.primero.producto = 1;
+        e.primero.cantidad = QStringLiteral("3");
+        e.primero.dosis = QStringLiteral("1");
+        e.primero.frecuencia = frecuencia;
+        e.primero.descarte = descarte;
+        const std::optional<ErrorProtocolo> r = ValidarProtocolo(e);
+        QCOMPARE(r ? r->mensaje : QString(), mensaje);
+        // A locked input is never checked.
+        e.primero.frecuenciaHabilitada = false;
+        e.primero.descarte = QStringLiteral("4");
+        QVERIFY(!ValidarProtocolo(e));
+        // A second product needs its four values; its interval message has no final period.
+        e.segundo.producto = 2;
+        e.segundo.cantidad = QStringLiteral("1");
+        e.segundo.dosis = QStringLiteral("10");
+        e.segundo.descarte = QStringLiteral("2");
+        QCOMPARE(ValidarProtocolo(e)->mensaje, QStringLiteral("Debe cargar el intervalo, mínimo 1 turno"));
+    }
+
+    void pomoUnaAplicacion()
+    {
+        EntornoGui g;
+        const qint64 pomo = ubrenova::AgregarProducto(g.db(), QStringLiteral("Mastitar"), QStringLiteral("Pomo"));
+        auto* v = EjecutaForm<TFProtocolos2>();
+        const int protocolos = contar(g.db(), QStringLiteral("Protocolos"));
+        const qint64 id = agregarPorVentana(v, true, [&](TFCargaProtocolos2& e) {
+            QCOMPARE(e.lblTipo->text(), QStringLiteral("Protocolo destinado a tratar casos de mastitis"));
+            QVERIFY(e.edtCodigo->isVisible());
+            QVERIFY(!e.chkAparece->isChecked());
+            e.elegirProducto1(pomo);
+            QCOMPARE(e.edtTipo->text(), QStringLiteral("Pomo"));
+            QCOMPARE(e.edtDosis1->text(), QStringLiteral("1"));
+            QVERIFY(!e.edtDosis1->isEnabled());
+            QTest::keyClicks(e.edtCantidad1, QStringLiteral("1"));
+            QCOMPARE(e.edtFrecuencia1->text(), QStringLiteral("1"));
+            QVERIFY(!e.edtFrecuencia1->isEnabled());
+            // Withdrawal "0" is refused and keeps the dialog open with the focus on it.
+            e.edtDescarte1->setText(QStringLiteral("0"));
+            e.butAceptar->click();
+            QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe cargar el descarte, mínimo 1 turno."));
+            QVERIFY(e.isVisible());
+            e.edtDescarte1->setText(QStringLiteral("6"));
+            e.edtNombre->setText(QStringLiteral("  Mastitar \"rápido\"; 1 pomo  "));
+            QTest::keyClicks(e.edtCodigo, QStringLiteral("ma1x"));
+            e.chkAparece->setChecked(true);
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            e.butAceptar->click();
+        });
+        QVERIFY(id > 0);
+        QCOMPARE(contar(g.db(), QStringLiteral("Protocolos")), protocolos + 1);
+        QSqlQuery q = AbrirConsulta(g.db(),
+                                    QStringLiteral("SELECT ProtocoloNombre, ProtocoloMastitis, ProtocoloVisible, ProtocoloCodigo, "
+                                                   "TratamientoCantidad, TratamientoFrecuencia, TratamientoDosis, "
+                                                   "TratamientoDescarte, TratamientoXProtocoloTratamientoID2 FROM Protocolos "
+                                                   "JOIN TratamientosXProtocolo ON TratamientoXProtocoloProtocoloID = ProtocoloID "
+                                                   "JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
+                                                   "WHERE ProtocoloID = ?"),
+                                    {id});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Mastitar \"rápido\"; 1 pomo"));
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(2).toInt(), 1);
+        QCOMPARE(q.value(3).toString(), QStringLiteral("MA1X"));
+        QCOMPARE(q.value(4).toDouble(), 1.0);
+        QCOMPARE(q.value(5).toInt(), 1);
+        QCOMPARE(q.value(6).toDouble(), 1.0);
+        QCOMPARE(q.value(7).toInt(), 6);
+        QVERIFY(q.value(8).isNull());
+        QVERIFY(!q.next());
+        QCOMPARE(nombreVisible(g.db(), id), QStringLiteral("1 pomo Mastitar"));
+        QCOMPARE(v->actual(QStringLiteral("ProtocoloID")).toLongLong(), id);
+    }
+
+    void protocoloConSegundoProducto()
+    {
+        EntornoGui g;
+        const qint64 x = ubrenova::AgregarProducto(g.db(), QStringLiteral("X"), QStringLiteral("Pomo"));
+        const qint64 y = ubrenova::AgregarProducto(g.db(), QStringLiteral("Y"), QStringLiteral("Inyectable"));
+        auto* v = EjecutaForm<TFProtocolos2>();
+        const qint64 id = agregarPorVentana(v, true, [&](TFCargaProtocolos2& e) {
+            e.elegirProducto1(x);
+            e.edtCantidad1->setText(QStringLiteral("3"));
+            e.edtFrecuencia1->setText(QStringLiteral("2"));
+            e.edtDescarte1->setText(QStringLiteral("4"));
+            e.elegirProducto2(y);
+            e.edtCantidad2->setText(QStringLiteral("1"));
+            e.edtDosis2->setText(QStringLiteral("10"));
+            e.edtDescarte2->setText(QStringLiteral("2"));
+            e.butAceptar->click();
+            QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe cargar el intervalo, mínimo 1 turno"));
+            QCOMPARE(e.focusWidget(), e.edtFrecuencia2);
+            e.edtFrecuencia2->setText(QStringLiteral("2"));
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            e.butAceptar->click();
+        });
+        QCOMPARE(nombreVisible(g.db(), id), QStringLiteral("3 pomos X + 1 x 10 cc Y"));
+        QCOMPARE(v->actual(QStringLiteral("CMas")).toString(), QStringLiteral("+"));
+    }
+
+    void noMastitisConDescarte()
+    {
+        EntornoGui g;
+        const qint64 desc = ubrenova::AgregarProducto(g.db(), QStringLiteral("Antibiótico"), QStringLiteral("Descarte"));
+        auto* v = EjecutaForm<TFProtocolos2>();
+        const qint64 id = agregarPorVentana(v, false, [&](TFCargaProtocolos2& e) {
+            QVERIFY(!e.edtCodigo->isVisible());
+            // The first list has no tube and no system product.
+            for (int i = 0; i < e.cmbProducto1->count(); ++i) {
+                QVERIFY(e.cmbProducto1->itemText(i) != QStringLiteral("Descarte permanente"));
+                QVERIFY(e.cmbProducto1->itemData(i, Qt::UserRole + 1).toString() != QStringLiteral("Pomo"));
+            }
+            e.elegirProducto1(desc);
+            for (QWidget* w : std::initializer_list<QWidget*>{e.edtCantidad1, e.edtFrecuencia1, e.edtDosis1, e.cmbProducto2})
+                QVERIFY(!w->isEnabled());
+            QVERIFY(e.edtDescarte1->isEnabled());
+            e.butAceptar->click();
+            QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe cargar el descarte, mínimo 1 turno."));
+            e.edtDescarte1->setText(QStringLiteral("4"));
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            e.butAceptar->click();
+        });
+        QCOMPARE(nombreVisible(g.db(), id), QStringLiteral("Antibiótico - 4 turnos"));
+        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT ProtocoloCodigo || '|' || ProtocoloMastitis FROM Protocolos "
+                                                   "WHERE ProtocoloID = ?"),
+                            {id})
+                     .toString(),
+                 QStringLiteral("|0"));
+    }
+
+    void agregarSegundoAUnExistente()
+    {
+        EntornoGui g;
+        const qint64 prot = ProtocoloPomo(g.db(), QStringLiteral("X"), 3, 2, 4);
+        const qint64 y = ubrenova::AgregarProducto(g.db(), QStringLiteral("Y"), QStringLiteral("Inyectable"));
+        auto* v = EjecutaForm<TFProtocolos2>();
+        v->refrescar(QStringLiteral("ProtocoloID"), prot);
+        const int tratamientos = contar(g.db(), QStringLiteral("Tratamientos"));
+        TFProtocolos2::AlAbrirEditor([&](TFCargaProtocolos2& e) {
+            QCOMPARE(e.edtCantidad1->text(), QStringLiteral("3"));
+            e.elegirProducto2(y);
+            e.edtCantidad2->setText(QStringLiteral("2"));
+            e.edtFrecuencia2->setText(QStringLiteral("2"));
+            e.edtDosis2->setText(QStringLiteral("2,5"));
+            e.edtDescarte2->setText(QStringLiteral("2"));
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            e.butAceptar->click();
+        });
+        v->modificar();
+        TFProtocolos2::AlAbrirEditor({});
+        QCOMPARE(contar(g.db(), QStringLiteral("Tratamientos")), tratamientos + 1);
+        QCOMPARE(contar(g.db(), QStringLiteral("TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ") +
+                                    QString::number(prot)),
+                 1);
+        QCOMPARE(nombreVisible(g.db(), prot), QStringLiteral("3 pomos X + 2 x 2,5 cc Y"));
+    }
+
+    void protegidosYEnUso()
+    {
+        EntornoGui g;
+        auto* v = EjecutaForm<TFProtocolos2>();
+        // System protocols can be neither modified nor deleted.
+        v->refrescar(QStringLiteral("ProtocoloID"), ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")));
+        v->modificar();
+        v->eliminar();
+        QCOMPARE(TextosMostrados(),
+                 QStringList({"El protocolo \"Descarte permanente\" está definido por el sistema, no se puede modificar.",
+                              "El protocolo \"Descarte permanente\" está definido por el sistema, no se puede eliminar."}));
+
+        const qint64 usado = ProtocoloPomo(g.db(), QStringLiteral("Usado"), 2, 2, 4);
+        CasoPrueba c(AgregarVaca(g.db(), QStringLiteral("1")), dia(0));
+        c.di = true;
+        c.protocolo = usado;
+        AgregarCaso(g.db(), c);
+        const qint64 libre = ProtocoloPomo(g.db(), QStringLiteral("Libre"), 2, 2, 4);
+        Dialogs::OlvidarMostrados();
+        v->refrescar(QStringLiteral("ProtocoloID"), usado);
+        v->eliminar();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("El protocolo seleccionado está en uso, no se puede eliminar")});
+
+        const int tratamientos = contar(g.db(), QStringLiteral("Tratamientos"));
+        v->refrescar(QStringLiteral("ProtocoloID"), libre);
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->eliminar();
+        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM Protocolos WHERE ProtocoloID = ?"), {libre}).toInt(), 0);
+        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM TratamientosXProtocolo WHERE "
+                                                   "TratamientoXProtocoloProtocoloID = ?"),
+                            {libre})
+                     .toInt(),
+                 0);
+        QCOMPARE(contar(g.db(), QStringLiteral("Tratamientos")), tratamientos);
+    }
+
+    void ocultarYMostrar()
+    {
+        EntornoGui g;
+        const qint64 prot = ProtocoloPomo(g.db(), QStringLiteral("Visible"), 2, 2, 4);
+        auto* v = EjecutaForm<TFProtocolos2>();
+        v->refrescar(QStringLiteral("ProtocoloID"), prot);
+        QCOMPARE(v->bMostrar->text(), QStringLiteral("Ocultar"));
+        const auto enCarga = [&] {
+            return ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM vProtocolos WHERE ProtocoloVisible AND ProtocoloID = ?"),
+                              {prot})
+                .toInt();
+        };
+        QCOMPARE(enCarga(), 1);
+        v->bMostrar->click();
+        QCOMPARE(enCarga(), 0);
+        QCOMPARE(v->actual(QStringLiteral("ProtocoloID")).toLongLong(), prot);
+        QCOMPARE(v->bMostrar->text(), QStringLiteral("Mostrar"));
+        const int fila = v->grilla()->filaActual();
+        QCOMPARE(v->grilla()->vista()->model()->index(v->grilla()->vista()->currentIndex().row(), 0)
+                     .data(Qt::ForegroundRole)
+                     .value<QColor>(),
+                 QColor(Qt::gray));
+        QVERIFY(fila >= 0);
+        v->bMostrar->click();
+        QCOMPARE(enCarga(), 1);
+        QCOMPARE(v->bMostrar->text(), QStringLiteral("Ocultar"));
+    }
+};
+
+QTEST_MAIN(TstProtocolos)
+#include "tst_protocolos.moc"
