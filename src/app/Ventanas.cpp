@@ -1,6 +1,7 @@
 #include "app/Ventanas.h"
 
 #include "app/UMain.h"
+#include "cases/UAdministracionVacas.h"
 #include "cases/UListaNombres.h"
 #include "catalogues/UProductos.h"
 #include "catalogues/UProtocolos.h"
@@ -15,6 +16,7 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actCargaTratamientos"), [] { EjecutaForm<TFTratamientos>(); });
     m.registrarVentana(QStringLiteral("actProtocolos"), [] { EjecutaForm<TFProtocolos>(); });
     m.registrarVentana(QStringLiteral("actListadoProtocolos"), [] { EjecutaForm<TFProtocolos2>(); });
+    m.registrarVentana(QStringLiteral("actAdministracionVacas"), [] { EjecutaForm<TFAdministracionVacas>(); });
     m.registrarVentana(QStringLiteral("actListaBacterias"), [] { EjecutaForm<TFBacterias>(); });
     m.registrarVentana(QStringLiteral("actListaEnfermedades"), [] { EjecutaForm<TFEnfermedades>(); });
 }

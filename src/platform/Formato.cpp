@@ -28,7 +28,7 @@ QString separadorFecha()
 {
     const QString corto = QLocale().dateFormat(QLocale::ShortFormat);
     for (const QChar c : corto)
-        if (!c.isLetter()) return QString(c);
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) return QString(c);
     return QStringLiteral("/");
 }
 

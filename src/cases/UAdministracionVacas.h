@@ -1,0 +1,47 @@
+#pragma once
+
+#include "cases/Rodeo.h"
+#include "platform/VentanaLista.h"
+
+class QCheckBox;
+
+namespace ubrenova::ui {
+
+class TFVacas;
+
+// "Administración de vacas": the herd.
+class TFAdministracionVacas : public VentanaLista
+{
+    Q_OBJECT
+
+public:
+    explicit TFAdministracionVacas(QWidget* padre = nullptr);
+
+    QPushButton* butModificar = nullptr;
+    QPushButton* butAgregar = nullptr;
+    QPushButton* butMult = nullptr;
+    QCheckBox* chkBajas = nullptr;
+    QCheckBox* chkCuartos = nullptr;
+    QPushButton* butEliminar = nullptr;
+    QPushButton* BitBtn1 = nullptr; // "Reporte"
+
+    void ActualizarVacas();
+    void agregar();
+    void modificar();
+    void modificacionMultiple();
+    void eliminar();
+    void reporte();
+    void verCuartosPerdidos(int filaTabla);
+    // The cow dialog about to be shown (tests fill it in).
+    static void AlAbrirDialogo(std::function<void(TFVacas&)> f);
+
+protected:
+    QList<QVariantList> leerFilas() override;
+
+private:
+    int mostrar(TFVacas& d);
+    void ponerFila(int fila, const Vaca& v);
+    QVariantList valores(const Vaca& v) const;
+};
+
+} // namespace ubrenova::ui

@@ -1,0 +1,247 @@
+#include "cases/Rodeo.h"
+#include "cases/UAdministracionVacas.h"
+#include "cases/UVacas.h"
+#include "platform/report/VistaPrevia.h"
+#include "support/Fixture.h"
+#include "support/Gui.h"
+#include "support/Pdf.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+using namespace ubrenova;
+using namespace ubrenova::ui;
+using namespace ubrenova::prueba;
+
+namespace {
+
+QStringList registro(const Database& db, qint64 vaca)
+{
+    QStringList r;
+    for (const CambioCuarto& c : HistorialCuartosPerdidos(db, vaca))
+        r << (c.cuartos[0] + QLatin1Char('|') + c.cuartos[1] + QLatin1Char('|') + c.cuartos[2] + QLatin1Char('|') + c.cuartos[3]);
+    return r;
+}
+
+qint64 idDe(const Database& db, const QString& rp)
+{
+    return ValorUnico(db, QStringLiteral("SELECT RPID FROM RPs WHERE RPRP = ? ORDER BY RPID DESC"), {rp}).toLongLong();
+}
+
+} // namespace
+
+class TstRodeo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+    void cleanup() { TFAdministracionVacas::AlAbrirDialogo({}); }
+
+    void agregarVacas()
+    {
+        EntornoGui g;
+        Vaca baja;
+        baja.rp = QStringLiteral("A12");
+        baja.bajaFecha = dia(0);
+        baja.bajaCondicion = QStringLiteral("Venta");
+        AgregarVacaRodeo(g.db(), baja, dia(0));
+        auto* v = EjecutaForm<TFAdministracionVacas>();
+        int vuelta = 0;
+        TFAdministracionVacas::AlAbrirDialogo([&](TFVacas& d) {
+            ++vuelta;
+            if (vuelta == 1) d.edtRP->setText(QStringLiteral("   "));              // missing
+            else if (vuelta == 2) d.edtRP->setText(QStringLiteral("a12"));           // a culled cow's number
+            else d.edtRP->setText(QStringLiteral("B7 \"x\";"));
+            d.butAceptar->click();
+        });
+        v->agregar();
+        QCOMPARE(TextosMostrados(), QStringList({"Falta el RP.", "El RP a12 ya existe."}));
+        const qint64 b7 = idDe(g.db(), QStringLiteral("B7 \"x\";"));
+        QVERIFY(b7 > 0);
+        // Added without lost quarters: a log row of four empty values all the same.
+        QCOMPARE(registro(g.db(), b7), QStringList{QStringLiteral("|||")});
+        QCOMPARE(v->actual(QStringLiteral("RPRP")).toString(), QStringLiteral("B7 \"x\";"));
+    }
+
+    void cuartosYBaja()
+    {
+        EntornoGui g;
+        Vaca c;
+        c.rp = QStringLiteral("9");
+        c.perdido = {true, false, false, true};
+        const qint64 id = AgregarVacaRodeo(g.db(), c, dia(0));
+        Vaca culled;
+        culled.rp = QStringLiteral("10");
+        culled.bajaFecha = dia(2);
+        culled.bajaCondicion = QStringLiteral("Muerta");
+        culled.bajaMotivo = QStringLiteral("obs");
+        const qint64 id10 = AgregarVacaRodeo(g.db(), culled, dia(0));
+        auto* v = EjecutaForm<TFAdministracionVacas>();
+
+        // No change to the quarters: no log row.
+        v->refrescar(QStringLiteral("RPID"), id);
+        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+            QVERIFY(!d.edtRP->isEnabled());
+            d.chkCronica->setChecked(true);
+            d.butAceptar->click();
+        });
+        v->modificar();
+        QCOMPARE(registro(g.db(), id).size(), 1);
+        QVERIFY(LeerVaca(g.db(), id)->cronica);
+        // Unticking a lost quarter logs "Baja" for it.
+        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+            d.chkPerdido[3]->setChecked(false);
+            d.chkPerdido[1]->setChecked(true);
+            d.butAceptar->click();
+        });
+        v->modificar();
+        QCOMPARE(registro(g.db(), id), QStringList({"Alta|||Alta", "|Alta||Baja"}));
+
+        // A culling needs its reason; unticking "Baja" returns the cow to the herd.
+        v->refrescar(QStringLiteral("RPID"), id10);
+        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+            QVERIFY(d.chkBaja->isChecked());
+            QCOMPARE(d.dtpBaja->date(), dia(2));
+            d.chkBaja->click();
+            QCOMPARE(d.cmbMotivo->currentText(), QString());
+            d.chkBaja->click();
+            d.butAceptar->click();
+            QCOMPARE(ubrenova::prueba::TextosMostrados().last(), QStringLiteral("Debe ingresar un motivo para la baja."));
+            QVERIFY(d.isVisible());
+            d.chkBaja->click();
+            d.butAceptar->click();
+        });
+        v->modificar();
+        const Vaca vuelta = *LeerVaca(g.db(), id10);
+        QVERIFY(!vuelta.bajaFecha.isValid());
+        QVERIFY(vuelta.bajaCondicion.isEmpty());
+        QVERIFY(vuelta.bajaMotivo.isEmpty());
+        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPBajaFecha IS NULL AND RPID = ?"), {id10}).toInt(), 1);
+    }
+
+    void modificacionMultiple()
+    {
+        EntornoGui g;
+        for (const char* rp : {"1", "2"}) {
+            Vaca x;
+            x.rp = QString::fromLatin1(rp);
+            x.cronica = QByteArray(rp) == "1";
+            AgregarVacaRodeo(g.db(), x, dia(0));
+        }
+        auto* v = EjecutaForm<TFAdministracionVacas>();
+        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+            QVERIFY(d.panRP->isVisible());
+            d.memRP->setPlainText(QStringLiteral("1\n\n 2 \n3\n4"));
+            d.chkRechazo->setChecked(true);
+            d.chkPerdido[0]->setChecked(true);
+            d.butAceptar->click();
+        });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si); // confirm
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si); // add 3
+        Dialogs::ResponderMensaje(Dialogs::Boton::No); // skip 4
+        v->modificacionMultiple();
+        QCOMPARE(TextosMostrados(), QStringList({"¿Confirma la modificación de los RP ingresados?",
+                                                 "No se encontró la vaca 3 ¿Desea darla de alta?",
+                                                 "No se encontró la vaca 4 ¿Desea darla de alta?"}));
+        for (const char* rp : {"1", "2", "3"}) {
+            const Vaca x = *LeerVaca(g.db(), idDe(g.db(), QString::fromLatin1(rp)));
+            QVERIFY(x.rechazo);
+            QVERIFY(x.perdido[0]);
+            QCOMPARE(x.cronica, QByteArray(rp) == "1"); // flags are only ever added
+            QCOMPARE(registro(g.db(), x.id).last(), QStringLiteral("Alta|||"));
+        }
+        QCOMPARE(idDe(g.db(), QStringLiteral("4")), 0);
+
+        // "Dar de alta a todos los RP no encontrados" adds without asking.
+        Dialogs::OlvidarMostrados();
+        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+            d.memRP->setPlainText(QStringLiteral("5"));
+            d.chkTodos->setChecked(true);
+            d.butAceptar->click();
+        });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->modificacionMultiple();
+        QCOMPARE(TextosMostrados().size(), 1);
+        QVERIFY(idDe(g.db(), QStringLiteral("5")) > 0);
+        QCOMPARE(v->tabla()->localizar(QStringLiteral("RPRP"), QStringLiteral("5")) >= 0, true);
+    }
+
+    void eliminarVacaConCasos()
+    {
+        EntornoGui g;
+        const qint64 vaca = AgregarVaca(g.db(), QStringLiteral("77"));
+        const qint64 otra = AgregarVaca(g.db(), QStringLiteral("78"));
+        const qint64 prot = ProtocoloPomo(g.db(), QStringLiteral("P"), 1, 1, 2);
+        for (int d : {0, 5, 9}) {
+            CasoPrueba c(vaca, dia(d));
+            c.di = true;
+            c.protocolo = prot;
+            AgregarCaso(g.db(), c);
+        }
+        CasoPrueba ajeno(otra, dia(1));
+        ajeno.protocolo = prot;
+        AgregarCaso(g.db(), ajeno);
+        auto* v = EjecutaForm<TFAdministracionVacas>();
+        v->refrescar(QStringLiteral("RPID"), vaca);
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->eliminar();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("La vaca RP 77 tiene 3 registros de mastitis ingresados ¿Confirma "
+                                                               "la eliminación? Esta acción no se puede deshacer.")});
+        QCOMPARE(Dialogs::Mostrados().first().botonPorDefecto, QStringLiteral("No"));
+        QVERIFY(!LeerVaca(g.db(), vaca));
+        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(), 1);
+        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM ProtocolosXMastitis")).toInt(), 1);
+        QCOMPARE(v->tabla()->localizar(QStringLiteral("RPID"), vaca), -1);
+    }
+
+    void filtrosYReporte()
+    {
+        EntornoGui g;
+        Vaca a;
+        a.rp = QStringLiteral("101");
+        a.rechazo = true;
+        AgregarVacaRodeo(g.db(), a, dia(0));
+        Vaca b;
+        b.rp = QStringLiteral("102");
+        b.bajaFecha = QDate(2024, 5, 3);
+        b.bajaCondicion = QStringLiteral("Venta");
+        AgregarVacaRodeo(g.db(), b, dia(0));
+        Vaca c;
+        c.rp = QStringLiteral("103");
+        c.perdido[2] = true;
+        AgregarVacaRodeo(g.db(), c, dia(0));
+        auto* v = EjecutaForm<TFAdministracionVacas>();
+        QCOMPARE(v->tabla()->filas(), 3);
+        v->chkBajas->click();
+        QCOMPARE(v->tabla()->filas(), 2);
+        v->chkCuartos->click();
+        QCOMPARE(v->tabla()->filas(), 1);
+        v->chkBajas->click();
+        v->chkCuartos->click();
+
+        QTemporaryDir dir;
+        VistaPrevia::Interceptar([&](VistaPrevia& p) {
+            Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("lista.pdf")));
+            p.exportarPdf();
+        });
+        v->reporte();
+        VistaPrevia::Interceptar({});
+        const QString t = TextoPdf(dir.filePath(QStringLiteral("lista.pdf")));
+        QVERIFY(t.contains(QStringLiteral("Lista de RP")));
+        QVERIFY(t.contains(QStringLiteral("Tambo: Mi tambo")));
+        QVERIFY(t.contains(QStringLiteral("03/05/2024")));
+        QVERIFY(t.contains(QStringLiteral("Venta")));
+        QVERIFY(t.contains(QStringLiteral("3 vacas")));
+        for (const char* rp : {"101", "102", "103"}) QVERIFY(t.contains(QString::fromLatin1(rp)));
+        QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Listado de RP.pdf"));
+    }
+};
+
+QTEST_MAIN(TstRodeo)
+#include "tst_rodeo.moc"
