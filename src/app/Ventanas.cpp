@@ -2,6 +2,7 @@
 
 #include "app/UMain.h"
 #include "cases/UAdministracionVacas.h"
+#include "cases/UCargarVacas.h"
 #include "cases/UListaNombres.h"
 #include "catalogues/UProductos.h"
 #include "catalogues/UProtocolos.h"
@@ -12,6 +13,8 @@ namespace ubrenova::ui {
 
 void RegistrarVentanas(TFMain& m)
 {
+    m.registrarVentana(QStringLiteral("actCargarVacas"), [] { EjecutaForm<TFCargarVacas>(); });
+    m.alEstarListo([] { EjecutaForm<TFCargarVacas>(); });
     m.registrarVentana(QStringLiteral("actListadoProductos"), [] { EjecutaForm<TFProductos>(); });
     m.registrarVentana(QStringLiteral("actCargaTratamientos"), [] { EjecutaForm<TFTratamientos>(); });
     m.registrarVentana(QStringLiteral("actProtocolos"), [] { EjecutaForm<TFProtocolos>(); });

@@ -166,6 +166,7 @@ bool MemTableModel::setData(const QModelIndex& i, const QVariant& valor, int rol
     if (valor.toInt() == Qt::Checked) tildadas_.insert(i.row());
     else tildadas_.remove(i.row());
     emit dataChanged(i, i);
+    emit tildeCambiado(i.row());
     emit tildesCambiadas();
     return true;
 }
@@ -346,6 +347,10 @@ void DataGrid::setTabla(MemTable* tabla)
     delete modelo_;
     modelo_ = modelo;
     proxy_ = proxy;
+    connect(modelo_, &MemTableModel::tildeCambiado, this, [this](int fila) {
+        irAFila(fila); // ticking a row also makes it the current one
+        emit tildeCambiado(fila);
+    });
     connect(modelo_, &MemTableModel::tildesCambiadas, this, &DataGrid::seleccionCambiada);
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { recalcularPie(); });
     connect(vista_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -458,6 +463,12 @@ QList<int> DataGrid::filasTildadas() const
 void DataGrid::limpiarTildes()
 {
     if (modelo_) modelo_->limpiarTildes();
+}
+
+void DataGrid::tildar(int filaTabla, bool tildada)
+{
+    if (!modelo_ || !modelo_->tildes()) return;
+    modelo_->setData(modelo_->index(filaTabla, 0), tildada ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 void DataGrid::OrdenaPorColumna(int columna)

@@ -70,6 +70,7 @@ public:
 
 signals:
     void tildesCambiadas();
+    void tildeCambiado(int fila);
 
 private:
     MemTable* tabla_;
@@ -140,6 +141,7 @@ public:
     QList<int> filasVisibles() const;       // MemTable rows in display order (sorted, filtered)
     QList<int> filasTildadas() const;       // ticked rows, in display order
     void limpiarTildes();
+    void tildar(int filaTabla, bool tildada); // as a click on its tick box would
 
     // The title click: sorts by the column, or only beeps on a computed column.
     void OrdenaPorColumna(int columna);
@@ -150,6 +152,7 @@ public:
 signals:
     void filaCambiada(int filaTabla);
     void seleccionCambiada();
+    void tildeCambiado(int filaTabla); // the row just ticked or unticked
     void dobleClic(int filaTabla);
 
 private:

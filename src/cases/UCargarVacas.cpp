@@ -1,0 +1,489 @@
+#include "cases/UCargarVacas.h"
+
+#include "cases/ControlesCaso.h"
+#include "cases/ListasNombres.h"
+#include "cases/UModificaVacas.h"
+#include "data/Estado.h"
+#include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/Intentar.h"
+#include "platform/Sesion.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ubrenova::ui {
+
+namespace {
+
+std::function<void(const QDate&, const QString&)>& pedirInforme()
+{
+    static std::function<void(const QDate&, const QString&)> f;
+    return f;
+}
+
+QList<QPair<qint64, QString>> pares(const QList<EntradaNombre>& l)
+{
+    QList<QPair<qint64, QString>> r;
+    for (const EntradaNombre& e : l) r.append({e.id, e.nombre});
+    return r;
+}
+
+QGroupBox* grupo(const QString& titulo, QWidget* contenido, QWidget* padre)
+{
+    auto* g = new QGroupBox(titulo, padre);
+    auto* l = new QVBoxLayout(g);
+    l->addWidget(contenido);
+    return g;
+}
+
+} // namespace
+
+void TFCargarVacas::AlPedirInforme(std::function<void(const QDate&, const QString&)> f) { pedirInforme() = std::move(f); }
+
+TFCargarVacas::TFCargarVacas(QWidget* padre) : QWidget(padre)
+{
+    setWindowTitle(QStringLiteral("Cargar Vacas"));
+    setObjectName(QStringLiteral("FCargarVacas"));
+    auto* capa = new QVBoxLayout(this);
+    pagVacas = new QTabWidget(this);
+    auto* carga = new QWidget(pagVacas);
+    auto* datos = new QWidget(pagVacas);
+    pagVacas->addTab(carga, QStringLiteral("Carga"));
+    pagVacas->addTab(datos, QStringLiteral("Datos"));
+    pagVacas->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 200px; }"));
+    capa->addWidget(pagVacas);
+    construirCarga(carga);
+    construirDatos(datos);
+
+    // Opening: today, the farm's shift names, the look-up lists, the day's cases, the cows.
+    const Estado estado = Sesion::estado();
+    dtpFecha->setDate(QDate::currentDate());
+    fechaAplicada_ = dtpFecha->date();
+    lblFecha->setText(QLocale().toString(dtpFecha->date(), QLocale::ShortFormat));
+    rdManana->setText(estado.tm);
+    rdIntermedio->setText(estado.ti);
+    rdTarde->setText(estado.tt);
+    rdIntermedio->setVisible(estado.prefTurnoIntermedio);
+    Intentar(this, [&] {
+        cultivo->cargarListas(pares(LeerLista(Sesion::db(), ListaBacterias())), pares(LeerLista(Sesion::db(), ListaEnfermedades())));
+    });
+    PreparaQueryMastitis();
+    recargarProtocolos();
+    cargarVacas();
+    cmbRPs->setFocus();
+    rpid_ = -1;
+}
+
+void TFCargarVacas::construirCarga(QWidget* pagina)
+{
+    auto* capa = new QVBoxLayout(pagina);
+    auto* arriba = new QHBoxLayout();
+    auto* columna1 = new QVBoxLayout();
+    dtpFecha = new QDateEdit(pagina);
+    dtpFecha->setCalendarPopup(true);
+    columna1->addWidget(grupo(QStringLiteral("Fecha"), dtpFecha, pagina));
+    auto* turnos = new QWidget(pagina);
+    auto* lt = new QVBoxLayout(turnos);
+    rdManana = new QRadioButton(QStringLiteral("Mañana"), turnos);
+    rdIntermedio = new QRadioButton(QStringLiteral("Intermedio"), turnos);
+    rdTarde = new QRadioButton(QStringLiteral("Tarde"), turnos);
+    rdManana->setChecked(true);
+    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde}) lt->addWidget(r);
+    columna1->addWidget(grupo(QStringLiteral("Turno"), turnos, pagina));
+    cmbRPs = new QComboBox(pagina);
+    cmbRPs->setEditable(true);
+    cmbRPs->setInsertPolicy(QComboBox::NoInsert);
+    cmbRPs->setMaxVisibleItems(15);
+    cmbRPs->setToolTip(QStringLiteral("Tipee el RP o pulse la flecha para seleccionar"));
+    cmbRPs->lineEdit()->setMaxLength(20);
+    cmbRPs->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    cmbRPs->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    columna1->addWidget(grupo(QStringLiteral("RP"), cmbRPs, pagina));
+    columna1->addStretch();
+    arriba->addLayout(columna1);
+
+    pad = new PadUbre(pagina);
+    arriba->addWidget(grupo(QStringLiteral("Cuarto"), pad, pagina));
+    memNotasRP = new QPlainTextEdit(pagina);
+    memNotasRP->setReadOnly(true);
+    arriba->addWidget(grupo(QStringLiteral("Notas"), memNotasRP, pagina), 1);
+    auto* columna3 = new QVBoxLayout();
+    cultivo = new CultivoYCausa(pagina);
+    columna3->addWidget(cultivo);
+    grpAviso = new QGroupBox(QStringLiteral("Dar aviso"), pagina);
+    auto* la = new QHBoxLayout(grpAviso);
+    chk7dias = new QCheckBox(QStringLiteral("7 dias"), grpAviso);
+    chk14dias = new QCheckBox(QStringLiteral("14 dias"), grpAviso);
+    chk21dias = new QCheckBox(QStringLiteral("21 dias"), grpAviso);
+    for (QCheckBox* c : {chk7dias, chk14dias, chk21dias}) la->addWidget(c);
+    grpAviso->hide(); // part of the form, never shown
+    columna3->addWidget(grpAviso);
+    butSalir = new QPushButton(QStringLiteral("Salir"), pagina);
+    auto* ls = new QHBoxLayout();
+    ls->addStretch();
+    ls->addWidget(butSalir);
+    columna3->addLayout(ls);
+    arriba->addLayout(columna3);
+    capa->addLayout(arriba, 1);
+
+    bloqueInferior_ = new QWidget(pagina);
+    auto* abajo = new QHBoxLayout(bloqueInferior_);
+    abajo->setContentsMargins(0, 0, 0, 0);
+    protocolos_ = new MemTable({{QStringLiteral("ProtocoloID"), QMetaType::LongLong},
+                                {QStringLiteral("ProtocoloNombre"), QMetaType::QString},
+                                {QStringLiteral("ProtocoloMastitis"), QMetaType::Bool},
+                                {QStringLiteral("NombreGuardado"), QMetaType::QString}},
+                               this);
+    dbgProtocolo = new DataGrid(bloqueInferior_);
+    dbgProtocolo->setTabla(protocolos_);
+    dbgProtocolo->setSeleccionMultiple(true);
+    ColumnaGrilla mastitis(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Mastitis"), 49);
+    mastitis.casilla = true;
+    dbgProtocolo->setColumnas({ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 376), mastitis});
+    // Mastitis protocols on cream, the others on green with white text.
+    dbgProtocolo->setColores([this](int fila) {
+        ColoresFila c;
+        if (protocolos_->valor(fila, QStringLiteral("ProtocoloMastitis")).toBool()) {
+            c.fondo = QColor(255, 251, 240);
+        } else {
+            c.fondo = QColor(0, 128, 0);
+            c.texto = QColor(Qt::white);
+        }
+        return c;
+    });
+    abajo->addWidget(dbgProtocolo, 1);
+    auto* derecha = new QVBoxLayout();
+    grado = new GradoMastitis(false, bloqueInferior_);
+    derecha->addWidget(grupo(QStringLiteral("Mastitis grado"), grado, bloqueInferior_));
+    derecha->addWidget(new QLabel(QStringLiteral("Observaciones"), bloqueInferior_));
+    edtNotas = new QLineEdit(bloqueInferior_);
+    edtNotas->setMaxLength(255);
+    derecha->addWidget(edtNotas);
+    auto* botones = new QHBoxLayout();
+    butAgregar = new QPushButton(QStringLiteral("Aceptar"), bloqueInferior_);
+    butTratamientos = new QPushButton(QStringLiteral("Informe Tratamientos"), bloqueInferior_);
+    botones->addWidget(butAgregar);
+    botones->addWidget(butTratamientos);
+    derecha->addLayout(botones);
+    abajo->addLayout(derecha);
+    capa->addWidget(bloqueInferior_);
+    bloqueInferior_->setFixedHeight(170);
+
+    connect(cmbRPs->lineEdit(), &QLineEdit::textEdited, this, [this] { bTeclas_ = true; });
+    connect(cmbRPs, &QComboBox::activated, this, [this] { cmbRPsCloseUp(); });
+    connect(cmbRPs->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (bTeclas_) cmbRPsCloseUp();
+    });
+    connect(dtpFecha->calendarWidget(), &QCalendarWidget::clicked, this, [this](const QDate& d) { cambiarFecha(d); });
+    connect(dtpFecha, &QDateEdit::editingFinished, this, [this] { cambiarFecha(dtpFecha->date()); });
+    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
+        connect(r, &QRadioButton::clicked, this, [this] { PreparaQueryMastitis(); });
+    connect(pad, &PadUbre::cuartoCambiado, this, &TFCargarVacas::cuartoPresionado);
+    connect(dbgProtocolo, &DataGrid::tildeCambiado, this, &TFCargarVacas::protocoloTildado);
+    connect(butAgregar, &QPushButton::clicked, this, &TFCargarVacas::butAgregarClick);
+    connect(butTratamientos, &QPushButton::clicked, this, &TFCargarVacas::butTratamientosClick);
+    connect(butSalir, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TFCargarVacas::construirDatos(QWidget* pagina)
+{
+    auto* capa = new QVBoxLayout(pagina);
+    auto* barra = new QHBoxLayout();
+    ButModificar = new QPushButton(QStringLiteral("Modificar"), pagina);
+    butEliminar = new QPushButton(QStringLiteral("Eliminar"), pagina);
+    barra->addWidget(ButModificar);
+    barra->addWidget(butEliminar);
+    auto* etiqueta = new QLabel(QStringLiteral("Fecha:"), pagina);
+    QFont f = etiqueta->font();
+    f.setBold(true);
+    etiqueta->setFont(f);
+    lblFecha = new QLabel(pagina);
+    lblFecha->setFont(f);
+    barra->addSpacing(20);
+    barra->addWidget(etiqueta);
+    barra->addWidget(lblFecha);
+    barra->addStretch();
+    capa->addLayout(barra);
+    casos_ = new MemTable({{QStringLiteral("MastitisID"), QMetaType::LongLong},
+                           {QStringLiteral("MastitisFecha"), QMetaType::QDate},
+                           {QStringLiteral("MastitisTurno"), QMetaType::QString},
+                           {QStringLiteral("RPRP"), QMetaType::QString},
+                           {QStringLiteral("ProtocoloNombre"), QMetaType::QString},
+                           {QStringLiteral("ProtocoloMastitis"), QMetaType::Bool},
+                           {QStringLiteral("MastitisCuartoDI"), QMetaType::Bool},
+                           {QStringLiteral("MastitisCuartoDD"), QMetaType::Bool},
+                           {QStringLiteral("MastitisCuartoTI"), QMetaType::Bool},
+                           {QStringLiteral("MastitisCuartoTD"), QMetaType::Bool},
+                           {QStringLiteral("MastitisGrado"), QMetaType::Int},
+                           {QStringLiteral("CAviso7"), QMetaType::Bool},
+                           {QStringLiteral("CAviso14"), QMetaType::Bool},
+                           {QStringLiteral("CAviso21"), QMetaType::Bool},
+                           {QStringLiteral("MastitisResultadoCultivo"), QMetaType::QString},
+                           {QStringLiteral("BacteriaNombre"), QMetaType::QString},
+                           {QStringLiteral("EnfermedadNombre"), QMetaType::QString},
+                           {QStringLiteral("MastitisObservaciones"), QMetaType::QString}},
+                          this);
+    dbgTurno = new DataGrid(pagina);
+    dbgTurno->setTabla(casos_);
+    const auto centrada = [](const QString& campo, const QString& titulo, int ancho, bool casilla = false,
+                             const QString& banda = QString()) {
+        ColumnaGrilla c(campo, titulo, ancho);
+        c.alineacion = Qt::AlignCenter;
+        c.casilla = casilla;
+        c.banda = banda;
+        return c;
+    };
+    QList<ColumnaGrilla> columnas = {ColumnaGrilla(QStringLiteral("MastitisFecha"), QStringLiteral("Fecha"), 70),
+                                     centrada(QStringLiteral("MastitisTurno"), QStringLiteral("Turno"), 41),
+                                     ColumnaGrilla(QStringLiteral("RPRP"), QStringLiteral("RP"), 92),
+                                     ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 195),
+                                     centrada(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Mastitis"), 48, true)};
+    for (const char* q : {"DI", "DD", "TI", "TD"})
+        columnas << centrada(QStringLiteral("MastitisCuarto") + QString::fromLatin1(q), QString::fromLatin1(q), 40, true,
+                             QStringLiteral("Cuarto"));
+    columnas << centrada(QStringLiteral("MastitisGrado"), QStringLiteral("Grado"), 43);
+    for (const char* a : {"7", "14", "21"}) {
+        ColumnaGrilla c = centrada(QStringLiteral("CAviso") + QString::fromLatin1(a), QString::fromLatin1(a), 30, true,
+                                   QStringLiteral("Avisos"));
+        c.calculada = true;
+        c.visible = false;
+        columnas << c;
+    }
+    columnas << ColumnaGrilla(QStringLiteral("MastitisResultadoCultivo"), QStringLiteral("Resultado cultivo"))
+             << ColumnaGrilla(QStringLiteral("BacteriaNombre"), QStringLiteral("Bacteria"), 80)
+             << ColumnaGrilla(QStringLiteral("EnfermedadNombre"), QStringLiteral("Enfermedad"), 80)
+             << ColumnaGrilla(QStringLiteral("MastitisObservaciones"), QStringLiteral("Observaciones"), 245);
+    dbgTurno->setColumnas(columnas);
+    dbgTurno->setFilasAlternas(QColor(240, 240, 255), palette().color(QPalette::Base));
+    capa->addWidget(dbgTurno);
+    connect(ButModificar, &QPushButton::clicked, this, &TFCargarVacas::ButModificarClick);
+    connect(butEliminar, &QPushButton::clicked, this, &TFCargarVacas::butEliminarClick);
+}
+
+void TFCargarVacas::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Protocols edited in another window meanwhile show up when this one is activated again.
+    if (!conectadaActivacion_)
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            connect(marco, &QMdiSubWindow::aboutToActivate, this, [this] { recargarProtocolos(); });
+            conectadaActivacion_ = true;
+        }
+}
+
+void TFCargarVacas::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const QWidget* marco = parentWidget();
+    const bool maximizada = marco ? marco->isMaximized() : isMaximized();
+    bloqueInferior_->setFixedHeight(maximizada ? static_cast<int>(pagVacas->currentWidget()->height() / 3.0 + 0.5) : 170);
+}
+
+QString TFCargarVacas::turno() const
+{
+    if (rdManana->isChecked()) return QStringLiteral("M");
+    if (rdIntermedio->isChecked()) return QStringLiteral("I");
+    if (rdTarde->isChecked()) return QStringLiteral("T");
+    return {};
+}
+
+void TFCargarVacas::cargarVacas()
+{
+    const QString texto = cmbRPs->currentText();
+    cmbRPs->clear();
+    Intentar(this, [&] {
+        for (const VacaEnRodeo& v : VacasEnRodeo(Sesion::db())) cmbRPs->addItem(v.rp, v.id);
+    });
+    cmbRPs->setCurrentIndex(-1);
+    cmbRPs->setEditText(texto);
+}
+
+void TFCargarVacas::recargarProtocolos()
+{
+    QList<QVariantList> filas;
+    if (!Intentar(this, [&] {
+            for (const ProtocoloOfrecido& p : ProtocolosVisibles(Sesion::db()))
+                filas.append({p.id, p.nombre, p.mastitis, p.nombreGuardado});
+        }))
+        return;
+    protocolos_->reemplazar(filas); // ticks made before are lost
+    cultivo->segunProtocolo(false, false);
+}
+
+void TFCargarVacas::PreparaQueryMastitis()
+{
+    QList<QVariantList> filas;
+    const QString t = turno().isEmpty() ? QStringLiteral("T") : turno();
+    Intentar(this, [&] {
+        for (const FilaCasoDia& c : CasosDelTurno(Sesion::db(), dtpFecha->date(), t))
+            filas.append({c.mastitisId, c.fecha, c.turno, c.rp, c.protocolo, c.protocoloMastitis, c.cuartos[0], c.cuartos[1],
+                          c.cuartos[2], c.cuartos[3], c.grado, c.avisos[0], c.avisos[1], c.avisos[2], c.resultadoCultivo,
+                          c.bacteria, c.enfermedad, c.observaciones});
+    });
+    casos_->reemplazar(filas);
+    if (casos_->filas()) dbgTurno->irAFila(dbgTurno->filasVisibles().first());
+}
+
+void TFCargarVacas::cambiarFecha(const QDate& fecha)
+{
+    if (dtpFecha->date() != fecha) dtpFecha->setDate(fecha);
+    if (fecha == fechaAplicada_) return;
+    fechaAplicada_ = fecha;
+    LimpiarDatos();
+    lblFecha->setText(QLocale().toString(fecha, QLocale::ShortFormat));
+    PreparaQueryMastitis();
+    cmbRPs->setFocus();
+}
+
+void TFCargarVacas::cmbRPsCloseUp()
+{
+    memNotasRP->clear();
+    pad->setPerdidos({false, false, false, false});
+    cultivo->limpiar();
+    // Typed: the listed RP equal to the text, letter case ignored; picked: the item chosen.
+    QString rp;
+    if (bTeclas_) {
+        const QString texto = cmbRPs->currentText().trimmed();
+        for (int i = 0; i < cmbRPs->count(); ++i)
+            if (cmbRPs->itemText(i).compare(texto, Qt::CaseInsensitive) == 0) {
+                rp = cmbRPs->itemText(i);
+                break;
+            }
+    } else if (cmbRPs->currentIndex() >= 0) {
+        rp = cmbRPs->itemText(cmbRPs->currentIndex());
+    }
+    bTeclas_ = false;
+    if (rp.isEmpty()) return;
+    std::optional<VacaEnRodeo> vaca;
+    if (!Intentar(this, [&] { vaca = BuscarVacaEnRodeo(Sesion::db(), rp); })) return;
+    if (!vaca) {
+        rpid_ = -1;
+        return;
+    }
+    rpid_ = vaca->id;
+    cmbRPs->setEditText(vaca->rp);
+    memNotasRP->setPlainText(NotasDeVaca(*vaca).join(QLatin1Char('\n')));
+    pad->setPerdidos(vaca->perdido); // quarters pressed before stay pressed
+}
+
+void TFCargarVacas::cuartoPresionado(int cuarto, bool presionado)
+{
+    if (!presionado || cmbRPs->currentText().trimmed().isEmpty() || rpid_ == -1) return;
+    QStringList lineas;
+    const QString t = turno().isEmpty() ? QStringLiteral("T") : turno();
+    if (!Intentar(this, [&] { lineas = ChequeoCuarto(Sesion::db(), Sesion::estado(), rpid_, dtpFecha->date(), t, cuarto); }))
+        return;
+    for (const QString& l : lineas) memNotasRP->appendPlainText(l);
+}
+
+void TFCargarVacas::protocoloTildado(int fila)
+{
+    edtNotas->setText(protocolos_->valor(fila, QStringLiteral("NombreGuardado")).toString());
+    const bool hay = !dbgProtocolo->filasTildadas().isEmpty();
+    cultivo->segunProtocolo(hay, protocolos_->valor(fila, QStringLiteral("ProtocoloMastitis")).toBool());
+}
+
+void TFCargarVacas::tildarProtocolo(qint64 protocolo, bool tildado)
+{
+    const int fila = protocolos_->localizar(QStringLiteral("ProtocoloID"), protocolo);
+    if (fila >= 0) dbgProtocolo->tildar(fila, tildado);
+}
+
+void TFCargarVacas::butAgregarClick()
+{
+    CasoNuevo c;
+    c.rp = cmbRPs->currentText();
+    c.fecha = dtpFecha->date();
+    c.turno = turno();
+    c.cuartos = pad->presionados();
+    c.grado = grado->grado();
+    c.avisos = {chk7dias->isChecked(), chk14dias->isChecked(), chk21dias->isChecked()};
+    c.observaciones = edtNotas->text();
+    const QList<int> tildadas = dbgProtocolo->filasTildadas();
+    if (!tildadas.isEmpty()) {
+        c.protocolo = protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloID")).toLongLong();
+        c.protocoloMastitis = protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloMastitis")).toBool();
+    }
+    if (cultivo->cultivoAbierto()) {
+        if (!cultivo->resultado().isEmpty()) c.resultadoCultivo = cultivo->resultado();
+        c.bacteria = cultivo->bacteria();
+    }
+    if (cultivo->causaAbierta()) c.enfermedad = cultivo->enfermedad();
+
+    std::optional<ErrorCaso> error;
+    const Estado estado = Sesion::estado();
+    if (!Intentar(this, [&] { error = ValidarCaso(Sesion::db(), estado, c); })) return;
+    if (error) {
+        Dialogs::Informacion(this, error->mensaje);
+        if (error->campo == ErrorCaso::Campo::RP) cmbRPs->setFocus();
+        else if (error->campo == ErrorCaso::Campo::Protocolo) dbgProtocolo->vista()->setFocus();
+        else pad->setFocus();
+        return;
+    }
+    dbgProtocolo->irAFila(tildadas.first()); // the protocol saved is the first ticked in list order
+    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma los datos ingresados?"))) return;
+    CasoGuardado g;
+    if (!Intentar(this, [&] { g = GuardarCaso(Sesion::db(), estado, c); })) return;
+    if (g.vacaNueva) {
+        rpid_ = g.rpid;
+        cmbRPs->addItem(c.rp.trimmed(), g.rpid);
+        cmbRPs->model()->sort(0);
+    }
+    LimpiarDatos();
+    PreparaQueryMastitis();
+}
+
+void TFCargarVacas::LimpiarDatos()
+{
+    cmbRPs->setCurrentIndex(-1);
+    cmbRPs->setEditText(QString());
+    rpid_ = -1;
+    grado->setGrado(QVariant());
+    for (QCheckBox* c : {chk7dias, chk14dias, chk21dias}) c->setChecked(false);
+    edtNotas->clear();
+    pad->soltarTodos();
+    pad->setPerdidos({false, false, false, false});
+    dbgProtocolo->limpiarTildes();
+    memNotasRP->clear();
+    cultivo->segunProtocolo(false, false);
+}
+
+void TFCargarVacas::ButModificarClick()
+{
+    const int fila = dbgTurno->filaActual();
+    if (fila < 0) return;
+    const qint64 id = casos_->valor(fila, QStringLiteral("MastitisID")).toLongLong();
+    if (EditarCaso(this, id)) PreparaQueryMastitis();
+}
+
+void TFCargarVacas::butEliminarClick()
+{
+    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma la eliminación del registro seleccionado?"), QStringLiteral("Atención"),
+                           Dialogs::Icono::Advertencia, true))
+        return;
+    const int fila = dbgTurno->filaActual();
+    if (fila >= 0) Intentar(this, [&] { BorrarCaso(Sesion::db(), casos_->valor(fila, QStringLiteral("MastitisID")).toLongLong()); });
+    PreparaQueryMastitis();
+}
+
+void TFCargarVacas::butTratamientosClick()
+{
+    if (pedirInforme()) pedirInforme()(dtpFecha->date(), turno());
+}
+
+} // namespace ubrenova::ui

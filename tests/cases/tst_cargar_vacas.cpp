@@ -1,0 +1,388 @@
+#include "cases/Casos.h"
+#include "cases/ControlesCaso.h"
+#include "cases/Rodeo.h"
+#include "cases/UCargarVacas.h"
+#include "cases/UModificaVacas.h"
+#include "data/Estado.h"
+#include "data/SqlValues.h"
+#include "platform/DataGrid.h"
+#include "schedule/InformeTratamientos.h"
+#include "support/Fixture.h"
+#include "support/Gui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace ubrenova;
+using namespace ubrenova::ui;
+using namespace ubrenova::prueba;
+
+namespace {
+
+QVariantMap ultimoCaso(const Database& db)
+{
+    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT Mastitis.*, RPs.RPRP, ProtocoloXMastitisProtocoloID FROM Mastitis "
+                                                   "LEFT JOIN RPs ON RPID = MastitisRPID LEFT JOIN ProtocolosXMastitis ON "
+                                                   "ProtocoloXMastitisMastitisID = MastitisID ORDER BY MastitisID DESC LIMIT 1"));
+    QVariantMap m;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i) m.insert(q.record().fieldName(i), q.value(i));
+    return m;
+}
+
+int casos(const Database& db) { return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(); }
+
+struct Escenario
+{
+    EntornoGui g;
+    qint64 mastitis = 0, otro = 0, segundo = 0;
+    TFCargarVacas* v = nullptr;
+    Escenario()
+    {
+        mastitis = ProtocoloPomo(g.db(), QStringLiteral("Mastitar"), 3, 2, 4);
+        segundo = ProtocoloPomo(g.db(), QStringLiteral("Zeta"), 1, 1, 2);
+        const qint64 p = AgregarProducto(g.db(), QStringLiteral("Desc"), QStringLiteral("Descarte"));
+        otro = AgregarProtocolo(g.db(), QStringLiteral("Descarte \"6\"; turnos"), false,
+                                AgregarTratamiento(g.db(), p, {}, {}, {}, 6));
+        v = EjecutaForm<TFCargarVacas>();
+        v->recargarProtocolos();
+    }
+    void teclearRP(const QString& rp)
+    {
+        v->cmbRPs->lineEdit()->clear();
+        QTest::keyClicks(v->cmbRPs->lineEdit(), rp);
+        v->cmbRPsCloseUp();
+    }
+    void aceptar(bool si = true)
+    {
+        Dialogs::ResponderMensaje(si ? Dialogs::Boton::Si : Dialogs::Boton::No);
+        v->butAgregarClick();
+    }
+};
+
+} // namespace
+
+class TstCargarVacas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    void nuevoRPCreaLaVaca()
+    {
+        Escenario e;
+        e.teclearRP(QStringLiteral("N1 \"x\";"));
+        QCOMPARE(e.v->RPID(), -1);
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        QCOMPARE(e.v->edtNotas->text(), QStringLiteral("Mastitar")); // the protocol's stored name
+        e.v->edtNotas->setText(QStringLiteral("obs \"a\"; b"));
+        e.aceptar();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("¿Confirma los datos ingresados?")});
+        QCOMPARE(Dialogs::Mostrados().first().botonPorDefecto, QStringLiteral("Sí"));
+        const QVariantMap c = ultimoCaso(e.g.db());
+        QCOMPARE(c.value(QStringLiteral("RPRP")).toString(), QStringLiteral("N1 \"x\";"));
+        QCOMPARE(c.value(QStringLiteral("MastitisObservaciones")).toString(), QStringLiteral("obs \"a\"; b"));
+        QCOMPARE(c.value(QStringLiteral("MastitisTurno")).toString(), QStringLiteral("M"));
+        QCOMPARE(c.value(QStringLiteral("MastitisTurnos")).toInt(), 2);
+        QCOMPARE(c.value(QStringLiteral("MastitisCuartoDI")).toInt(), 1);
+        QCOMPARE(c.value(QStringLiteral("MastitisCuartoDD")).toInt(), 0);
+        QVERIFY(c.value(QStringLiteral("MastitisGrado")).isNull());
+        QVERIFY(c.value(QStringLiteral("MastitisAviso7")).isNull());
+        QVERIFY(c.value(QStringLiteral("MastitisResultadoCultivo")).isNull());
+        QCOMPARE(c.value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(), e.mastitis);
+        QCOMPARE(FechaDe(c.value(QStringLiteral("MastitisFecha"))), QDate::currentDate());
+        // The form is cleared, the date and shift stay, and the list of the day shows the case.
+        QVERIFY(e.v->cmbRPs->currentText().isEmpty());
+        QCOMPARE(e.v->RPID(), -1);
+        QVERIFY(e.v->dbgProtocolo->filasTildadas().isEmpty());
+        QVERIFY(!e.v->pad->presionados()[0]);
+        QVERIFY(e.v->cmbRPs->findText(QStringLiteral("N1 \"x\";")) >= 0);
+        QCOMPARE(e.v->dbgTurno->tabla()->filas(), 1);
+        QCOMPARE(e.v->dbgTurno->tabla()->valor(0, QStringLiteral("RPRP")).toString(), QStringLiteral("N1 \"x\";"));
+        // It is in the history and on the shift's treatment list.
+        QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT Cuartos FROM vHistorial")).toString(), QStringLiteral("DI "));
+        const QList<LineaInforme> l = GenerarReporte(e.g.db(), LeerEstado(e.g.db()), QDate::currentDate(), QStringLiteral("M"));
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l.first().detalle, QStringLiteral("Aplicar (1º) Mastitar cuarto DI"));
+    }
+
+    void comprobacionesAlGuardar()
+    {
+        Escenario e;
+        e.v->butAgregarClick();
+        e.teclearRP(QStringLiteral("5"));
+        e.v->butAgregarClick();
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.v->butAgregarClick();
+        QCOMPARE(TextosMostrados(), QStringList({"Debe cargar un RP para poder dar el alta.",
+                                                 "Debe seleccionar al menos un tratamiento a aplicar para poder cargar la vaca.",
+                                                 "Debe seleccionar al menos un cuarto a tratar para poder dar el alta."}));
+        QCOMPARE(casos(e.g.db()), 0);
+        // No keeps every entry on the form.
+        e.v->pad->presionar(2, true);
+        e.aceptar(false);
+        QCOMPARE(casos(e.g.db()), 0);
+        QCOMPARE(e.v->cmbRPs->currentText(), QStringLiteral("5"));
+        QVERIFY(e.v->pad->presionados()[2]);
+        QCOMPARE(e.v->dbgProtocolo->filasTildadas().size(), 1);
+        // Without any shift checked.
+        Dialogs::OlvidarMostrados();
+        e.v->rdManana->setAutoExclusive(false);
+        e.v->rdManana->setChecked(false);
+        e.v->butAgregarClick();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Debe seleccionar al menos un un turno para poder dar el alta.")});
+    }
+
+    void noMastitisSinCuartosYPrimeroDeLaLista()
+    {
+        Escenario e;
+        e.teclearRP(QStringLiteral("8"));
+        e.v->tildarProtocolo(e.otro, true);
+        QVERIFY(e.v->cultivo->causaAbierta());
+        QVERIFY(!e.v->cultivo->cultivoAbierto());
+        e.v->cultivo->setEnfermedad(2);
+        e.aceptar();
+        QVariantMap c = ultimoCaso(e.g.db());
+        QCOMPARE(c.value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(), e.otro);
+        for (const char* q : {"MastitisCuartoDI", "MastitisCuartoDD", "MastitisCuartoTI", "MastitisCuartoTD"})
+            QCOMPARE(c.value(QString::fromLatin1(q)).toInt(), 0);
+        QCOMPARE(c.value(QStringLiteral("MastitisEnfermedadID")).toInt(), 2);
+        QVERIFY(c.value(QStringLiteral("MastitisBacteriaID")).isNull());
+
+        // Two rows ticked: the first in list order is stored, whichever was ticked first
+        // ("1 pomo Zeta" sorts before "3 pomos Mastitar").
+        e.teclearRP(QStringLiteral("9"));
+        e.v->pad->presionar(1, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.v->tildarProtocolo(e.segundo, true);
+        e.aceptar();
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(), e.segundo);
+    }
+
+    void cultivoYMensajesDeGruposCerrados()
+    {
+        Escenario e;
+        e.v->cultivo->grpCultivoMouseDown();
+        e.v->cultivo->grpEnfermedadClick();
+        QCOMPARE(TextosMostrados(), QStringList({"Debe seleccionar un protocolo de mastitis para ingresar datos de cultivo",
+                                                 "Debe seleccionar un protocolo no mastitis para ingresar la enfermedad"}));
+        e.teclearRP(QStringLiteral("11"));
+        e.v->pad->presionar(3, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.v->cultivo->setResultado(QStringLiteral("G +"));
+        e.v->cultivo->setBacteria(1);
+        e.v->grado->caja(2)->click();
+        QCOMPARE(e.v->grado->lblMastitis->text(),
+                 QStringLiteral("Se observan cambios en la leche sumado a la inflamación visible del cuarto"));
+        e.aceptar();
+        const QVariantMap c = ultimoCaso(e.g.db());
+        QCOMPARE(c.value(QStringLiteral("MastitisResultadoCultivo")).toString(), QStringLiteral("G +"));
+        QCOMPARE(c.value(QStringLiteral("MastitisBacteriaID")).toInt(), 1);
+        QCOMPARE(c.value(QStringLiteral("MastitisGrado")).toInt(), 2);
+    }
+
+    void vacaListadaYCuartosPerdidos()
+    {
+        Escenario e;
+        Vaca a;
+        a.rp = QStringLiteral("A12");
+        a.rechazo = true;
+        a.perdido = {false, true, false, false};
+        const qint64 id = AgregarVacaRodeo(e.g.db(), a, dia(0));
+        Vaca baja;
+        baja.rp = QStringLiteral("B3");
+        baja.bajaFecha = dia(0);
+        baja.bajaCondicion = QStringLiteral("Venta");
+        const qint64 culled = AgregarVacaRodeo(e.g.db(), baja, dia(0));
+        e.g.principal->mdi()->closeAllSubWindows();
+        QApplication::processEvents();
+        e.v = EjecutaForm<TFCargarVacas>();
+        QCOMPARE(e.v->cmbRPs->findText(QStringLiteral("B3")), -1); // culled cows are not offered
+
+        e.v->pad->presionar(1, true); // pressed before the cow is chosen: stays pressed
+        e.teclearRP(QStringLiteral("a12"));
+        QCOMPARE(e.v->RPID(), id);
+        QCOMPARE(e.v->cmbRPs->currentText(), QStringLiteral("A12"));
+        QCOMPARE(e.v->memNotasRP->toPlainText(), QStringLiteral("Rechazo"));
+        QVERIFY(e.v->pad->perdido(1));
+        QVERIFY(e.v->pad->presionados()[1]);
+        // The red "X" takes the clicks of a lost quarter.
+        e.v->pad->boton(1)->setChecked(false);
+        QTest::mouseClick(e.v->pad->equis(1), Qt::LeftButton);
+        e.v->pad->presionar(1, true);
+        QVERIFY(!e.v->pad->presionados()[1]);
+        e.v->pad->boton(1)->setChecked(true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.aceptar();
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisRPID")).toLongLong(), id);
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisCuartoDD")).toInt(), 1);
+
+        // A culled cow's number makes a second cow row.
+        e.teclearRP(QStringLiteral("B3"));
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.aceptar();
+        const qint64 nueva = ultimoCaso(e.g.db()).value(QStringLiteral("MastitisRPID")).toLongLong();
+        QVERIFY(nueva != culled);
+        QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP = 'B3'")).toInt(), 2);
+    }
+
+    void casoGuardadoParaLaVacaDelTextoActual()
+    {
+        Escenario e;
+        const qint64 a = AgregarVaca(e.g.db(), QStringLiteral("100"));
+        e.v->recargarProtocolos();
+        e.g.principal->mdi()->closeAllSubWindows();
+        QApplication::processEvents();
+        e.v = EjecutaForm<TFCargarVacas>();
+        e.teclearRP(QStringLiteral("100"));
+        QCOMPARE(e.v->RPID(), a);
+        // Another, new number typed afterwards: the case is for the new cow, not for 100.
+        e.v->cmbRPs->lineEdit()->setText(QStringLiteral("200"));
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.aceptar();
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("RPRP")).toString(), QStringLiteral("200"));
+    }
+
+    void turnoTardeConYSinIntermedio()
+    {
+        Escenario e;
+        e.v->rdTarde->click();
+        e.teclearRP(QStringLiteral("1"));
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.aceptar();
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisTurnoHora")).toDouble(), 0.5);
+        Estado est = LeerEstado(e.g.db());
+        est.prefTurnoIntermedio = true;
+        GuardarEstado(e.g.db(), est);
+        e.teclearRP(QStringLiteral("2"));
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.aceptar();
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisTurnoHora")).toDouble(), 0.66);
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisTurnos")).toInt(), 3);
+    }
+
+    void tratamientoEnCurso()
+    {
+        Escenario e;
+        const qint64 vaca = AgregarVaca(e.g.db(), QStringLiteral("30"));
+        CasoPrueba c(vaca, QDate::currentDate().addDays(-1));
+        c.di = true;
+        c.protocolo = e.mastitis; // 3 tubes every 2 shifts: running today
+        AgregarCaso(e.g.db(), c);
+        e.g.principal->mdi()->closeAllSubWindows();
+        QApplication::processEvents();
+        e.v = EjecutaForm<TFCargarVacas>();
+        e.teclearRP(QStringLiteral("30"));
+        e.v->pad->presionar(2, true);
+        QVERIFY(e.v->memNotasRP->toPlainText().contains(
+            QStringLiteral("Tratamientos en curso, debe esperar para cargar un nuevo protocolo")));
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.v->butAgregarClick();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Tratamiento en curso, debe esperar para cargar un nuevo protocolo.")});
+        // A non-mastitis protocol is accepted.
+        e.v->tildarProtocolo(e.mastitis, false);
+        e.v->tildarProtocolo(e.otro, true);
+        e.aceptar();
+        QCOMPARE(casos(e.g.db()), 2);
+    }
+
+    void historiaDelCuarto()
+    {
+        Escenario e;
+        const qint64 vaca = AgregarVaca(e.g.db(), QStringLiteral("40"));
+        CasoPrueba c(vaca, QDate::currentDate().addDays(-10));
+        c.td = true;
+        c.protocolo = e.segundo;
+        AgregarCaso(e.g.db(), c);
+        e.g.principal->mdi()->closeAllSubWindows();
+        QApplication::processEvents();
+        e.v = EjecutaForm<TFCargarVacas>();
+        e.teclearRP(QStringLiteral("40"));
+        e.v->pad->presionar(3, true);
+        QCOMPARE(e.v->memNotasRP->toPlainText(),
+                 QStringLiteral("El cuarto T D registra tratamientos anteriores del %1 con 1 pomo Zeta")
+                     .arg(QDate::currentDate().addDays(-10).toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+
+    void correccionYEliminacion()
+    {
+        Escenario e;
+        const qint64 vaca = AgregarVaca(e.g.db(), QStringLiteral("50"));
+        const qint64 otra = AgregarVaca(e.g.db(), QStringLiteral("51"));
+        CasoPrueba c(vaca, QDate::currentDate());
+        c.di = true;
+        c.grado = 3;
+        c.protocolo = e.mastitis;
+        const qint64 id = AgregarCaso(e.g.db(), c);
+        EjecutarConsulta(e.g.db(), QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = 'G -', MastitisBacteriaID = 6 "
+                                                  "WHERE MastitisID = ?"),
+                         {id});
+        e.v->PreparaQueryMastitis();
+        QCOMPARE(e.v->dbgTurno->tabla()->filas(), 1);
+
+        // Culture open with no button checked, no grade ticked: both stay; another cow; "T".
+        AlAbrirCorreccion([&](TFModificaVacas& d) {
+            QVERIFY(d.cultivo->cultivoAbierto());
+            QCOMPARE(d.cultivo->resultado(), QStringLiteral("G -"));
+            d.cultivo->desmarcarCultivo();
+            d.grado->setGrado(QVariant());
+            d.cmbRP->setCurrentIndex(d.cmbRP->findData(otra));
+            d.rdTarde->setChecked(true);
+            d.butAceptar->click();
+        });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        e.v->ButModificarClick();
+        QVariantMap m = ultimoCaso(e.g.db());
+        QCOMPARE(m.value(QStringLiteral("MastitisGrado")).toInt(), 3);
+        QCOMPARE(m.value(QStringLiteral("MastitisResultadoCultivo")).toString(), QStringLiteral("G -"));
+        QCOMPARE(m.value(QStringLiteral("MastitisBacteriaID")).toInt(), 6);
+        QCOMPARE(m.value(QStringLiteral("MastitisRPID")).toLongLong(), otra);
+        QCOMPARE(m.value(QStringLiteral("MastitisTurnoHora")).toDouble(), 0.5);
+        QCOMPARE(m.value(QStringLiteral("MastitisAviso7")).toInt(), 0);
+        QCOMPARE(e.v->dbgTurno->tabla()->filas(), 0); // moved to "Tarde": it leaves the list of "Mañana"
+
+        // Culture covered (a non-mastitis protocol ticked): bacteria and result are cleared.
+        e.v->rdTarde->click();
+        QCOMPARE(e.v->dbgTurno->tabla()->filas(), 1);
+        AlAbrirCorreccion([&](TFModificaVacas& d) {
+            d.tildarProtocolo(e.mastitis, false);
+            d.tildarProtocolo(e.otro, true);
+            QVERIFY(!d.cultivo->cultivoAbierto());
+            d.butAceptar->click();
+        });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        e.v->ButModificarClick();
+        m = ultimoCaso(e.g.db());
+        QCOMPARE(m.value(QStringLiteral("MastitisResultadoCultivo")).toString(), QString());
+        QCOMPARE(m.value(QStringLiteral("MastitisBacteriaID")).toInt(), 0);
+        QCOMPARE(m.value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(), e.otro);
+
+        // Cancelling changes nothing; deleting removes the case and its link.
+        AlAbrirCorreccion([](TFModificaVacas& d) { d.butCancelar->click(); });
+        e.v->ButModificarClick();
+        QCOMPARE(ultimoCaso(e.g.db()), m);
+        AlAbrirCorreccion({});
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        e.v->butEliminarClick();
+        QCOMPARE(casos(e.g.db()), 0);
+        QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT COUNT(*) FROM ProtocolosXMastitis")).toInt(), 0);
+        QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs")).toInt(), 2);
+    }
+};
+
+QTEST_MAIN(TstCargarVacas)
+#include "tst_cargar_vacas.moc"
