@@ -24,6 +24,7 @@ PadUbre::PadUbre(QWidget* padre) : QWidget(padre)
 {
     auto* g = new QGridLayout(this);
     g->setSpacing(6);
+    g->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     for (int i = 0; i < 4; ++i) {
         formas_[i] = new QFrame(this);
         formas_[i]->setAutoFillBackground(true);
@@ -34,7 +35,7 @@ PadUbre::PadUbre(QWidget* padre) : QWidget(padre)
         capa->setStackingMode(QStackedLayout::StackAll);
         botones_[i] = new QPushButton(kCaptionsCuartos.at(i), formas_[i]);
         botones_[i]->setCheckable(true);
-        botones_[i]->setMinimumSize(64, 44);
+        botones_[i]->setFixedSize(72, 52);
         equis_[i] = new QLabel(QStringLiteral("X"), formas_[i]);
         equis_[i]->setAlignment(Qt::AlignCenter);
         equis_[i]->setAutoFillBackground(true);
@@ -49,6 +50,7 @@ PadUbre::PadUbre(QWidget* padre) : QWidget(padre)
         capa->addWidget(botones_[i]);
         capa->addWidget(equis_[i]);
         equis_[i]->hide();
+        formas_[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         g->addWidget(formas_[i], i / 2, i % 2);
         connect(botones_[i], &QPushButton::toggled, this, [this, i](bool presionado) {
             pintar(i);

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ubrenova::ui {
@@ -282,13 +283,28 @@ void TFCargarVacas::showEvent(QShowEvent* e)
     if (!conectadaActivacion_)
         if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             connect(marco, &QMdiSubWindow::aboutToActivate, this, [this] { recargarProtocolos(); });
+            marco->installEventFilter(this);
             conectadaActivacion_ = true;
         }
+    FormResize();
+}
+
+bool TFCargarVacas::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == parentWidget() && (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize))
+        QTimer::singleShot(0, this, [this] { FormResize(); });
+    return QWidget::eventFilter(o, e);
 }
 
 void TFCargarVacas::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    FormResize();
+}
+
+// Maximised, the protocol list and what goes with it take a third of the page; otherwise 170.
+void TFCargarVacas::FormResize()
+{
     const QWidget* marco = parentWidget();
     const bool maximizada = marco ? marco->isMaximized() : isMaximized();
     bloqueInferior_->setFixedHeight(maximizada ? static_cast<int>(pagVacas->currentWidget()->height() / 3.0 + 0.5) : 170);

@@ -79,6 +79,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void construirCarga(QWidget* pagina);
@@ -86,6 +87,7 @@ private:
     void protocoloTildado(int fila);
     void cuartoPresionado(int cuarto, bool presionado);
     void cargarVacas();
+    void FormResize();
 
     qint64 rpid_ = -1;
     bool bTeclas_ = false;
