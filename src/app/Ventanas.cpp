@@ -8,6 +8,7 @@
 #include "catalogues/UProtocolos.h"
 #include "catalogues/UProtocolos2.h"
 #include "catalogues/UTratamientos.h"
+#include "schedule/UInformeTratamientos.h"
 
 namespace ubrenova::ui {
 
@@ -15,6 +16,8 @@ void RegistrarVentanas(TFMain& m)
 {
     m.registrarVentana(QStringLiteral("actCargarVacas"), [] { EjecutaForm<TFCargarVacas>(); });
     m.alEstarListo([] { EjecutaForm<TFCargarVacas>(); });
+    m.registrarVentana(QStringLiteral("actTratamientos"), [] { EjecutaForm<TFInformeTratamientos>(); });
+    TFCargarVacas::AlPedirInforme([](const QDate& fecha, const QString& turno) { AbrirInformeTratamientos(fecha, turno); });
     m.registrarVentana(QStringLiteral("actListadoProductos"), [] { EjecutaForm<TFProductos>(); });
     m.registrarVentana(QStringLiteral("actCargaTratamientos"), [] { EjecutaForm<TFTratamientos>(); });
     m.registrarVentana(QStringLiteral("actProtocolos"), [] { EjecutaForm<TFProtocolos>(); });

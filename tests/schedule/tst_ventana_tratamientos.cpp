@@ -1,0 +1,220 @@
+#include "app/Ventanas.h"
+#include "cases/UCargarVacas.h"
+#include "cases/ControlesCaso.h"
+#include "data/Estado.h"
+#include "platform/DataGrid.h"
+#include "platform/report/VistaPrevia.h"
+#include "schedule/UInformeTratamientos.h"
+#include "support/Fixture.h"
+#include "support/Gui.h"
+#include "support/Pdf.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace ubrenova;
+using namespace ubrenova::ui;
+using namespace ubrenova::prueba;
+
+namespace {
+
+QStringList detalles(TFInformeTratamientos* v)
+{
+    QStringList r;
+    for (int f : v->dbgTratamientos->filasVisibles())
+        r << v->vtInforme->valor(f, QStringLiteral("RP")).toString() + QLatin1Char('|') +
+                 v->vtInforme->valor(f, QStringLiteral("Detalle")).toString();
+    return r;
+}
+
+} // namespace
+
+class TstVentanaTratamientos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    void desdeElMenuYDesdeLaCarga()
+    {
+        EntornoGui g;
+        RegistrarVentanas(*g.principal);
+        QVERIFY(g.principal->ejecutar(QStringLiteral("actTratamientos")));
+        auto* v = FindForm<TFInformeTratamientos>();
+        QVERIFY(v);
+        QCOMPARE(v->dtpFecha->date(), QDate::currentDate());
+        QVERIFY(v->rdManana->isChecked());
+        QCOMPARE(v->rdManana->text(), QStringLiteral("Mañana"));
+        QVERIFY(!v->rdIntermedio->isVisibleTo(v));
+        CerrarTodo();
+        QApplication::processEvents();
+
+        auto* carga = EjecutaForm<TFCargarVacas>();
+        carga->dtpFecha->setDate(dia(3));
+        carga->rdTarde->setChecked(true);
+        carga->butTratamientos->click();
+        v = FindForm<TFInformeTratamientos>();
+        QVERIFY(v);
+        QCOMPARE(v->dtpFecha->date(), dia(3));
+        QVERIFY(v->rdTarde->isChecked());
+        // Again with the window open: it follows the case-entry window.
+        carga->dtpFecha->setDate(dia(5));
+        carga->rdManana->setChecked(true);
+        carga->butTratamientos->click();
+        QCOMPARE(FindForm<TFInformeTratamientos>(), v);
+        QCOMPARE(v->dtpFecha->date(), dia(5));
+        QVERIFY(v->rdManana->isChecked());
+    }
+
+    void turnoAnteriorYSiguiente()
+    {
+        EntornoGui g;
+        auto* v = EjecutaForm<TFInformeTratamientos>();
+        v->fijar(dia(10), QStringLiteral("M"));
+        v->butAnterior->click();
+        QCOMPARE(v->dtpFecha->date(), dia(9));
+        QVERIFY(v->rdTarde->isChecked());
+        v->butSiguiente->click();
+        QCOMPARE(v->dtpFecha->date(), dia(10));
+        QVERIFY(v->rdManana->isChecked());
+        v->butSiguiente->click();
+        QVERIFY(v->rdTarde->isChecked());
+        CerrarTodo();
+        QApplication::processEvents();
+
+        Estado e = LeerEstado(g.db());
+        e.prefTurnoIntermedio = true;
+        GuardarEstado(g.db(), e);
+        v = EjecutaForm<TFInformeTratamientos>();
+        v->fijar(dia(10), QStringLiteral("M"));
+        v->butSiguiente->click();
+        QVERIFY(v->rdIntermedio->isChecked());
+        v->butSiguiente->click();
+        QVERIFY(v->rdTarde->isChecked());
+        v->butSiguiente->click();
+        QCOMPARE(v->dtpFecha->date(), dia(11));
+        QVERIFY(v->rdManana->isChecked());
+        v->butAnterior->click();
+        QCOMPARE(v->dtpFecha->date(), dia(10));
+        QVERIFY(v->rdTarde->isChecked());
+        v->butAnterior->click();
+        QVERIFY(v->rdIntermedio->isChecked());
+    }
+
+    void filtrosYAlta()
+    {
+        EntornoGui g;
+        const qint64 largo = ProtocoloPomo(g.db(), QStringLiteral("L"), 3, 2, 4);
+        const auto caso = [&](const char* rp, int d, std::optional<qint64> prot, bool td = false) {
+            CasoPrueba c(AgregarVaca(g.db(), QString::fromLatin1(rp)), dia(d));
+            c.di = !td;
+            c.td = td;
+            c.protocolo = prot;
+            return AgregarCaso(g.db(), c);
+        };
+        caso("1", 4, largo);                                                                         // application
+        caso("2", 0, largo);                                                                         // verify
+        caso("3", 1, ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")), true);     // until discharge
+        auto* v = EjecutaForm<TFInformeTratamientos>();
+        v->fijar(dia(4), QStringLiteral("M"));
+        v->GenerarReporte();
+        QCOMPARE(detalles(v), QStringList({"1|Aplicar (1º) L cuarto DI", "2|Verificar para dar el ALTA DI",
+                                           "3|Descarte hasta ALTA TD"}));
+        // "Alta" only on the until-discharge line.
+        for (int f = 0; f < 3; ++f) {
+            v->dbgTratamientos->irAFila(f);
+            QCOMPARE(v->butAlta->isEnabled(), f == 2);
+        }
+        v->chkAplicar->click();
+        QCOMPARE(detalles(v), QStringList{QStringLiteral("1|Aplicar (1º) L cuarto DI")});
+        v->chkAlta->click();
+        QCOMPARE(detalles(v), QStringList({"1|Aplicar (1º) L cuarto DI", "2|Verificar para dar el ALTA DI"}));
+        v->chkAplicar->click();
+        QCOMPARE(detalles(v), QStringList{QStringLiteral("2|Verificar para dar el ALTA DI")});
+        v->chkAlta->click();
+
+        // Discharged: the line stays until the list is computed again.
+        v->dbgTratamientos->irAFila(2);
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->butAlta->click();
+        QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("¿Confirma el alta del descarte?"));
+        QCOMPARE(Dialogs::Mostrados().last().botones, QStringList({"Sí", "No"}));
+        QCOMPARE(detalles(v).size(), 3);
+        v->GenerarReporte();
+        QCOMPARE(detalles(v).size(), 2);
+    }
+
+    void reportes()
+    {
+        EntornoGui g;
+        CasoPrueba c(AgregarVaca(g.db(), QStringLiteral("7")), dia(2));
+        c.dd = true;
+        c.observaciones = QStringLiteral("revisar");
+        c.protocolo = ProtocoloPomo(g.db(), QStringLiteral("Mastitar"), 3, 2, 4);
+        const qint64 id = AgregarCaso(g.db(), c);
+        EjecutarConsulta(g.db(), QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = 'G +', MastitisBacteriaID = 1, "
+                                                "MastitisEnfermedadID = 2 WHERE MastitisID = ?"),
+                         {id});
+        auto* v = EjecutaForm<TFInformeTratamientos>();
+        v->fijar(dia(2), QStringLiteral("M"));
+        v->GenerarReporte();
+        QTemporaryDir dir;
+        const auto pdf = [&](bool completo) {
+            const QString ruta = dir.filePath(completo ? QStringLiteral("c.pdf") : QStringLiteral("r.pdf"));
+            VistaPrevia::Interceptar([&](VistaPrevia& p) {
+                Dialogs::ResponderArchivo(ruta);
+                p.exportarPdf();
+            });
+            v->reporte(completo);
+            VistaPrevia::Interceptar({});
+            return QString(TextoPdf(ruta)).simplified();
+        };
+        const QString simple = pdf(false);
+        QVERIFY(simple.contains(QStringLiteral("Informe de Tratamientos")));
+        QVERIFY(simple.contains(QStringLiteral("Fecha: ") + dia(2).toString(QStringLiteral("dd/MM/yyyy"))));
+        QVERIFY(simple.contains(QStringLiteral("Turno: Mañana")));
+        QVERIFY(simple.contains(QStringLiteral("Aplicar (1º) Mastitar cuarto DD")));
+        QVERIFY(simple.contains(QStringLiteral("revisar")));
+        QVERIFY(!simple.contains(QStringLiteral("Alta ")));
+        QVERIFY(!simple.contains(QStringLiteral("Bacteria")));
+        const QString completo = pdf(true);
+        for (const char* t : {"Alta", "Resultado", "Bacteria", "Enfermedad", "G +", "Metritis"})
+            QVERIFY2(completo.contains(QString::fromUtf8(t)), t);
+        QVERIFY(completo.contains(dia(6).toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+
+    void descartePermanenteDeExtremoAExtremo()
+    {
+        EntornoGui g;
+        RegistrarVentanas(*g.principal);
+        auto* carga = EjecutaForm<TFCargarVacas>();
+        carga->recargarProtocolos();
+        QTest::keyClicks(carga->cmbRPs->lineEdit(), QStringLiteral("900"));
+        carga->cmbRPsCloseUp();
+        carga->pad->presionar(0, true);
+        carga->tildarProtocolo(ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")), true);
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        carga->butAgregarClick();
+        carga->butTratamientos->click();
+        auto* v = FindForm<TFInformeTratamientos>();
+        QCOMPARE(detalles(v), QStringList{QStringLiteral("900|Descarte hasta ALTA DI")});
+        v->dbgTratamientos->irAFila(0);
+        QVERIFY(v->butAlta->isEnabled());
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->butAlta->click();
+        // From the next shift on the permanent discard is over (its own one-shift withdrawal
+        // then asks to verify the quarter).
+        v->butSiguiente->click();
+        QCOMPARE(detalles(v), QStringList{QStringLiteral("900|Verificar para dar el ALTA DI")});
+        v->butSiguiente->click();
+        QCOMPARE(detalles(v), QStringList());
+    }
+};
+
+QTEST_MAIN(TstVentanaTratamientos)
+#include "tst_ventana_tratamientos.moc"
