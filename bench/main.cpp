@@ -7,6 +7,8 @@
 #include "data/Region.h"
 #include "data/Estado.h"
 #include "schedule/InformeTratamientos.h"
+#include "reports/Historial.h"
+#include "reports/Prevalencia.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -129,5 +131,17 @@ int main(int argc, char** argv)
     int lineas = 0;
     const double lista = medianaMs([&] { lineas = GenerarReporte(db, estado, fecha, QStringLiteral("M")).size(); });
     linea(QStringLiteral("lista de tratamientos del turno (%1 líneas)").arg(lineas), lista, QStringLiteral("50 ms"));
+
+    FiltroHistorial f;
+    f.desde = op.hasta.addYears(-10);
+    f.hasta = op.hasta;
+    int casosHistorial = 0;
+    linea(QStringLiteral("historial de diez años"), medianaMs([&] { casosHistorial = ActualizarHistorial(db, f).size(); }),
+          QStringLiteral("150 ms"));
+    f.contarTratamientos = true;
+    linea(QStringLiteral("historial de diez años con tratamientos registrados (%1 casos)").arg(casosHistorial),
+          medianaMs([&] { ActualizarHistorial(db, f); }), QStringLiteral("150 ms"));
+    linea(QStringLiteral("cálculo de prevalencia e incidencia"),
+          medianaMs([&] { CalcularPrevalencia(db, fecha, 2200, true); }), QStringLiteral("150 ms"));
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "catalogues/UProtocolos.h"
 #include "catalogues/UProtocolos2.h"
 #include "catalogues/UTratamientos.h"
+#include "reports/UInformeHistorial.h"
+#include "reports/UInformePrevalencia.h"
 #include "schedule/UInformeTratamientos.h"
 
 namespace ubrenova::ui {
@@ -16,6 +18,8 @@ void RegistrarVentanas(TFMain& m)
 {
     m.registrarVentana(QStringLiteral("actCargarVacas"), [] { EjecutaForm<TFCargarVacas>(); });
     m.alEstarListo([] { EjecutaForm<TFCargarVacas>(); });
+    m.registrarVentana(QStringLiteral("actHistorial"), [] { EjecutaForm<TFInformeHistorial>(); });
+    m.registrarVentana(QStringLiteral("actPrevalencia"), [] { EjecutaForm<TFInformePrevalencia>(); });
     m.registrarVentana(QStringLiteral("actTratamientos"), [] { EjecutaForm<TFInformeTratamientos>(); });
     TFCargarVacas::AlPedirInforme([](const QDate& fecha, const QString& turno) { AbrirInformeTratamientos(fecha, turno); });
     m.registrarVentana(QStringLiteral("actListadoProductos"), [] { EjecutaForm<TFProductos>(); });

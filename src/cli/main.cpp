@@ -1,6 +1,7 @@
 // ubrenova-cli: the farm's database without windows, for scripts, tests and quick checks.
 #include "cli/CliContext.h"
 #include "cli/CommandsData.h"
+#include "cli/CommandsReports.h"
 #include "cli/CommandsSchedule.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -29,7 +30,11 @@ const char* kUso =
     "  tratamientos --fecha aaaa-mm-dd --turno M|I|T [--aplicar] [--verificar-alta] [--ocultar-cet]\n"
     "                                        lista de tratamientos del turno\n"
     "  alta --id ProtocoloXMastitisID --fecha aaaa-mm-dd --turno M|I|T\n"
-    "                                        registra el alta manual de un descarte\n";
+    "                                        registra el alta manual de un descarte\n"
+    "  historial --desde D --hasta H [--tipo todos|mastitis|no-mastitis] [--ocultar-bajas] [--contar]\n"
+    "            [--mas-de N] [--rp RP]...   historial de casos\n"
+    "  prevalencia --inicio D --vo N [--ventana 14|21] [--guardar]\n"
+    "                                        prevalencia e incidencia de 15 días\n";
 
 using Comando = std::function<int(Contexto&, const QStringList&)>;
 
@@ -50,6 +55,8 @@ int main(int argc, char** argv)
         {QStringLiteral("contadores"), ComandoContadores},
         {QStringLiteral("tratamientos"), ComandoTratamientos},
         {QStringLiteral("alta"), ComandoAlta},
+        {QStringLiteral("historial"), ComandoHistorial},
+        {QStringLiteral("prevalencia"), ComandoPrevalencia},
     };
 
     QStringList args = app.arguments().mid(1);

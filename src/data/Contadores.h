@@ -30,4 +30,15 @@ QList<NuevoCaso> NuevosCasos(const Database& db, const QDate& desde, const QDate
 // Cows with a quarter case dated in the look-back window before `desde`.
 int DescontarSanas(const Database& db, const QDate& desde, bool b14);
 
+// The three counters of a prevalence evaluation on start day `inicio`: cows in treatment on it,
+// new cases of the fifteen days after it, cows to discount. Same results as the three calls,
+// reading the case history once.
+struct ContadoresPrevalencia
+{
+    int enTratamiento = 0;
+    QList<NuevoCaso> nuevos;
+    int descontar = 0;
+};
+ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& inicio, bool b14);
+
 } // namespace ubrenova

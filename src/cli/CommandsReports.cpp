@@ -1,0 +1,92 @@
+#include "cli/CommandsReports.h"
+
+#include "cli/CommandsData.h"
+#include "cli/TablePrinter.h"
+#include "data/Database.h"
+#include "reports/Historial.h"
+#include "reports/Prevalencia.h"
+
+namespace ubrenova::cli {
+
+namespace {
+
+TipoProtocolo leerTipo(const Opciones& o)
+{
+    const QString t = o.texto(QStringLiteral("tipo"), QStringLiteral("todos"));
+    if (t == QStringLiteral("todos")) return TipoProtocolo::Todos;
+    if (t == QStringLiteral("mastitis")) return TipoProtocolo::Mastitis;
+    if (t == QStringLiteral("no-mastitis")) return TipoProtocolo::NoMastitis;
+    throw ErrorCli(QStringLiteral("Tipo inválido: %1 (use todos, mastitis o no-mastitis)").arg(t));
+}
+
+
+} // namespace
+
+int ComandoHistorial(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("tipo"), QStringLiteral("mas-de"),
+                            QStringLiteral("rp")},
+                     {QStringLiteral("ocultar-bajas"), QStringLiteral("contar")});
+    FiltroHistorial f;
+    f.desde = o.fecha(QStringLiteral("desde"));
+    f.hasta = o.fecha(QStringLiteral("hasta"));
+    f.tipo = leerTipo(o);
+    f.ocultarBajas = o.tiene(QStringLiteral("ocultar-bajas"));
+    f.contarTratamientos = o.tiene(QStringLiteral("contar"));
+    if (o.tiene(QStringLiteral("mas-de"))) f.masDe = o.entero(QStringLiteral("mas-de"), 0, 0, 1000000);
+    f.rps = o.todos(QStringLiteral("rp"));
+    Database db;
+    Conectar(db, c);
+    const QList<FilaHistorial> filas = ActualizarHistorial(db, f);
+    ImprimirFila(c.salida, {QStringLiteral("RPRP"), QStringLiteral("MastitisFecha"), QStringLiteral("FechaAlta"),
+                            QStringLiteral("Cuartos"), QStringLiteral("CBaja"), QStringLiteral("Descarte"),
+                            QStringLiteral("CantidadTratamientos"), QStringLiteral("RPLitros"), QStringLiteral("CLitros"),
+                            QStringLiteral("ProtocoloNombre"), QStringLiteral("MastitisGrado"),
+                            QStringLiteral("MastitisResultadoCultivo"), QStringLiteral("BacteriaNombre"),
+                            QStringLiteral("EnfermedadNombre"), QStringLiteral("MastitisObservaciones")});
+    for (const FilaHistorial& h : filas)
+        ImprimirFila(c.salida, {Celda(h.rp), Celda(h.fecha), Celda(h.fechaAlta), Celda(h.cuartos), h.baja ? QStringLiteral("1") : QStringLiteral("0"),
+                                Celda(h.descarte), QString::number(h.cantidadTratamientos), Celda(h.litros),
+                                Celda(h.litrosDescartados()), Celda(h.protocolo), Celda(h.grado), Celda(h.resultadoCultivo),
+                                Celda(h.bacteria), Celda(h.enfermedad), Celda(h.observaciones)});
+    return 0;
+}
+
+int ComandoPrevalencia(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("inicio"), QStringLiteral("vo"), QStringLiteral("ventana")},
+                     {QStringLiteral("guardar")});
+    const QDate inicio = o.fecha(QStringLiteral("inicio"));
+    const int vo = o.entero(QStringLiteral("vo"), 0, 0, 1000000);
+    const QString ventana = o.texto(QStringLiteral("ventana"), QStringLiteral("14"));
+    if (ventana != QStringLiteral("14") && ventana != QStringLiteral("21"))
+        throw ErrorCli(QStringLiteral("La ventana debe ser 14 o 21 días"));
+    Database db;
+    Conectar(db, c);
+    const std::optional<int> valorVO = o.tiene(QStringLiteral("vo")) ? std::optional<int>(vo) : std::nullopt;
+    const ResultadoPrevalencia r = CalcularPrevalencia(db, inicio, valorVO, ventana == QStringLiteral("14"));
+    if (o.tiene(QStringLiteral("guardar"))) {
+        RegistroPrevalencia reg;
+        reg.fecha = r.inicio;
+        reg.fechaFin = r.fin;
+        reg.prevalencia = r.prevalencia.value_or(0);
+        reg.incidencia = r.incidencia.value_or(0);
+        reg.vo = vo;
+        reg.vacasTratamiento = r.enTratamiento;
+        reg.nuevos = static_cast<int>(r.nuevos.size());
+        if (r.sanas) reg.vacasSanas = *r.sanas;
+        reg.evaluacion = ventana == QStringLiteral("14") ? -14 : -21;
+        GuardarPrevalencia(db, reg);
+    }
+    const auto opcional = [](const std::optional<double>& x) { return x ? QString::number(*x, 'f', 2) : QString(); };
+    ImprimirFila(c.salida, {QStringLiteral("EnTratamiento"), QStringLiteral("Nuevos"), QStringLiteral("Descontar"),
+                            QStringLiteral("Sanas"), QStringLiteral("Prevalencia"), QStringLiteral("Incidencia")});
+    ImprimirFila(c.salida, {QString::number(r.enTratamiento), QString::number(r.nuevos.size()), QString::number(r.descontar),
+                            r.sanas ? QString::number(*r.sanas) : QString(), opcional(r.prevalencia), opcional(r.incidencia)});
+    c.salida << '\n';
+    ImprimirFila(c.salida, {QStringLiteral("RP"), QStringLiteral("Fecha")});
+    for (const NuevoCaso& n : r.nuevos) ImprimirFila(c.salida, {n.rp, Celda(n.fecha)});
+    return 0;
+}
+
+} // namespace ubrenova::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/Contadores.h"
+
+#include <QDate>
+#include <QList>
+#include <QVariant>
+
+#include <optional>
+
+namespace ubrenova {
+
+class Database;
+
+// Prevalence of clinical mastitis among the cows in milk on a start day, and its incidence over
+// the fifteen days that follow.
+struct ResultadoPrevalencia
+{
+    QDate inicio, fin;                // I and I + 15
+    int enTratamiento = 0;            // T
+    QList<NuevoCaso> nuevos;          // the new cases of I+1..I+15 (N is their number)
+    int descontar = 0;                // D: cows affected in the look-back window
+    std::optional<int> sanas;         // VO - D, when VO was given
+    std::optional<double> prevalencia; // T / VO x 100, when VO is not 0
+    std::optional<double> incidencia;  // N / (VO - D) x 100, unless VO = T or VO - D = 0
+};
+
+// `vo` empty: the box was blank (counts as 0).
+ResultadoPrevalencia CalcularPrevalencia(const Database& db, const QDate& inicio, std::optional<int> vo, bool b14);
+
+struct RegistroPrevalencia
+{
+    qint64 id = 0;
+    QDate fecha, fechaFin;
+    double prevalencia = 0, incidencia = 0;
+    QVariant vo, vacasTratamiento, vacasSanas, nuevos;
+    QVariant evaluacion; // -14 or -21
+};
+QList<RegistroPrevalencia> ListarPrevalencias(const Database& db); // by start day
+qint64 GuardarPrevalencia(const Database& db, const RegistroPrevalencia& r);
+void BorrarPrevalencia(const Database& db, qint64 id);
+void BorrarTodasLasPrevalencias(const Database& db);
+
+} // namespace ubrenova

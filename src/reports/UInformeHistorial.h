@@ -1,0 +1,97 @@
+#pragma once
+
+#include "reports/Historial.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ubrenova::ui {
+
+class DataGrid;
+class MemTable;
+
+// "Informe Historial": the cases of a period, filtered; bacteria and milk yield corrections,
+// distinct cows, print and export.
+class TFInformeHistorial : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr bool kMaximizada = true;
+    explicit TFInformeHistorial(QWidget* padre = nullptr);
+
+    QDateEdit* dtpDesde = nullptr;
+    QDateEdit* dtpHasta = nullptr;
+    QRadioButton* rbMastitis = nullptr;
+    QRadioButton* rbNoMastitis = nullptr;
+    QRadioButton* rbTodos = nullptr;
+    QCheckBox* chkNroTrat = nullptr;
+    QComboBox* cmbNroTrat = nullptr;
+    QPushButton* butBacteria = nullptr;
+    QPushButton* butProduccion = nullptr;
+    QCheckBox* chkTR = nullptr;
+    QCheckBox* chkBajas = nullptr;
+    QPushButton* butBuscaRP = nullptr;
+    QPushButton* butReporte = nullptr;
+    QPushButton* butExportacion = nullptr;
+    QPushButton* butUnicos = nullptr;
+    DataGrid* dbgTratamientos = nullptr;
+    MemTable* historial = nullptr;
+
+    void ActualizarHistorial(qint64 mastitisId = 0);
+    FiltroHistorial filtro() const;
+    void filtroMultiple(const QStringList& lineas); // as "Aceptar" of the RP list dialog
+    void butBuscaRPClick();
+    void butBacteriaClick();
+    void butProduccionClick();
+    void rpUnicos();
+    void reporte();
+    void exportar();
+
+    // The multiple-RP filter lasts for the whole run, across windows.
+    static QStringList& sRP();
+
+private:
+    void filaCambiada();
+    QList<FilaHistorial> filas_;
+};
+
+// "Buscar múltiples RP".
+class TFBuscaRP : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFBuscaRP(QWidget* padre = nullptr);
+    QPlainTextEdit* memRP = nullptr;
+};
+
+// "Selección de bacteria".
+class TFSeleccionarBacteria : public QDialog
+{
+    Q_OBJECT
+public:
+    TFSeleccionarBacteria(const FilaHistorial& caso, QWidget* padre = nullptr);
+    QComboBox* cmbBacteria = nullptr;
+};
+
+// "Producción promedio l/día".
+class TFCargaLitros : public QDialog
+{
+    Q_OBJECT
+public:
+    TFCargaLitros(const QString& rp, const QVariant& litros, QWidget* padre = nullptr);
+    QLineEdit* edtLitros = nullptr;
+};
+
+// The dialogs of the window about to be shown (tests fill them in).
+void AlAbrirDialogoHistorial(std::function<void(QDialog&)> f);
+
+} // namespace ubrenova::ui
