@@ -1,0 +1,186 @@
+#include "platform/DataGrid.h"
+#include "platform/report/VistaPrevia.h"
+#include "reports/Historial.h"
+#include "reports/UInformeHistorial.h"
+#include "reports/UListaVacas.h"
+#include "support/Fixture.h"
+#include "support/Gui.h"
+#include "support/Pdf.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace ubrenova;
+using namespace ubrenova::ui;
+using namespace ubrenova::prueba;
+
+namespace {
+
+// Three cows: 1 with three mastitis cases, 2 (culled) with one, 3 with a non-mastitis case.
+struct Rodeo
+{
+    qint64 mastitis = 0, otro = 0, vaca1 = 0, vaca2 = 0, vaca3 = 0;
+    explicit Rodeo(const Database& db)
+    {
+        mastitis = ProtocoloPomo(db, QStringLiteral("P"), 3, 2, 4);
+        otro = AgregarProtocolo(db, QStringLiteral("o"), false,
+                                AgregarTratamiento(db, AgregarProducto(db, QStringLiteral("D"), QStringLiteral("Descarte")), {}, {},
+                                                   {}, 4));
+        vaca1 = AgregarVaca(db, QStringLiteral("1"), 20);
+        vaca2 = AgregarVaca(db, QStringLiteral("2"), 30);
+        vaca3 = AgregarVaca(db, QStringLiteral("3"), 10);
+        EjecutarConsulta(db, QStringLiteral("UPDATE RPs SET RPBajaFecha = ? WHERE RPID = ?"), {dia(50).toJulianDay(), vaca2});
+        for (int d : {0, 10, 20}) caso(db, vaca1, d, mastitis, true);
+        caso(db, vaca2, 5, mastitis, true);
+        caso(db, vaca3, 7, otro, false);
+    }
+    static qint64 caso(const Database& db, qint64 vaca, int d, qint64 prot, bool cuarto)
+    {
+        CasoPrueba c(vaca, dia(d));
+        c.di = cuarto;
+        c.protocolo = prot;
+        return AgregarCaso(db, c);
+    }
+};
+
+QStringList rps(const QList<FilaHistorial>& f)
+{
+    QStringList r;
+    for (const FilaHistorial& h : f) r << h.rp;
+    return r;
+}
+
+} // namespace
+
+class TstHistorial : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    void filtros()
+    {
+        BaseTemporal b;
+        Rodeo r(b.db);
+        FiltroHistorial f;
+        f.desde = dia(0);
+        f.hasta = dia(30);
+        QCOMPARE(rps(ActualizarHistorial(b.db, f)), QStringList({"1", "1", "1", "2", "3"}));
+        f.tipo = TipoProtocolo::NoMastitis;
+        QCOMPARE(rps(ActualizarHistorial(b.db, f)), QStringList({"3"}));
+        f.tipo = TipoProtocolo::Todos;
+        f.ocultarBajas = true;
+        QCOMPARE(rps(ActualizarHistorial(b.db, f)), QStringList({"1", "1", "1", "3"}));
+        f.ocultarBajas = false;
+        // Without the count every figure is 0, so "Más de" empties the list.
+        f.masDe = 1;
+        QVERIFY(ActualizarHistorial(b.db, f).isEmpty());
+        f.contarTratamientos = true;
+        QCOMPARE(rps(ActualizarHistorial(b.db, f)), QStringList({"1", "1", "1"}));
+        f.masDe.reset();
+        const QList<FilaHistorial> todas = ActualizarHistorial(b.db, f);
+        QCOMPARE(todas.first().cantidadTratamientos, 3);
+        QCOMPARE(todas.last().cantidadTratamientos, 1);
+        f.tipo = TipoProtocolo::Mastitis;
+        f.hasta = dia(12);
+        QCOMPARE(ActualizarHistorial(b.db, f).first().cantidadTratamientos, 2);
+        // The culled cow's line says so; withdrawn litres are days x litres per day.
+        f.hasta = dia(30);
+        const FilaHistorial dos = ActualizarHistorial(b.db, f).at(3);
+        QVERIFY(dos.baja);
+        QCOMPARE(dos.descarte.toDouble(), 4.5);
+        QCOMPARE(dos.litrosDescartados().toDouble(), 135.0);
+
+        // RPs match after trimming; a blank line adds an empty value, which matches nothing.
+        f = FiltroHistorial{};
+        f.desde = dia(0);
+        f.hasta = dia(30);
+        f.rps = {QStringLiteral(" 2 "), QString(), QStringLiteral("3")};
+        QCOMPARE(rps(ActualizarHistorial(b.db, f)), QStringList({"2", "3"}));
+        f.rps.clear();
+        QCOMPARE(RPUnicos(ActualizarHistorial(b.db, f)), QStringList({"1", "2", "3"}));
+    }
+
+    void ventana()
+    {
+        EntornoGui g;
+        Rodeo r(g.db());
+        TFInformeHistorial::sRP().clear();
+        auto* v = EjecutaForm<TFInformeHistorial>();
+        v->dtpDesde->setDate(dia(0));
+        v->dtpHasta->setDate(dia(30));
+        v->ActualizarHistorial();
+        QCOMPARE(v->historial->filas(), 5);
+        // "Bacteria" only on mastitis lines.
+        v->dbgTratamientos->irAFila(4);
+        QVERIFY(!v->butBacteria->isEnabled());
+        v->dbgTratamientos->irAFila(0);
+        QVERIFY(v->butBacteria->isEnabled());
+        AlAbrirDialogoHistorial([](QDialog& d) {
+            auto* s = qobject_cast<TFSeleccionarBacteria*>(&d);
+            QVERIFY(s);
+            s->cmbBacteria->setCurrentIndex(2);
+            d.accept();
+        });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->butBacteriaClick();
+        AlAbrirDialogoHistorial({});
+        QVERIFY(!v->historial->valor(v->dbgTratamientos->filaActual(), QStringLiteral("BacteriaNombre")).toString().isEmpty());
+
+        // A list of RPs that matches nothing: a warning, and the filter stays off.
+        v->filtroMultiple({QStringLiteral("99")});
+        QCOMPARE(TextosMostrados().last(), QStringLiteral("No se encontraron registros para los RP ingresados."));
+        QVERIFY(TFInformeHistorial::sRP().isEmpty());
+        QCOMPARE(v->butBuscaRP->text(), QStringLiteral("Filtro mútiple RP"));
+        QCOMPARE(v->historial->filas(), 5);
+        v->filtroMultiple({QStringLiteral("3")});
+        QCOMPARE(v->historial->filas(), 1);
+        QCOMPARE(v->butBuscaRP->text(), QStringLiteral("Sacar filtro"));
+        QCOMPARE(v->dbgTratamientos->vista()->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        v->butBuscaRPClick();
+        QCOMPARE(v->historial->filas(), 5);
+        QCOMPARE(v->butBuscaRP->text(), QStringLiteral("Filtro múltiple RP"));
+
+        // "RP únicos" lists each cow once; on an empty list it opens empty.
+        QStringList unicos;
+        TFListaVacas::AlMostrar([&](TFListaVacas& l) {
+            QCOMPARE(l.windowTitle(), QStringLiteral("Historial RP únicos"));
+            QVERIFY(l.butReporte->isHidden());
+            for (int i = 0; i < l.qryVacas->filas(); ++i) unicos << l.qryVacas->valor(i, QStringLiteral("RP")).toString();
+        });
+        v->rpUnicos();
+        QCOMPARE(unicos, QStringList({"1", "2", "3"}));
+        unicos.clear();
+        v->dtpDesde->setDate(dia(100));
+        v->dtpHasta->setDate(dia(101));
+        v->ActualizarHistorial();
+        v->rpUnicos();
+        QVERIFY(unicos.isEmpty());
+        TFListaVacas::AlMostrar({});
+        v->butBacteriaClick(); // nothing on an empty list
+        v->butProduccionClick();
+
+        QTemporaryDir dir;
+        v->dtpDesde->setDate(dia(0));
+        v->dtpHasta->setDate(dia(30));
+        v->ActualizarHistorial();
+        VistaPrevia::Interceptar([&](VistaPrevia& p) {
+            Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("h.pdf")));
+            p.exportarPdf();
+        });
+        v->reporte();
+        VistaPrevia::Interceptar({});
+        const QString t = TextoPdf(dir.filePath(QStringLiteral("h.pdf"))).simplified();
+        QVERIFY(t.contains(QStringLiteral("Informe Historial")));
+        QVERIFY(t.contains(QStringLiteral("Período: ") + dia(0).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
+                           dia(30).toString(QStringLiteral("dd/MM/yyyy"))));
+        QVERIFY(t.contains(QStringLiteral("3 pomos P")));
+    }
+};
+
+QTEST_MAIN(TstHistorial)
+#include "tst_historial.moc"

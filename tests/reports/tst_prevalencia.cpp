@@ -1,0 +1,148 @@
+#include "data/Contadores.h"
+#include "data/DemoFarm.h"
+#include "data/Estado.h"
+#include "platform/DataGrid.h"
+#include "reports/Prevalencia.h"
+#include "reports/UInformePrevalencia.h"
+#include "reports/UListaVacas.h"
+#include "support/Fixture.h"
+#include "support/Gui.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace ubrenova;
+using namespace ubrenova::ui;
+using namespace ubrenova::prueba;
+
+namespace {
+
+// On 1 June: one cow in treatment, two new cases in the fifteen days after, one cow to discount.
+void armar(const Database& db)
+{
+    const qint64 corto = ProtocoloPomo(db, QStringLiteral("Corto"), 3, 2, 4);
+    const auto caso = [&](const char* rp, QDate fecha) {
+        CasoPrueba c(AgregarVaca(db, QString::fromLatin1(rp)), fecha);
+        c.di = true;
+        c.protocolo = corto;
+        AgregarCaso(db, c);
+    };
+    caso("A", QDate(2024, 5, 30)); // in treatment on 1 June, discounted
+    caso("B", QDate(2024, 6, 5));
+    caso("C", QDate(2024, 6, 16));
+    caso("D", QDate(2024, 6, 17)); // after the period
+}
+
+} // namespace
+
+class TstPrevalencia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    void cifras_data()
+    {
+        QTest::addColumn<QVariant>("vo");
+        QTest::addColumn<QVariant>("prevalencia");
+        QTest::addColumn<QVariant>("incidencia");
+        QTest::addColumn<QVariant>("sanas");
+        QTest::newRow("VO 101") << QVariant(101) << QVariant(100.0 / 101) << QVariant(2.0) << QVariant(100);
+        QTest::newRow("VO vacío") << QVariant() << QVariant() << QVariant() << QVariant();
+        QTest::newRow("VO 0") << QVariant(0) << QVariant() << QVariant() << QVariant(-1);
+        QTest::newRow("VO = T") << QVariant(1) << QVariant(100.0) << QVariant() << QVariant(0);
+    }
+    void cifras()
+    {
+        QFETCH(QVariant, vo);
+        QFETCH(QVariant, prevalencia);
+        QFETCH(QVariant, incidencia);
+        QFETCH(QVariant, sanas);
+        BaseTemporal b;
+        armar(b.db);
+        const ResultadoPrevalencia r =
+            CalcularPrevalencia(b.db, QDate(2024, 6, 1), vo.isValid() ? std::optional<int>(vo.toInt()) : std::nullopt, true);
+        QCOMPARE(r.enTratamiento, 1);
+        QCOMPARE(r.nuevos.size(), 2);
+        QCOMPARE(r.descontar, 1);
+        QCOMPARE(r.fin, QDate(2024, 6, 16));
+        QCOMPARE(r.prevalencia ? QVariant(*r.prevalencia) : QVariant(), prevalencia);
+        QCOMPARE(r.incidencia ? QVariant(*r.incidencia) : QVariant(), incidencia);
+        QCOMPARE(r.sanas ? QVariant(*r.sanas) : QVariant(), sanas);
+    }
+
+    void contadoresJuntosIgualesAPorSeparado()
+    {
+        BaseTemporal b;
+        OpcionesDemo op;
+        op.vacas = 150;
+        op.anios = 2;
+        op.hasta = QDate(2025, 6, 30);
+        LlenarTamboDemo(b.db, op);
+        for (const QDate& d : {QDate(2024, 9, 1), QDate(2025, 3, 15)})
+            for (bool b14 : {true, false}) {
+                const ContadoresPrevalencia c = ContarParaPrevalencia(b.db, d, b14);
+                QCOMPARE(c.enTratamiento, VacasEnTratamiento(b.db, d));
+                QCOMPARE(c.descontar, DescontarSanas(b.db, d.addDays(1), b14));
+                const QList<NuevoCaso> n = NuevosCasos(b.db, d.addDays(1), d.addDays(15), b14);
+                QCOMPARE(c.nuevos.size(), n.size());
+                for (int i = 0; i < n.size(); ++i) QCOMPARE(c.nuevos.at(i).rp, n.at(i).rp);
+            }
+    }
+
+    void ventana()
+    {
+        EntornoGui g;
+        armar(g.db());
+        auto* v = EjecutaForm<TFInformePrevalencia>();
+        v->cambiarInicio(QDate(2024, 6, 1));
+        v->edtVO->setText(QStringLiteral("101"));
+        QCOMPARE(LeerEstado(g.db()).vo, 101);
+        QStringList nuevos;
+        TFListaVacas::AlMostrar([&](TFListaVacas& l) {
+            QCOMPARE(l.windowTitle(), QStringLiteral("Nuevos casos"));
+            for (int i = 0; i < l.qryVacas->filas(); ++i) nuevos << l.qryVacas->valor(i, QStringLiteral("RP")).toString();
+        });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->calcular();
+        TFListaVacas::AlMostrar({});
+        QCOMPARE(nuevos, QStringList({"B", "C"}));
+        QCOMPARE(v->lblEnTrat->text(), QStringLiteral("1"));
+        QCOMPARE(v->lblSanas->text(), QStringLiteral("100"));
+        QCOMPARE(v->lblPrev->text(), QStringLiteral("0,99"));
+        QCOMPARE(v->lblInc->text(), QStringLiteral("2,00"));
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->guardar();
+        QCOMPARE(v->prevalencias->filas(), 1);
+        // A change clears the figures shown; storing then keeps the last P and C with empty counts.
+        v->rb21->click();
+        QVERIFY(v->lblEnTrat->text().isEmpty());
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->guardar();
+        const QList<RegistroPrevalencia> r = ListarPrevalencias(g.db());
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r.at(1).prevalencia, 100.0 / 101);
+        QCOMPARE(r.at(1).incidencia, 2.0);
+        QVERIFY(r.at(1).vacasTratamiento.isNull());
+        QCOMPARE(r.at(1).evaluacion.toInt(), -21);
+        QCOMPARE(r.at(0).evaluacion.toInt(), -14);
+        QCOMPARE(r.at(0).nuevos.toInt(), 2);
+        QCOMPARE(r.at(0).fechaFin, QDate(2024, 6, 16));
+        Dialogs::ResponderMensaje(Dialogs::Boton::No);
+        v->borrarTodos();
+        QCOMPARE(ListarPrevalencias(g.db()).size(), 2);
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->borrarRegistro();
+        QCOMPARE(ListarPrevalencias(g.db()).size(), 1);
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->borrarTodos();
+        QCOMPARE(v->prevalencias->filas(), 0);
+    }
+};
+
+QTEST_MAIN(TstPrevalencia)
+#include "tst_prevalencia.moc"
