@@ -7,6 +7,7 @@
 #include "data/Region.h"
 #include "data/Estado.h"
 #include "schedule/InformeTratamientos.h"
+#include "reports/Analisis.h"
 #include "reports/Historial.h"
 #include "reports/Prevalencia.h"
 
@@ -141,6 +142,22 @@ int main(int argc, char** argv)
     f.contarTratamientos = true;
     linea(QStringLiteral("historial de diez años con tratamientos registrados (%1 casos)").arg(casosHistorial),
           medianaMs([&] { ActualizarHistorial(db, f); }), QStringLiteral("150 ms"));
+    const QDate hasta = op.hasta;
+    linea(QStringLiteral("consumos de 120 días"), medianaMs([&] { Consumos(db, hasta.addDays(-120), hasta, TipoProtocolo::Mastitis); }),
+          QStringLiteral("150 ms"));
+    linea(QStringLiteral("consumos de diez años"), medianaMs([&] { Consumos(db, hasta.addYears(-10), hasta, TipoProtocolo::Todos); }),
+          QStringLiteral("150 ms"));
+    linea(QStringLiteral("consumo de los últimos seis meses"),
+          medianaMs([&] { ConsumoUltimosSeisMeses(db, hasta, TipoProtocolo::Todos); }), QStringLiteral("150 ms"));
+    linea(QStringLiteral("eficacia de un mes"), medianaMs([&] { Eficacia(db, hasta.addDays(-51), hasta.addDays(-21), 21); }),
+          QStringLiteral("150 ms"));
+    linea(QStringLiteral("eficacia de un año"), medianaMs([&] { Eficacia(db, hasta.addYears(-1), hasta.addDays(-21), 21); }),
+          QStringLiteral("150 ms"));
+    linea(QStringLiteral("cultivos de un año"), medianaMs([&] { Cultivos(db, hasta.addYears(-1), hasta); }), QStringLiteral("150 ms"));
+    linea(QStringLiteral("enfermedades de un año"), medianaMs([&] { Enfermedades(db, hasta.addYears(-1), hasta); }),
+          QStringLiteral("150 ms"));
+    linea(QStringLiteral("exportación de tratamientos de un mes"),
+          medianaMs([&] { EventosExportacion(db, hasta.addDays(-30), hasta); }), QStringLiteral("150 ms"));
     linea(QStringLiteral("cálculo de prevalencia e incidencia"),
           medianaMs([&] { CalcularPrevalencia(db, fecha, 2200, true); }), QStringLiteral("150 ms"));
     return 0;

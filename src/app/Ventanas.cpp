@@ -10,6 +10,7 @@
 #include "catalogues/UTratamientos.h"
 #include "reports/UInformeHistorial.h"
 #include "reports/UInformePrevalencia.h"
+#include "reports/UInformesAnalisis.h"
 #include "schedule/UInformeTratamientos.h"
 
 namespace ubrenova::ui {
@@ -20,6 +21,11 @@ void RegistrarVentanas(TFMain& m)
     m.alEstarListo([] { EjecutaForm<TFCargarVacas>(); });
     m.registrarVentana(QStringLiteral("actHistorial"), [] { EjecutaForm<TFInformeHistorial>(); });
     m.registrarVentana(QStringLiteral("actPrevalencia"), [] { EjecutaForm<TFInformePrevalencia>(); });
+    m.registrarVentana(QStringLiteral("actConsumos"), [] { EjecutaForm<TFInformeConsumos>(); });
+    m.registrarVentana(QStringLiteral("actEficacia"), [] { EjecutaForm<TFInformeEficacia>(); });
+    m.registrarVentana(QStringLiteral("actResultadoCultivos"), [] { EjecutaForm<TFInformeResultadoCultivos>(); });
+    m.registrarVentana(QStringLiteral("actEnfermedades"), [] { EjecutaForm<TFInformeEnfermedades>(); });
+    m.registrarVentana(QStringLiteral("actExportarTratamientos"), [] { EjecutaForm<TFExportarTratamientos>(); });
     m.registrarVentana(QStringLiteral("actTratamientos"), [] { EjecutaForm<TFInformeTratamientos>(); });
     TFCargarVacas::AlPedirInforme([](const QDate& fecha, const QString& turno) { AbrirInformeTratamientos(fecha, turno); });
     m.registrarVentana(QStringLiteral("actListadoProductos"), [] { EjecutaForm<TFProductos>(); });

@@ -3,7 +3,11 @@
 #include "cli/CommandsData.h"
 #include "cli/TablePrinter.h"
 #include "data/Database.h"
+#include "data/Estado.h"
+#include "reports/Analisis.h"
 #include "reports/Historial.h"
+
+#include <QFile>
 #include "reports/Prevalencia.h"
 
 namespace ubrenova::cli {
@@ -86,6 +90,109 @@ int ComandoPrevalencia(Contexto& c, const QStringList& args)
     c.salida << '\n';
     ImprimirFila(c.salida, {QStringLiteral("RP"), QStringLiteral("Fecha")});
     for (const NuevoCaso& n : r.nuevos) ImprimirFila(c.salida, {n.rp, Celda(n.fecha)});
+    return 0;
+}
+
+int ComandoConsumos(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("tipo")}, {});
+    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    const TipoProtocolo tipo = leerTipo(o);
+    Database db;
+    Conectar(db, c);
+    ImprimirFila(c.salida, {QStringLiteral("ProductoNombre"), QStringLiteral("SumaDeTotal"), QStringLiteral("Unidad"),
+                            QStringLiteral("Unitario"), QStringLiteral("Costo")});
+    for (const FilaConsumo& f : Consumos(db, desde, hasta, tipo))
+        ImprimirFila(c.salida, {f.producto, Celda(f.cantidad), f.unidad, Celda(f.unitario), Celda(f.costo)});
+    return 0;
+}
+
+int ComandoConsumoMensual(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("tipo"), QStringLiteral("hoy")}, {});
+    const TipoProtocolo tipo = leerTipo(o);
+    const QDate hoy = o.fecha(QStringLiteral("hoy"), QDate::currentDate());
+    Database db;
+    Conectar(db, c);
+    const ConsumoMensual m = ConsumoUltimosSeisMeses(db, hoy, tipo);
+    ImprimirFila(c.salida, QStringList{QStringLiteral("Producto"), QStringLiteral("Unidad")} + m.titulos);
+    for (const ConsumoMensual::Fila& f : m.filas) {
+        QStringList celdas = {f.producto, f.unidad};
+        for (const QVariant& v : f.meses) celdas << Celda(v);
+        ImprimirFila(c.salida, celdas);
+    }
+    return 0;
+}
+
+int ComandoEficacia(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("dias")}, {});
+    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    const int dias = o.entero(QStringLiteral("dias"), 21, 14, 21);
+    if (dias != 14 && dias != 21) throw ErrorCli(QStringLiteral("Los días deben ser 21 o 14"));
+    Database db;
+    Conectar(db, c);
+    const auto opcional = [](const std::optional<double>& x) { return x ? Celda(*x) : QString(); };
+    ImprimirFila(c.salida, {QStringLiteral("ProtocoloNombre"), QStringLiteral("TotalCosto"), QStringLiteral("NroTrat"),
+                            QStringLiteral("Curados"), QStringLiteral("CCurados"), QStringLiteral("Recidivas"),
+                            QStringLiteral("CRecidivas"), QStringLiteral("CCostoCura")});
+    for (const FilaEficacia& f : Eficacia(db, desde, hasta, dias))
+        ImprimirFila(c.salida, {f.protocolo, Celda(f.totalCosto), Celda(f.nroTrat), Celda(f.curados), opcional(f.cCurados),
+                                Celda(f.recidivas), opcional(f.cRecidivas), opcional(f.cCostoCura)});
+    return 0;
+}
+
+namespace {
+
+void imprimirResultados(QTextStream& out, const QList<FilaResultado>& filas)
+{
+    for (const FilaResultado& f : filas)
+        ImprimirFila(out, {f.resultado, QString::number(f.cantidad), f.porcentaje ? Celda(*f.porcentaje) : QString()});
+}
+
+} // namespace
+
+int ComandoCultivos(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta")}, {});
+    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    Database db;
+    Conectar(db, c);
+    const ResultadoCultivos r = Cultivos(db, desde, hasta);
+    ImprimirFila(c.salida, {QStringLiteral("resultado"), QStringLiteral("cantidad"), QStringLiteral("porcentaje")});
+    imprimirResultados(c.salida, r.cultivos);
+    imprimirResultados(c.salida, r.bacterias);
+    return 0;
+}
+
+int ComandoEnfermedades(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta")}, {});
+    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    Database db;
+    Conectar(db, c);
+    ImprimirFila(c.salida, {QStringLiteral("resultado"), QStringLiteral("cantidad"), QStringLiteral("porcentaje")});
+    imprimirResultados(c.salida, Enfermedades(db, desde, hasta));
+    return 0;
+}
+
+int ComandoExportar(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("salida")}, {});
+    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    Database db;
+    Conectar(db, c);
+    const QByteArray texto = TextoExportacion(EventosExportacion(db, desde, hasta), LeerEstado(db).separadorCSV);
+    if (!o.tiene(QStringLiteral("salida"))) {
+        c.salida.flush();
+        QFile salida;
+        if (!salida.open(stdout, QIODevice::WriteOnly)) throw ErrorCli(QStringLiteral("No se pudo escribir la salida"));
+        salida.write(texto);
+        return 0;
+    }
+    QFile f(o.texto(QStringLiteral("salida")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size())
+        throw ErrorCli(QStringLiteral("No se pudo escribir el archivo %1").arg(f.fileName()));
     return 0;
 }
 

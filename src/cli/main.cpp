@@ -34,7 +34,13 @@ const char* kUso =
     "  historial --desde D --hasta H [--tipo todos|mastitis|no-mastitis] [--ocultar-bajas] [--contar]\n"
     "            [--mas-de N] [--rp RP]...   historial de casos\n"
     "  prevalencia --inicio D --vo N [--ventana 14|21] [--guardar]\n"
-    "                                        prevalencia e incidencia de 15 días\n";
+    "                                        prevalencia e incidencia de 15 días\n"
+    "  consumos --desde D --hasta H [--tipo todos|mastitis|no-mastitis]\n"
+    "  consumo-mensual [--tipo ...] [--hoy aaaa-mm-dd]\n"
+    "  eficacia --desde D --hasta H [--dias 21|14]\n"
+    "  cultivos --desde D --hasta H\n"
+    "  enfermedades --desde D --hasta H\n"
+    "  exportar --desde D --hasta H [--salida ARCHIVO]\n";
 
 using Comando = std::function<int(Contexto&, const QStringList&)>;
 
@@ -57,6 +63,12 @@ int main(int argc, char** argv)
         {QStringLiteral("alta"), ComandoAlta},
         {QStringLiteral("historial"), ComandoHistorial},
         {QStringLiteral("prevalencia"), ComandoPrevalencia},
+        {QStringLiteral("consumos"), ComandoConsumos},
+        {QStringLiteral("consumo-mensual"), ComandoConsumoMensual},
+        {QStringLiteral("eficacia"), ComandoEficacia},
+        {QStringLiteral("cultivos"), ComandoCultivos},
+        {QStringLiteral("enfermedades"), ComandoEnfermedades},
+        {QStringLiteral("exportar"), ComandoExportar},
     };
 
     QStringList args = app.arguments().mid(1);

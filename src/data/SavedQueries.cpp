@@ -100,7 +100,7 @@ const QString kAcumulados = QStringLiteral(
     "GROUP BY MastitisID) AS D ON D.LitrosID = M.MastitisID) AS Acumulados "
     "ON Acumulados.AcumuladoID = Mastitis.MastitisID");
 
-QString historial(int diasRecidiva, bool completo)
+QString historial(int diasRecidiva, bool completo, bool recidivas)
 {
     const QString descarte = descarteDias();
     QStringList c = {
@@ -140,7 +140,7 @@ QString historial(int diasRecidiva, bool completo)
         QStringLiteral("Tratamientos_1.TratamientoCantidad * Tratamientos_1.TratamientoDosis * "
                        "Productos_1.ProductoPrecio AS Costo1"),
     };
-    if (completo)
+    if (recidivas)
         for (const char* q : {"DI", "DD", "TI", "TD"}) c << curado(QString::fromLatin1(q), diasRecidiva);
     c << QStringLiteral("Mastitis.MastitisTurnos") << QStringLiteral("Mastitis.MastitisTurnoHora")
       << QStringLiteral("Tratamientos.TratamientoCantidad * (Tratamientos.TratamientoFrecuencia * 1.0 / "
@@ -316,8 +316,8 @@ VistaGuardada vDescartes()
     return {QStringLiteral("vDescartes"), select};
 }
 
-VistaGuardada vHistorial() { return {QStringLiteral("vHistorial"), historial(21, true)}; }
-VistaGuardada vHistorial14() { return {QStringLiteral("vHistorial14"), historial(14, true)}; }
+VistaGuardada vHistorial() { return {QStringLiteral("vHistorial"), historial(21, true, true)}; }
+VistaGuardada vHistorial14() { return {QStringLiteral("vHistorial14"), historial(14, true, true)}; }
 
 VistaGuardada vConsumos()
 {
@@ -354,6 +354,7 @@ VistaGuardada vConsumos()
 
 } // namespace vistas
 
-QString HistorialSinRecidivas() { return historial(0, false); }
+QString HistorialSinRecidivas() { return historial(0, false, false); }
+QString HistorialConRecidivas(int dias) { return historial(dias, false, true); }
 
 } // namespace ubrenova

@@ -29,6 +29,9 @@ VistaGuardada vConsumos();
 // tests and the accumulated litres: what the counters and the shift list need, cheap enough to read
 // for one day. Use it as a derived table: "(" + HistorialSinRecidivas() + ") AS vHistorial".
 QString HistorialSinRecidivas();
+// The same with the four relapse tests over `dias` days (21 or 14), still without the accumulated
+// litres: what the efficacy figures need.
+QString HistorialConRecidivas(int dias);
 
 // Expression fragments shared with other computations, so that every screen uses the same rule.
 namespace expr {
