@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
+#include "maintenance/CopiaSeguridad.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,28 @@ int ComandoContadores(Contexto& c, const QStringList& args)
     ImprimirFila(c.salida, {QStringLiteral("VacasEnTratamiento"), QStringLiteral("NuevosCasos"),
                             QStringLiteral("DescontarSanas")});
     ImprimirFila(c.salida, {QString::number(enTratamiento), QString::number(nuevos), QString::number(descontar)});
+    return 0;
+}
+
+int ComandoBackup(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("salida")}, {});
+    const QString salida = o.texto(QStringLiteral("salida"));
+    Database db;
+    Conectar(db, c);
+    CrearCopiaSeguridad(db, salida);
+    c.salida << "Copia de seguridad finalizada: " << salida << '\n';
+    return 0;
+}
+
+int ComandoRestore(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("archivo")}, {});
+    const QString archivo = o.texto(QStringLiteral("archivo"));
+    Database db;
+    Conectar(db, c);
+    if (const std::optional<QString> error = RestaurarCopiaSeguridad(db, c.archivoBase, archivo)) throw ErrorCli(*error);
+    c.salida << "Copia de seguridad recuperada.\n";
     return 0;
 }
 

@@ -13,6 +13,8 @@ int ComandoUpgrade(Contexto& c, const QStringList& args);
 int ComandoSql(Contexto& c, const QStringList& args);
 int ComandoDemo(Contexto& c, const QStringList& args);
 int ComandoContadores(Contexto& c, const QStringList& args);
+int ComandoBackup(Contexto& c, const QStringList& args);
+int ComandoRestore(Contexto& c, const QStringList& args);
 
 // Opens the database the way the program does at every start (schema upgrade included).
 // Throws ErrorCli with the engine's text when it cannot.

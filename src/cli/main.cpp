@@ -40,7 +40,9 @@ const char* kUso =
     "  eficacia --desde D --hasta H [--dias 21|14]\n"
     "  cultivos --desde D --hasta H\n"
     "  enfermedades --desde D --hasta H\n"
-    "  exportar --desde D --hasta H [--salida ARCHIVO]\n";
+    "  exportar --desde D --hasta H [--salida ARCHIVO]\n"
+    "  backup --salida ARCHIVO.ubrenova       copia de seguridad\n"
+    "  restore --archivo ARCHIVO.ubrenova     recupera una copia (guarda la base actual como .bak)\n";
 
 using Comando = std::function<int(Contexto&, const QStringList&)>;
 
@@ -69,6 +71,8 @@ int main(int argc, char** argv)
         {QStringLiteral("cultivos"), ComandoCultivos},
         {QStringLiteral("enfermedades"), ComandoEnfermedades},
         {QStringLiteral("exportar"), ComandoExportar},
+        {QStringLiteral("backup"), ComandoBackup},
+        {QStringLiteral("restore"), ComandoRestore},
     };
 
     QStringList args = app.arguments().mid(1);
