@@ -8,6 +8,8 @@
 #include "catalogues/UProtocolos.h"
 #include "catalogues/UProtocolos2.h"
 #include "catalogues/UTratamientos.h"
+#include "maintenance/UCopiaSeguridad.h"
+#include "maintenance/UManual.h"
 #include "reports/UInformeHistorial.h"
 #include "reports/UInformePrevalencia.h"
 #include "reports/UInformesAnalisis.h"
@@ -35,6 +37,23 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actAdministracionVacas"), [] { EjecutaForm<TFAdministracionVacas>(); });
     m.registrarVentana(QStringLiteral("actListaBacterias"), [] { EjecutaForm<TFBacterias>(); });
     m.registrarVentana(QStringLiteral("actListaEnfermedades"), [] { EjecutaForm<TFEnfermedades>(); });
+
+    TFMain* principal = &m;
+    m.registrarVentana(QStringLiteral("actGuardar"), [principal] { GuardarCopiaSeguridad(*principal); });
+    m.registrarVentana(QStringLiteral("actRecuperar"), [principal] { RecuperarCopiaSeguridad(*principal); });
+    m.registrarVentana(QStringLiteral("actConfiguracionCopia"), [principal] {
+        TFCopiaSeguridad d(principal->pathALL(), principal);
+        d.exec();
+    });
+    m.alCerrar([principal] { OfrecerCopiaAutomatica(*principal); });
+    m.registrarVentana(QStringLiteral("actManual"), [principal] {
+        auto* manual = principal->findChild<TFManual*>();
+        if (!manual) manual = new TFManual(ArchivoManual(), principal);
+        manual->showMaximized();
+        manual->raise();
+        manual->activateWindow();
+    });
+    m.registrarVentana(QStringLiteral("actAcerca"), [principal] { (new TFAcerca(principal))->exec(); });
 }
 
 } // namespace ubrenova::ui

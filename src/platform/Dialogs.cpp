@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QQueue>
 
@@ -15,6 +17,7 @@ struct Guion
     bool activo = false;
     QQueue<Dialogs::Boton> mensajes;
     QQueue<QString> archivos;
+    QQueue<Dialogs::Impresion> impresiones;
     QList<Dialogs::Mostrado> mostrados;
 };
 
@@ -155,11 +158,40 @@ void Dialogs::Guionar(bool activo)
     g.activo = activo;
     g.mensajes.clear();
     g.archivos.clear();
+    g.impresiones.clear();
     g.mostrados.clear();
 }
 
 void Dialogs::ResponderMensaje(Boton respuesta) { guion().mensajes.enqueue(respuesta); }
 void Dialogs::ResponderArchivo(const QString& ruta) { guion().archivos.enqueue(ruta); }
+void Dialogs::ResponderImpresion(const Impresion& eleccion) { guion().impresiones.enqueue(eleccion); }
+
+Dialogs::Impresion Dialogs::Imprimir(QWidget* padre, QPrinter& impresora, int paginas)
+{
+    Guion& g = guion();
+    if (g.activo) {
+        g.mostrados << Mostrado{QStringLiteral("impresion"), QString(), QString(), Icono::Ninguno, {}, {}};
+        return g.impresiones.isEmpty() ? Impresion{} : g.impresiones.dequeue();
+    }
+    QPrintDialog d(&impresora, padre);
+    d.setMinMax(1, paginas);
+    impresora.setFromTo(1, paginas);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    d.setOption(QAbstractPrintDialog::PrintSelection, true);
+    Impresion r;
+    if (d.exec() != QDialog::Accepted) return r;
+    r.aceptada = true;
+    if (d.printRange() == QAbstractPrintDialog::PageRange) {
+        r.rango = Impresion::Rango::Paginas;
+        r.desde = d.fromPage();
+        r.hasta = d.toPage();
+    } else if (d.printRange() == QAbstractPrintDialog::Selection) {
+        r.rango = Impresion::Rango::Seleccion;
+    } else {
+        r.hasta = paginas;
+    }
+    return r;
+}
 QList<Dialogs::Mostrado> Dialogs::Mostrados() { return guion().mostrados; }
 void Dialogs::OlvidarMostrados() { guion().mostrados.clear(); }
 

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+class QPrinter;
+
 namespace ubrenova::ui {
 
 // Every message, question, file choice and print choice of the program goes through here, so that
@@ -46,12 +48,23 @@ public:
     static QString ArchivoAbrir(QWidget* padre, const QString& titulo, const QString& filtro);
     static QString Carpeta(QWidget* padre, const QString& titulo, const QString& inicial);
 
+    // The print dialog: which pages of a document of `paginas` pages to print on `impresora`.
+    struct Impresion
+    {
+        enum class Rango { Todo, Paginas, Seleccion };
+        bool aceptada = false;
+        Rango rango = Rango::Todo;
+        int desde = 1, hasta = 1;
+    };
+    static Impresion Imprimir(QWidget* padre, QPrinter& impresora, int paginas);
+
     // --- for tests -----------------------------------------------------------------------------
     // With answers scripted, nothing is shown: each call takes the next answer of its kind. A
     // message with no scripted answer left takes its default button, a choice with none is cancelled.
     static void Guionar(bool activo);
     static void ResponderMensaje(Boton respuesta);
     static void ResponderArchivo(const QString& ruta);
+    static void ResponderImpresion(const Impresion& eleccion);
     static QList<Mostrado> Mostrados();
     static void OlvidarMostrados();
 };

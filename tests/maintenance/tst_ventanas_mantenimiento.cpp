@@ -1,0 +1,246 @@
+#include "app/Ventanas.h"
+#include "data/DataModule.h"
+#include "maintenance/CopiaSeguridad.h"
+#include "maintenance/UCopiaSeguridad.h"
+#include "maintenance/UManual.h"
+#include "support/Fixture.h"
+#include "support/Gui.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QtTest>
+
+using namespace ubrenova;
+using namespace ubrenova::prueba;
+using namespace ubrenova::ui;
+
+namespace {
+
+using Boton = Dialogs::Boton;
+
+int casos(const Database& db) { return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(); }
+
+void escribirConfig(const QString& carpeta, const QByteArray& contenido)
+{
+    QFile f(QDir(carpeta).filePath(kArchivoConfigCopia));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenido);
+}
+
+// A small manual whose pages are told apart by their colour.
+const QList<QColor> kColores{Qt::red, Qt::green, Qt::blue};
+
+void escribirManual(const QString& archivo)
+{
+    QPdfWriter w(archivo);
+    w.setResolution(72);
+    QPainter p(&w);
+    for (int i = 0; i < kColores.size(); ++i) {
+        if (i > 0) w.newPage();
+        p.fillRect(QRect(0, 0, w.width(), w.height()), kColores.at(i));
+    }
+}
+
+// The colour of a printed page, matched to the nearest page colour (rendering rounds a little).
+QColor colorDePagina(const QString& archivo, int pagina)
+{
+    QPdfDocument d;
+    d.load(archivo);
+    const QColor c = d.render(pagina, QSize(60, 80)).pixelColor(20, 20);
+    for (const QColor& k : kColores)
+        if (qAbs(c.red() - k.red()) + qAbs(c.green() - k.green()) + qAbs(c.blue() - k.blue()) < 30) return k;
+    return c;
+}
+
+} // namespace
+
+class TstVentanasMantenimiento : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir config_;
+
+private slots:
+    void initTestCase() { qputenv("UBRENOVA_CONFIG_DIR", QFile::encodeName(config_.path())); }
+    void init()
+    {
+        QFile::remove(QDir(config_.path()).filePath(kArchivoConfigCopia));
+        Dialogs::Guionar(true);
+    }
+    void cleanup() { Dialogs::Guionar(false); }
+
+    void guardarYRecuperar()
+    {
+        EntornoGui e;
+        RegistrarVentanas(*e.principal);
+        AgregarCaso(e.db(), CasoPrueba(AgregarVaca(e.db(), QStringLiteral("501")), dia(0)));
+        const QString archivo = e.carpeta.filePath(QStringLiteral("respaldo"));
+
+        Dialogs::ResponderArchivo(archivo);
+        QVERIFY(e.principal->ejecutar(QStringLiteral("actGuardar")));
+        QVERIFY(QFile::exists(archivo + QStringLiteral(".ubrenova")));
+        QVERIFY(TextosMostrados().contains(QStringLiteral("Copia de seguridad finalizada.")));
+
+        EjecutarConsulta(e.db(), QStringLiteral("DELETE FROM Mastitis"));
+        Dialogs::OlvidarMostrados();
+        // A "No" to the first question stops before any file is chosen.
+        Dialogs::ResponderMensaje(Boton::No);
+        e.principal->ejecutar(QStringLiteral("actRecuperar"));
+        QCOMPARE(Dialogs::Mostrados().size(), 1);
+        QCOMPARE(casos(e.db()), 0);
+
+        Dialogs::ResponderMensaje(Boton::Si);
+        Dialogs::ResponderArchivo(archivo + QStringLiteral(".ubrenova"));
+        Dialogs::ResponderMensaje(Boton::Si);
+        e.principal->ejecutar(QStringLiteral("actRecuperar"));
+        QCOMPARE(casos(e.db()), 1);
+        QCOMPARE(TextosMostrados().last(), QStringLiteral("Copia de seguridad recuperada."));
+        QVERIFY(e.principal->textoBarraEstado().startsWith(QStringLiteral("Tambo: ")));
+    }
+
+    void recuperarArchivoInvalido()
+    {
+        EntornoGui e;
+        RegistrarVentanas(*e.principal);
+        AgregarCaso(e.db(), CasoPrueba(AgregarVaca(e.db(), QStringLiteral("501")), dia(0)));
+        const QString malo = e.carpeta.filePath(QStringLiteral("malo.ubrenova"));
+        QFile f(malo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no es una copia");
+        f.close();
+        Dialogs::ResponderMensaje(Boton::Si);
+        Dialogs::ResponderArchivo(malo);
+        Dialogs::ResponderMensaje(Boton::Si);
+        e.principal->ejecutar(QStringLiteral("actRecuperar"));
+        QCOMPARE(TextosMostrados().last(), kCopiaNoRestaurable);
+        QCOMPARE(casos(e.db()), 1);
+    }
+
+    void dosCopiasAutomaticasDejanUnArchivo()
+    {
+        QTemporaryDir destino;
+        escribirConfig(config_.path(), QFile::encodeName(destino.path()) + "\r\n1\r\n");
+        for (const QString rp : {QStringLiteral("1"), QStringLiteral("2")}) {
+            EntornoGui e;
+            RegistrarVentanas(*e.principal);
+            AgregarVaca(e.db(), rp);
+            Dialogs::ResponderMensaje(Boton::Si);
+            e.principal->close();
+            QCOMPARE(TextosMostrados(), QStringList({QStringLiteral("¿Desea realizar la copia de seguridad automática?"),
+                                                     QStringLiteral("Copia de seguridad automática terminada.")}));
+        }
+        QCOMPARE(QDir(destino.path()).entryList(QDir::Files), QStringList{kCopiaAutomatica});
+        // The later one: it holds the second cow.
+        EntornoGui otro;
+        RegistrarVentanas(*otro.principal);
+        QVERIFY(!RestaurarCopiaSeguridad(otro.db(), otro.db().archivo(), QDir(destino.path()).filePath(kCopiaAutomatica)));
+        QCOMPARE(ValorUnico(otro.db(), QStringLiteral("SELECT GROUP_CONCAT(RPRP) FROM RPs")).toString(), QStringLiteral("2"));
+    }
+
+    void salidaSinCopiaAutomatica_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::newRow("sin config.dat") << QByteArray() << QStringList();
+        QTest::newRow("desactivada") << QByteArray("/tmp\r\n0\r\n") << QStringList();
+        QTest::newRow("una sola línea") << QByteArray("/tmp\r\n") << QStringList();
+        QTest::newRow("carpeta vacía")
+            << QByteArray("\r\n1\r\n")
+            << QStringList({QStringLiteral("¿Desea realizar la copia de seguridad automática?"),
+                            QStringLiteral("No se configuró la carpeta de la copia de seguridad automática. Indíquela en "
+                                           "Sistema > Copia de seguridad > Configuración copia de seguridad automática.")});
+    }
+    void salidaSinCopiaAutomatica()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QStringList, mensajes);
+        if (!config.isEmpty()) escribirConfig(config_.path(), config);
+        EntornoGui e;
+        RegistrarVentanas(*e.principal);
+        Dialogs::ResponderMensaje(Boton::Si);
+        e.principal->close();
+        QCOMPARE(TextosMostrados(), mensajes);
+    }
+
+    void configuracionAutomatica()
+    {
+        escribirConfig(config_.path(), "/media/pendrive\r\n1\r\n");
+        {
+            TFCopiaSeguridad d(config_.path());
+            QCOMPARE(d.edtCopia->text(), QStringLiteral("/media/pendrive"));
+            QVERIFY(d.chkCopia->isChecked());
+            // A cancelled folder browse keeps the text; a chosen folder replaces it.
+            d.elegirCarpeta();
+            QCOMPARE(d.edtCopia->text(), QStringLiteral("/media/pendrive"));
+            Dialogs::ResponderArchivo(QStringLiteral("/srv/copias"));
+            d.elegirCarpeta();
+            d.chkCopia->setChecked(false);
+            d.reject();
+        }
+        QCOMPARE(LeerConfigCopia(config_.path())->carpeta, QStringLiteral("/media/pendrive")); // closed without OK
+        TFCopiaSeguridad d(config_.path());
+        Dialogs::ResponderArchivo(QStringLiteral("/srv/copias"));
+        d.elegirCarpeta();
+        d.chkCopia->setChecked(false);
+        d.accept();
+        const auto c = LeerConfigCopia(config_.path());
+        QCOMPARE(c->carpeta, QDir::toNativeSeparators(QStringLiteral("/srv/copias")));
+        QVERIFY(!c->activa);
+    }
+
+    void manualPaginasEImpresion()
+    {
+        QTemporaryDir d;
+        const QString archivo = d.filePath(QStringLiteral("manual.pdf"));
+        escribirManual(archivo);
+        TFManual m(archivo);
+        m.show();
+        QCOMPARE(m.lblPagina->text(), QStringLiteral("1 / 3"));
+        m.siguiente();
+        m.siguiente();
+        m.siguiente(); // past the last page it stays there
+        QCOMPARE(m.lblPagina->text(), QStringLiteral("3 / 3"));
+        m.anterior();
+        QCOMPARE(m.lblPagina->text(), QStringLiteral("2 / 3"));
+
+        const QString impreso = d.filePath(QStringLiteral("impreso.pdf"));
+        m.impresora().setOutputFormat(QPrinter::PdfFormat);
+        m.impresora().setOutputFileName(impreso);
+        Dialogs::ResponderImpresion({true, Dialogs::Impresion::Rango::Seleccion, 1, 1});
+        m.imprimir();
+        QPdfDocument salida;
+        salida.load(impreso);
+        QCOMPARE(salida.pageCount(), 1);
+        QCOMPARE(colorDePagina(impreso, 0), QColor(Qt::green));
+
+        Dialogs::ResponderImpresion({true, Dialogs::Impresion::Rango::Paginas, 2, 3});
+        m.imprimir();
+        salida.load(impreso);
+        QCOMPARE(salida.pageCount(), 2);
+        QCOMPARE(colorDePagina(impreso, 1), QColor(Qt::blue));
+        m.primera();
+        QCOMPARE(m.lblPagina->text(), QStringLiteral("1 / 3"));
+    }
+
+    void manualFaltante()
+    {
+        TFManual m(QStringLiteral("/no/existe/Manual_UbreNova.pdf"));
+        m.show();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Hay un error de instalación, no se encontró el archivo del manual de uso")});
+        QCOMPARE(m.lblPagina->text(), QString());
+    }
+
+    void acerca()
+    {
+        TFAcerca a;
+        QCOMPARE(a.lblVersion->text(), QStringLiteral("UbreNova - Versión 2.1.9"));
+    }
+};
+
+QTEST_MAIN(TstVentanasMantenimiento)
+#include "tst_ventanas_mantenimiento.moc"
