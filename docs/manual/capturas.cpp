@@ -1,5 +1,5 @@
-// Takes screenshots of the real windows on a demo farm, for the user manual.
-// Usage: ubrenova-capturas CARPETA_SALIDA
+#include "capturas.h"
+
 #include "app/UMain.h"
 #include "app/Ventanas.h"
 #include "cases/UAdministracionVacas.h"
@@ -7,10 +7,13 @@
 #include "cases/UListaNombres.h"
 #include "catalogues/UProductos.h"
 #include "catalogues/UProtocolos2.h"
+#include "reports/UInformeHistorial.h"
+#include "reports/UInformePrevalencia.h"
+#include "reports/UInformesAnalisis.h"
+#include "schedule/UInformeTratamientos.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
-#include "data/Region.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -22,11 +25,8 @@
 using namespace ubrenova;
 using namespace ubrenova::ui;
 
-int main(int argc, char** argv)
+void TomarCapturas(const QString& salida)
 {
-    QApplication app(argc, argv);
-    AplicarRegion();
-    const QString salida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(salida);
     QTemporaryDir dir;
     const QString archivo = dir.filePath(QStringLiteral("ubrenova.db"));
@@ -57,5 +57,10 @@ int main(int argc, char** argv)
     captura(EjecutaForm<TFProtocolos2>(), QStringLiteral("protocolos"));
     captura(EjecutaForm<TFProductos>(), QStringLiteral("productos"));
     captura(EjecutaForm<TFBacterias>(), QStringLiteral("bacterias"));
-    return 0;
+    captura(EjecutaForm<TFInformeTratamientos>(), QStringLiteral("tratamientos"));
+    captura(EjecutaForm<TFInformeHistorial>(), QStringLiteral("historial"));
+    captura(EjecutaForm<TFInformePrevalencia>(), QStringLiteral("prevalencia"));
+    captura(EjecutaForm<TFInformeConsumos>(), QStringLiteral("consumos"));
+    captura(EjecutaForm<TFInformeEficacia>(), QStringLiteral("eficacia"));
+    Dialogs::Guionar(false);
 }

@@ -1,0 +1,48 @@
+// Builds the user manual: takes the screenshots, then lays out the Spanish text with them into a PDF.
+// Usage: ubrenova-manual MANUAL.html SALIDA.pdf
+#include "capturas.h"
+#include "data/Region.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ubrenova::AplicarRegion();
+    if (argc != 3) {
+        std::fprintf(stderr, "Uso: ubrenova-manual MANUAL.html SALIDA.pdf\n");
+        return 2;
+    }
+    QFile fuente(QString::fromLocal8Bit(argv[1]));
+    if (!fuente.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "No se pudo leer %s\n", argv[1]);
+        return 1;
+    }
+    QTemporaryDir capturas;
+    TomarCapturas(capturas.path());
+
+    QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
+    pdf.setTitle(QStringLiteral("UbreNova - Manual instructivo"));
+    pdf.setCreator(QStringLiteral("UbreNova"));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 16, 18, 16),
+                                  QPageLayout::Millimeter));
+    QTextDocument documento;
+    // The pictures are named in the text by their file name.
+    const QDir carpeta(capturas.path());
+    for (const QString& png : carpeta.entryList({QStringLiteral("*.png")}, QDir::Files))
+        documento.addResource(QTextDocument::ImageResource, QUrl(png), QImage(carpeta.filePath(png)));
+    documento.setHtml(QString::fromUtf8(fuente.readAll()));
+    documento.print(&pdf);
+    return 0;
+}
