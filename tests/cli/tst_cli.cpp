@@ -153,6 +153,28 @@ private slots:
         QCOMPARE(cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "I"}).codigo, 1);
     }
 
+    void copiaYRecuperacion()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.db")), b = dir.filePath(QStringLiteral("b.db"));
+        QCOMPARE(cli(a, {"demo", "--vacas", "30", "--anios", "1", "--hasta", "2025-05-31"}).codigo, 0);
+        QCOMPARE(cli(b, {"init"}).codigo, 0);
+        const QString copia = dir.filePath(QStringLiteral("a.ubrenova"));
+        QCOMPARE(cli(a, {"backup", "--salida", copia}).codigo, 0);
+        const QStringList casos = {"sql", "SELECT MastitisID, RPRP, MastitisFecha, FechaAlta FROM vHistorial ORDER BY 1"};
+        QVERIFY(cli(a, casos).lineas().size() > 10);
+
+        const Resultado r = cli(b, {"restore", "--archivo", copia});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(cli(b, casos).salida, cli(a, casos).salida);
+        QVERIFY(QFile::exists(b + QStringLiteral(".bak")));
+
+        const Resultado mala = cli(b, {"restore", "--archivo", dir.filePath(QStringLiteral("a.db"))});
+        QCOMPARE(mala.codigo, 1);
+        QVERIFY(mala.error.contains(QStringLiteral("La copia de seguridad no puede ser restaurada.")));
+        QCOMPARE(cli(b, casos).salida, cli(a, casos).salida);
+    }
+
     void errores()
     {
         QTemporaryDir dir;
