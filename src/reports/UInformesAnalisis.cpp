@@ -59,6 +59,41 @@ QString textoPeriodo(const QDateEdit* d, const QDateEdit* h, const QString& patr
     return TextoFecha(d->date(), patron) + QStringLiteral(" a ") + TextoFecha(h->date(), patron);
 }
 
+// The top bar of the results windows: the period of the last 30 days and "Calcular".
+QPushButton* barraPeriodo(QWidget* w, QVBoxLayout* capa, QDateEdit*& desde, QDateEdit*& hasta)
+{
+    auto* barra = new QHBoxLayout();
+    periodo(w, barra, desde, hasta, QDate::currentDate().addDays(-30), QDate::currentDate(), {});
+    auto* calcular = new QPushButton(QStringLiteral("Calcular"), w);
+    barra->addWidget(calcular);
+    barra->addStretch();
+    capa->addLayout(barra);
+    return calcular;
+}
+
+// The bottom bar with "Reporte" on the left.
+QPushButton* barraReporte(QWidget* w, QVBoxLayout* capa)
+{
+    auto* abajo = new QHBoxLayout();
+    auto* reporte = new QPushButton(QStringLiteral("Reporte"), w);
+    abajo->addWidget(reporte);
+    abajo->addStretch();
+    capa->addLayout(abajo);
+    return reporte;
+}
+
+// A portrait page with 10 mm margins, the standard heading and the period under it.
+Plantilla plantillaResultados(const QString& titulo, double& ancho)
+{
+    Plantilla p;
+    p.margenesMm = QMarginsF(10.00125, 10.00125, 10.00125, 10.00125);
+    ancho = AnchoUtil(p.orientacion, 10.00125, 10.00125);
+    Banda enc = EncabezadoEstandar(titulo, ancho, 72);
+    enc.textos << TextoEn(QStringLiteral("Período: [PERIODO]"), 0, 48, ancho / 2, 16, 9);
+    p.encabezadoPagina = enc;
+    return p;
+}
+
 // Page header, the period line and a row of bold captions over a rule.
 Banda encabezadoConTitulos(const QString& titulo, double ancho, const QString& periodo,
                            const QList<std::tuple<QString, double, double, Qt::Alignment>>& titulos)
@@ -382,11 +417,7 @@ TFInformeEficacia::TFInformeEficacia(QWidget* padre) : QWidget(padre)
                          col("CCurados", "%", 60, "0.0;;0.0", "Curados"), col("Recidivas", "Casos (cuartos)", 100, "", "Recidivas"),
                          col("CRecidivas", "%", 60, "0.0;;0.0", "Recidivas"), col("CCostoCura", "Costo/caso curado ($)", 140, ",##0.00;; ")});
     capa->addWidget(grilla, 1);
-    auto* abajo = new QHBoxLayout();
-    butReporte = new QPushButton(QStringLiteral("Reporte"), this);
-    abajo->addWidget(butReporte);
-    abajo->addStretch();
-    capa->addLayout(abajo);
+    butReporte = barraReporte(this, capa);
     // The latest day either picker takes: today minus the follow-up, so every case shown has had it.
     connect(rb21, &QRadioButton::clicked, this, [this] { fijarLimite(); refrescar(); });
     connect(rb14, &QRadioButton::clicked, this, [this] { fijarLimite(); refrescar(); });
@@ -578,12 +609,7 @@ TFInformeResultadoCultivos::TFInformeResultadoCultivos(QWidget* padre) : QWidget
 {
     setWindowTitle(QStringLiteral("Resultados de cultivos"));
     auto* capa = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout();
-    periodo(this, barra, dtpDesde, dtpHasta, QDate::currentDate().addDays(-30), QDate::currentDate(), {});
-    butCalcular = new QPushButton(QStringLiteral("Calcular"), this);
-    barra->addWidget(butCalcular);
-    barra->addStretch();
-    capa->addLayout(barra);
+    butCalcular = barraPeriodo(this, capa, dtpDesde, dtpHasta);
     cultivos = tablaResultados(this);
     bacterias = tablaResultados(this);
     auto* centro = new QHBoxLayout();
@@ -600,11 +626,7 @@ TFInformeResultadoCultivos::TFInformeResultadoCultivos(QWidget* padre) : QWidget
     centro->addLayout(izq, 1);
     centro->addLayout(der, 1);
     capa->addLayout(centro, 1);
-    auto* abajo = new QHBoxLayout();
-    butReporte = new QPushButton(QStringLiteral("Reporte"), this);
-    abajo->addWidget(butReporte);
-    abajo->addStretch();
-    capa->addLayout(abajo);
+    butReporte = barraReporte(this, capa);
     connect(butCalcular, &QPushButton::clicked, this, &TFInformeResultadoCultivos::calcular);
     connect(butReporte, &QPushButton::clicked, this, &TFInformeResultadoCultivos::reporte);
 }
@@ -622,12 +644,8 @@ void TFInformeResultadoCultivos::calcular()
 
 void TFInformeResultadoCultivos::reporte()
 {
-    Plantilla p;
-    p.margenesMm = QMarginsF(10.00125, 10.00125, 10.00125, 10.00125);
-    const double ancho = AnchoUtil(p.orientacion, 10.00125, 10.00125);
-    Banda enc = EncabezadoEstandar(QStringLiteral("Resultado de cultivos"), ancho, 72);
-    enc.textos << TextoEn(QStringLiteral("Período: [PERIODO]"), 0, 48, ancho / 2, 16, 9);
-    p.encabezadoPagina = enc;
+    double ancho = 0;
+    Plantilla p = plantillaResultados(QStringLiteral("Resultado de cultivos"), ancho);
     p.secciones << seccionResultados(QStringLiteral("frdResultado"), QStringLiteral("MasterData1"), QStringLiteral("Resultado"), ancho,
                                      Grafico::Tipo::Torta, QStringLiteral("Resultado de cultivos"), QStringLiteral("cantidad"))
                 << seccionResultados(QStringLiteral("frdBacterias"), QStringLiteral("MasterData2"), QStringLiteral("Bacteria"), ancho,
@@ -642,22 +660,13 @@ TFInformeEnfermedades::TFInformeEnfermedades(QWidget* padre) : QWidget(padre)
 {
     setWindowTitle(QStringLiteral("Enfermedades"));
     auto* capa = new QVBoxLayout(this);
-    auto* barra = new QHBoxLayout();
-    periodo(this, barra, dtpDesde, dtpHasta, QDate::currentDate().addDays(-30), QDate::currentDate(), {});
-    butCalcular = new QPushButton(QStringLiteral("Calcular"), this);
-    barra->addWidget(butCalcular);
-    barra->addStretch();
-    capa->addLayout(barra);
+    butCalcular = barraPeriodo(this, capa, dtpDesde, dtpHasta);
     enfermedades = tablaResultados(this);
     torta = NuevaVistaGrafico(this);
     grilla = grillaResultados(this, enfermedades, QStringLiteral("0.#%;; "));
     capa->addWidget(torta, 1);
     capa->addWidget(grilla);
-    auto* abajo = new QHBoxLayout();
-    butReporte = new QPushButton(QStringLiteral("Reporte"), this);
-    abajo->addWidget(butReporte);
-    abajo->addStretch();
-    capa->addLayout(abajo);
+    butReporte = barraReporte(this, capa);
     connect(butCalcular, &QPushButton::clicked, this, &TFInformeEnfermedades::calcular);
     connect(butReporte, &QPushButton::clicked, this, &TFInformeEnfermedades::reporte);
 }
@@ -680,12 +689,8 @@ void TFInformeEnfermedades::calcular()
 
 void TFInformeEnfermedades::reporte()
 {
-    Plantilla p;
-    p.margenesMm = QMarginsF(10.00125, 10.00125, 10.00125, 10.00125);
-    const double ancho = AnchoUtil(p.orientacion, 10.00125, 10.00125);
-    Banda enc = EncabezadoEstandar(QStringLiteral("Enfermedades"), ancho, 72);
-    enc.textos << TextoEn(QStringLiteral("Período: [PERIODO]"), 0, 48, ancho / 2, 16, 9);
-    p.encabezadoPagina = enc;
+    double ancho = 0;
+    Plantilla p = plantillaResultados(QStringLiteral("Enfermedades"), ancho);
     p.secciones << seccionResultados(QStringLiteral("frdResultado"), QStringLiteral("MasterData1"), QStringLiteral("Resultado"), ancho,
                                      Grafico::Tipo::Torta, QStringLiteral("Enfermedades"), QStringLiteral("cantidad"));
     MostrarReporte(this, p, {{QStringLiteral("frdResultado"), {enfermedades, {}}}},
