@@ -4,6 +4,7 @@
 #include "platform/GridHelpers.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
+#include "platform/BotonesDialogo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,13 +23,7 @@ TFCargaNombre::TFCargaNombre(const QString& titulo, const QString& etiqueta, int
     edtNombre->setMaxLength(largo);
     edtNombre->setMinimumWidth(320);
     capa->addWidget(edtNombre);
-    auto* botones = new QHBoxLayout();
-    butAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    butCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    butAceptar->setDefault(true);
-    botones->addStretch();
-    botones->addWidget(butAceptar);
-    botones->addWidget(butCancelar);
+    auto* botones = FilaAceptarCancelar(this, butAceptar, butCancelar);
     capa->addLayout(botones);
     connect(butAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);

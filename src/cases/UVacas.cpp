@@ -1,6 +1,7 @@
 #include "cases/UVacas.h"
 
 #include "platform/Dialogs.h"
+#include "platform/BotonesDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,13 +86,7 @@ TFVacas::TFVacas(Modo modo, const Vaca& vaca, QWidget* padre) : QDialog(padre), 
     chkTodos = new QCheckBox(QStringLiteral("Dar de alta a todos los RP no encontrados"), this);
     chkTodos->setVisible(modo == Modo::Multiple);
     derecha->addWidget(chkTodos);
-    auto* botones = new QHBoxLayout();
-    butAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    butCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    butAceptar->setDefault(true);
-    botones->addStretch();
-    botones->addWidget(butAceptar);
-    botones->addWidget(butCancelar);
+    auto* botones = FilaAceptarCancelar(this, butAceptar, butCancelar);
     derecha->addLayout(botones);
     capa->addLayout(derecha);
 

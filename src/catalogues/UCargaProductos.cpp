@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
+#include "platform/BotonesDialogo.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -35,13 +36,7 @@ TFCargaProductos::TFCargaProductos(QWidget* padre) : QDialog(padre)
     }
     dbrgTipo.first()->setChecked(true);
     capa->addWidget(grupo);
-    auto* botones = new QHBoxLayout();
-    butAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    butCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    butAceptar->setDefault(true);
-    botones->addStretch();
-    botones->addWidget(butAceptar);
-    botones->addWidget(butCancelar);
+    auto* botones = FilaAceptarCancelar(this, butAceptar, butCancelar);
     capa->addLayout(botones);
     connect(butAceptar, &QPushButton::clicked, this, &TFCargaProductos::aceptar);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);

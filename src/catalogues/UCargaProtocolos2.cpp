@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
+#include "platform/BotonesDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,13 +130,7 @@ TFCargaProtocolos2::TFCargaProtocolos2(const EntradaProtocolo& entrada, const QL
     grupo(QStringLiteral("Segundo producto (inyectable)"), cmbProducto2, edtTipo2, edtCantidad2, edtFrecuencia2, edtDosis2,
           edtDescarte2);
 
-    auto* botones = new QHBoxLayout();
-    butAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    butCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    butAceptar->setDefault(true);
-    botones->addStretch();
-    botones->addWidget(butAceptar);
-    botones->addWidget(butCancelar);
+    auto* botones = FilaAceptarCancelar(this, butAceptar, butCancelar);
     capa->addLayout(botones);
 
     // A protocol that already has a second treatment keeps it: its list has no empty choice.

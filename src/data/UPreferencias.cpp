@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Estado.h"
 #include "platform/Dialogs.h"
+#include "platform/BotonesDialogo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -41,13 +42,7 @@ TFPreferencias::TFPreferencias(Database& db, QWidget* padre) : QDialog(padre), d
     }
     capa->addWidget(grpTurnos);
 
-    auto* botones = new QHBoxLayout();
-    butAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    butCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    butAceptar->setDefault(true);
-    botones->addStretch();
-    botones->addWidget(butAceptar);
-    botones->addWidget(butCancelar);
+    auto* botones = FilaAceptarCancelar(this, butAceptar, butCancelar);
 
     auto* grpSep = new QGroupBox(QStringLiteral("Separador exportardor CSV "), this);
     auto* ls = new QHBoxLayout(grpSep);
