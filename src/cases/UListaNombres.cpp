@@ -1,10 +1,10 @@
 #include "cases/UListaNombres.h"
 
+#include "platform/BotonesDialogo.h"
 #include "platform/Dialogs.h"
 #include "platform/GridHelpers.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
-#include "platform/BotonesDialogo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "cases/UVacas.h"
 
-#include "platform/Dialogs.h"
 #include "platform/BotonesDialogo.h"
+#include "platform/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

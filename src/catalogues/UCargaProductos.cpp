@@ -1,10 +1,10 @@
 #include "catalogues/UCargaProductos.h"
 
 #include "catalogues/Productos.h"
+#include "platform/BotonesDialogo.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
-#include "platform/BotonesDialogo.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 #include "catalogues/UCargaProtocolos2.h"
 
+#include "platform/BotonesDialogo.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
-#include "platform/BotonesDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "data/Database.h"
 #include "data/Estado.h"
-#include "platform/Dialogs.h"
 #include "platform/BotonesDialogo.h"
+#include "platform/Dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
