@@ -5,36 +5,116 @@
 #include "data/Schema.h"
 #include "data/Upgrade.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
+
+#include <filesystem>
 
 namespace ubrenova {
 
+namespace {
+
+const QStringList kCompaneros = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+void borrarConCompaneros(const QString& archivo)
+{
+    for (const QString& sufijo : kCompaneros) QFile::remove(archivo + sufijo);
+}
+
+// What a creation killed before its rename left beside the file: old enough that no creation
+// can still be working on it.
+void borrarCreacionesAbandonadas(const QString& archivo)
+{
+    const QFileInfo f(archivo);
+    const QDir carpeta = f.absoluteDir();
+    for (const QFileInfo& resto :
+         carpeta.entryInfoList({f.fileName() + QStringLiteral(".nuevo-*")}, QDir::Files | QDir::Hidden))
+        if (resto.lastModified().secsTo(QDateTime::currentDateTime()) > 3600) QFile::remove(resto.absoluteFilePath());
+}
+
+// The tables every farm file has had since its first version; a file without them is not a farm
+// and is left exactly as it was (no upgrade step writes into it).
+void exigirTablasDelTambo(const Database& db)
+{
+    for (const char* t : {"Mastitis", "RPs", "Productos", "Tratamientos", "Protocolos", "TratamientosXProtocolo",
+                          "ProtocolosXMastitis", "Estado"})
+        if (!ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                           "COLLATE NOCASE"),
+                        {QString::fromLatin1(t)})
+                 .toInt())
+            throw DbError(QStringLiteral("El archivo %1 no es una base de datos de UbreNova (falta la tabla %2)")
+                              .arg(db.archivo(), QString::fromLatin1(t)));
+}
+
+} // namespace
+
+bool BaseVacia(const QString& archivo)
+{
+    const QFileInfo f(archivo);
+    if (!f.exists() || f.isDir()) return false;
+    if (f.size() == 0) return true;
+    try {
+        Database db;
+        db.abrir(archivo, true);
+        return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt() == 0;
+    } catch (const DbError&) {
+        return false; // not a database at all: not ours to throw away
+    }
+}
+
+void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>& llenar)
+{
+    if (!QDir().mkpath(QFileInfo(archivo).absolutePath()))
+        throw DbError(QStringLiteral("No se pudo crear la carpeta de %1").arg(archivo));
+    borrarCreacionesAbandonadas(archivo);
+    // Built whole under a name of its own; whoever looks at `archivo` sees nothing or a complete farm.
+    const QString temporal =
+        archivo + QStringLiteral(".nuevo-") + QString::number(QRandomGenerator::global()->generate64(), 16);
+    try {
+        {
+            Database db;
+            db.crear(temporal);
+            CrearArchivoInicial(db);
+            ActualizarEsquema(db, QLocale().decimalPoint());
+            if (llenar) llenar(db);
+        } // closing the last connection folds the write-ahead log into the file
+        if (QFileInfo::exists(archivo) && !BaseVacia(archivo))
+            throw DbError(QStringLiteral("El archivo ya existe: %1").arg(archivo));
+        borrarConCompaneros(archivo);
+        std::error_code e;
+        std::filesystem::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData(), e);
+        if (e)
+            throw DbError(QStringLiteral("No se pudo crear %1: %2").arg(archivo, QString::fromLocal8Bit(e.message())));
+    } catch (...) {
+        borrarConCompaneros(temporal);
+        throw;
+    }
+}
+
 bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString* detalle)
 {
-    const bool nuevo = !QFileInfo::exists(archivo);
     try {
-        if (nuevo) {
-            if (siFalta == SiFalta::Fallar) throw DbError(QStringLiteral("No se encontró el archivo %1").arg(archivo));
-            QDir().mkpath(QFileInfo(archivo).absolutePath());
-            db.crear(archivo);
-            CrearArchivoInicial(db);
-        } else {
-            db.abrir(archivo);
+        if (QFileInfo(archivo).isDir())
+            throw DbError(QStringLiteral("%1 es una carpeta, no el archivo de la base de datos").arg(archivo));
+        const bool existe = QFileInfo::exists(archivo);
+        if (!existe || BaseVacia(archivo)) {
+            if (siFalta == SiFalta::Fallar)
+                throw DbError(existe ? QStringLiteral("El archivo %1 está vacío: no contiene ningún tambo").arg(archivo)
+                                     : QStringLiteral("No se encontró el archivo %1").arg(archivo));
+            CrearBaseNueva(archivo);
         }
+        db.abrir(archivo);
+        exigirTablasDelTambo(db);
         ActualizarEsquema(db, QLocale().decimalPoint());
         LeerEstado(db);
         return true;
     } catch (const DbError& e) {
         if (detalle) *detalle = e.mensaje();
         db.cerrar();
-        if (nuevo) {
-            // A file we started and could not finish is not a database anyone should open.
-            for (const QString& sufijo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(archivo + sufijo);
-        }
         return false;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ubrenova {
 
 class Database;
@@ -12,8 +14,18 @@ inline const QString kMensajeErrorConexion =
 
 enum class SiFalta { Crear, Fallar };
 
-// Opens the farm's database file (creating it as a fresh install when it is missing and `siFalta`
-// allows it), brings it to the current schema and checks that the settings row can be read.
+// Whether the file is there but holds nothing to keep: empty, or a database without a single
+// table (a creation killed before it finished). Such a file counts as missing.
+bool BaseVacia(const QString& archivo);
+
+// Builds a new farm database (fresh install, upgraded, then whatever `llenar` adds) under a
+// temporary name beside `archivo` and renames it into place only once complete, so a killed
+// creation never leaves a half-made farm. Throws DbError (nothing left behind) on failure, also
+// when a farm appeared at `archivo` meanwhile.
+void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>& llenar = {});
+
+// Opens the farm's database file (creating it as a fresh install when it is missing or empty and
+// `siFalta` allows it), brings it to the current schema and checks that the settings row can be read.
 // Returns false after any failure, with the connection closed and nothing left half-made; the
 // engine's text goes to `detalle` for a log or a command-line message.
 bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta = SiFalta::Crear,

@@ -74,8 +74,9 @@ void Database::conectar(const QString& archivo, bool soloLectura)
 
 void Database::abrir(const QString& archivo, bool soloLectura)
 {
-    if (!QFileInfo::exists(archivo))
-        throw DbError(QStringLiteral("No se encontró el archivo de la base de datos: %1").arg(archivo));
+    const QFileInfo f(archivo);
+    if (!f.exists()) throw DbError(QStringLiteral("No se encontró el archivo de la base de datos: %1").arg(archivo));
+    if (f.isDir()) throw DbError(QStringLiteral("%1 es una carpeta, no el archivo de la base de datos").arg(archivo));
     conectar(archivo, soloLectura);
 }
 
@@ -155,25 +156,37 @@ QStringList ColumnasDe(const Database& db, const QString& tabla)
     return columnas;
 }
 
-Transaccion::Transaccion(const Database& db) : conexion_(db.conexion())
+// A write transaction takes the write lock at its start: it waits its turn behind other writers
+// (busy timeout) instead of failing when it first reads and later wants to write.
+Transaccion::Transaccion(const Database& db) : db_(db)
 {
-    if (!conexion_.transaction()) throw DbError(textoError(conexion_.lastError()));
+    EjecutarConsulta(db_, QStringLiteral("BEGIN IMMEDIATE"));
     abierta_ = true;
 }
 
 Transaccion::~Transaccion()
 {
-    if (abierta_) conexion_.rollback();
+    if (!abierta_) return;
+    try {
+        EjecutarConsulta(db_, QStringLiteral("ROLLBACK"));
+    } catch (const DbError&) {
+        // The engine already rolled back (e.g. after a full disk); nothing is left to undo.
+    }
 }
 
 void Transaccion::confirmar()
 {
     if (!abierta_) return;
-    if (!conexion_.commit()) {
-        const QString t = textoError(conexion_.lastError());
-        conexion_.rollback();
+    try {
+        EjecutarConsulta(db_, QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        // A failed commit leaves the transaction open: undo it so the connection stays usable.
         abierta_ = false;
-        throw DbError(t);
+        try {
+            EjecutarConsulta(db_, QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+        }
+        throw;
     }
     abierta_ = false;
 }

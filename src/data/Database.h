@@ -75,7 +75,7 @@ public:
     void confirmar();
 
 private:
-    QSqlDatabase conexion_;
+    const Database& db_;
     bool abierta_ = false;
 };
 

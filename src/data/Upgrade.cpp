@@ -41,19 +41,86 @@ void intentar(const Database& db, const QString& sql)
     }
 }
 
-// A saved query is always dropped and created anew, so its text matches this version.
+// Whether the saved query is there with exactly this version's text (regional separator included).
+bool vistaAlDia(const Database& db, const VistaGuardada& vista)
+{
+    return ValorUnico(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                      {vista.nombre})
+               .toString() == vista.crear();
+}
+
+// A saved query is dropped and created anew whenever its text differs from this version's; an
+// opening that finds them current writes nothing (it works on a full disk).
 void recrearVista(const Database& db, const VistaGuardada& vista)
 {
+    if (vistaAlDia(db, vista)) return;
     Transaccion tx(db);
     intentar(db, QStringLiteral("DROP VIEW ") + vista.nombre);
     if (!existe(db, vista.nombre)) EjecutarConsulta(db, vista.crear());
     tx.confirmar();
 }
 
-void agregarColumnas(const Database& db, const QString& tabla, const QStringList& columnas)
+// Objects the program never makes can only have come from outside (an archive, another tool):
+// triggers, which would run on the program's own writes, and tables, indexes or triggers under
+// the names of the saved queries, which would stand in for them in every report.
+void quitarObjetosAjenos(const Database& db)
 {
+    QStringList nombres;
+    for (const VistaGuardada& v : {vistas::vProtocolos(QStringLiteral(".")), vistas::vMastitis(), vistas::vDescartes(),
+                                   vistas::vHistorial(), vistas::vHistorial14(), vistas::vConsumos()})
+        nombres << v.nombre;
+    QList<QPair<QString, QString>> ajenos;
+    {
+        QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type <> 'view' "
+                                                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        while (q.next()) {
+            const QString tipoObjeto = q.value(0).toString(), nombre = q.value(1).toString();
+            if (tipoObjeto == QStringLiteral("trigger") || nombres.contains(nombre, Qt::CaseInsensitive))
+                ajenos.append({tipoObjeto, nombre});
+        }
+    }
+    if (ajenos.isEmpty()) return;
+    Transaccion tx(db);
+    for (const auto& [tipoObjeto, nombre] : ajenos) {
+        QString comillas = nombre;
+        comillas.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        EjecutarConsulta(db, QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(tipoObjeto.toUpper(), comillas));
+    }
+    tx.confirmar();
+}
+
+// Whether the table has every one of the columns (a column definition's first word is its name).
+bool tieneColumnas(const Database& db, const QString& tabla, const QStringList& columnas)
+{
+    const QStringList hay = ColumnasDe(db, tabla);
     for (const QString& c : columnas)
+        if (!hay.contains(c.section(QLatin1Char(' '), 0, 0), Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+// Adds the columns the table lacks, so a step that an older program left half done is finished;
+// returns the names of the columns it added.
+QStringList agregarColumnas(const Database& db, const QString& tabla, const QStringList& columnas)
+{
+    const QStringList hay = ColumnasDe(db, tabla);
+    QStringList agregadas;
+    for (const QString& c : columnas) {
+        const QString nombre = c.section(QLatin1Char(' '), 0, 0);
+        if (hay.contains(nombre, Qt::CaseInsensitive)) continue;
         EjecutarConsulta(db, QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" ADD COLUMN ") + c);
+        agregadas << nombre;
+    }
+    return agregadas;
+}
+
+// A step that adds columns: nothing to do when they are all there; otherwise the missing ones are
+// added in one transaction.
+void pasoColumnas(const Database& db, const QString& tabla, const QStringList& columnas)
+{
+    if (tieneColumnas(db, tabla, columnas)) return;
+    Transaccion tx(db);
+    agregarColumnas(db, tabla, columnas);
+    tx.confirmar();
 }
 
 QString col(const char* nombre, const char* tipoColumna)
@@ -77,17 +144,15 @@ void pasoEnfermedades(const Database& db)
 
 void pasoColumnasMastitis(const Database& db)
 {
-    if (tieneColumna(db, QStringLiteral("Mastitis"), QStringLiteral("MastitisEnfermedadID"))) return;
-    Transaccion tx(db);
-    agregarColumnas(db, QStringLiteral("Mastitis"),
-                    {col("MastitisEnfermedadID", tipo::Entero), col("MastitisResultadoCultivo", tipo::Texto)});
-    tx.confirmar();
+    pasoColumnas(db, QStringLiteral("Mastitis"),
+                 {col("MastitisEnfermedadID", tipo::Entero), col("MastitisResultadoCultivo", tipo::Texto)});
 }
 
 // vHistorial and vHistorial14 are dropped together: when the first drop fails, the second is not
 // tried, so vHistorial14 then stays as it is.
 void pasoHistoriales(const Database& db)
 {
+    if (vistaAlDia(db, vistas::vHistorial()) && vistaAlDia(db, vistas::vHistorial14())) return;
     Transaccion tx(db);
     try {
         EjecutarConsulta(db, QStringLiteral("DROP VIEW vHistorial"));
@@ -101,25 +166,27 @@ void pasoHistoriales(const Database& db)
 
 void pasoNombresTurnos(const Database& db)
 {
-    if (tieneColumna(db, QStringLiteral("Estado"), QStringLiteral("EstadoTM"))) return;
+    const QStringList columnas = {col("EstadoTM", tipo::Texto), col("EstadoTI", tipo::Texto),
+                                  col("EstadoTT", tipo::Texto)};
+    if (tieneColumnas(db, QStringLiteral("Estado"), columnas)) return;
     Transaccion tx(db);
-    agregarColumnas(db, QStringLiteral("Estado"),
-                    {col("EstadoTM", tipo::Texto), col("EstadoTI", tipo::Texto), col("EstadoTT", tipo::Texto)});
-    EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET EstadoTM = ?"), {QStringLiteral("Mañana")});
-    EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET EstadoTI = ?"), {QStringLiteral("Intermedio")});
-    EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET EstadoTT = ?"), {QStringLiteral("Tarde")});
+    // Only a column added now gets its default name: a name the farm already chose stays.
+    const QStringList agregadas = agregarColumnas(db, QStringLiteral("Estado"), columnas);
+    const QList<QPair<QString, QString>> nombres = {{QStringLiteral("EstadoTM"), QStringLiteral("Mañana")},
+                                                    {QStringLiteral("EstadoTI"), QStringLiteral("Intermedio")},
+                                                    {QStringLiteral("EstadoTT"), QStringLiteral("Tarde")}};
+    for (const auto& [columna, nombre] : nombres)
+        if (agregadas.contains(columna))
+            EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET ") + columna + QStringLiteral(" = ?"), {nombre});
     tx.confirmar();
 }
 
 void pasoColumnasPrevalencias(const Database& db)
 {
-    if (tieneColumna(db, QStringLiteral("Prevalencias"), QStringLiteral("PrevalenciaVacasTratamiento"))) return;
-    Transaccion tx(db);
-    agregarColumnas(db, QStringLiteral("Prevalencias"),
-                    {col("PrevalenciaVacasTratamiento", tipo::Entero), col("PrevalenciaFechaFin", tipo::Fecha),
-                     col("PrevalenciaVacasSanas", tipo::Entero), col("PrevalenciaNuevos", tipo::Entero),
-                     col("PrevalenciaEvaluacion", tipo::Entero)});
-    tx.confirmar();
+    pasoColumnas(db, QStringLiteral("Prevalencias"),
+                 {col("PrevalenciaVacasTratamiento", tipo::Entero), col("PrevalenciaFechaFin", tipo::Fecha),
+                  col("PrevalenciaVacasSanas", tipo::Entero), col("PrevalenciaNuevos", tipo::Entero),
+                  col("PrevalenciaEvaluacion", tipo::Entero)});
 }
 
 void pasoVacaParada(const Database& db)
@@ -160,12 +227,9 @@ void pasoSemillaCET(const Database& db)
 
 void pasoColumnasRPs(const Database& db)
 {
-    if (tieneColumna(db, QStringLiteral("RPs"), QStringLiteral("RPRechazo"))) return;
-    Transaccion tx(db);
-    agregarColumnas(db, QStringLiteral("RPs"),
-                    {col("RPRechazo", tipo::SiNo), col("RPUbreDesprendida", tipo::SiNo),
-                     col("RPBajaCondicion", tipo::Texto)});
-    tx.confirmar();
+    pasoColumnas(db, QStringLiteral("RPs"),
+                 {col("RPRechazo", tipo::SiNo), col("RPUbreDesprendida", tipo::SiNo),
+                  col("RPBajaCondicion", tipo::Texto)});
 }
 
 void pasoCuartosPerdidos(const Database& db)
@@ -184,19 +248,28 @@ void pasoCuartosPerdidos(const Database& db)
 
 void pasoIndices(const Database& db)
 {
-    Transaccion tx(db);
-    if (!IsIndexField(db, QStringLiteral("Mastitis"), QStringLiteral("MastitisRPID")))
-        EjecutarConsulta(db, QStringLiteral("CREATE INDEX MastitisRPID ON Mastitis (MastitisRPID)"));
     // What a cow's case look-ups, a day's cases and the protocol links need to be quick.
-    EjecutarConsulta(db, QStringLiteral("CREATE INDEX IF NOT EXISTS MastitisRPIDFecha ON Mastitis "
-                                        "(MastitisRPID, MastitisFecha)"));
-    EjecutarConsulta(db, QStringLiteral("CREATE INDEX IF NOT EXISTS MastitisFecha ON Mastitis (MastitisFecha)"));
-    EjecutarConsulta(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ProtocoloXMastitisMastitisID ON "
-                                        "ProtocolosXMastitis (ProtocoloXMastitisMastitisID)"));
-    EjecutarConsulta(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ProtocoloXMastitisProtocoloID ON "
-                                        "ProtocolosXMastitis (ProtocoloXMastitisProtocoloID)"));
-    EjecutarConsulta(db, QStringLiteral("CREATE INDEX IF NOT EXISTS TratamientoXProtocoloProtocoloID ON "
-                                        "TratamientosXProtocolo (TratamientoXProtocoloProtocoloID)"));
+    const QList<QPair<QString, QString>> indices = {
+        {QStringLiteral("MastitisRPIDFecha"), QStringLiteral("Mastitis (MastitisRPID, MastitisFecha)")},
+        {QStringLiteral("MastitisFecha"), QStringLiteral("Mastitis (MastitisFecha)")},
+        {QStringLiteral("ProtocoloXMastitisMastitisID"), QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisMastitisID)")},
+        {QStringLiteral("ProtocoloXMastitisProtocoloID"),
+         QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisProtocoloID)")},
+        {QStringLiteral("TratamientoXProtocoloProtocoloID"),
+         QStringLiteral("TratamientosXProtocolo (TratamientoXProtocoloProtocoloID)")},
+    };
+    const bool faltaRPID = !IsIndexField(db, QStringLiteral("Mastitis"), QStringLiteral("MastitisRPID"));
+    QList<QPair<QString, QString>> faltan;
+    for (const auto& i : indices)
+        if (!ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                        {i.first})
+                 .toInt())
+            faltan << i;
+    if (!faltaRPID && faltan.isEmpty()) return;
+    Transaccion tx(db);
+    if (faltaRPID) EjecutarConsulta(db, QStringLiteral("CREATE INDEX MastitisRPID ON Mastitis (MastitisRPID)"));
+    for (const auto& [nombre, sobre] : faltan)
+        EjecutarConsulta(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ") + nombre + QStringLiteral(" ON ") + sobre);
     tx.confirmar();
 }
 
@@ -212,11 +285,9 @@ void escribirCodigo(const Database& db, qint64 protocolo, const QString& codigo)
                      {codigo, protocolo});
 }
 
-// Protocol codes and the export separator hang on one probe, so they are one transaction.
-void pasoCodigosYSeparador(const Database& db)
+// The protocol code column, with the codes of every existing protocol.
+void asignarCodigos(const Database& db)
 {
-    if (tieneColumna(db, QStringLiteral("Protocolos"), QStringLiteral("ProtocoloCodigo"))) return;
-    Transaccion tx(db);
     agregarColumnas(db, QStringLiteral("Protocolos"), {col("ProtocoloCodigo", tipo::Texto)});
 
     QStringList dados;
@@ -261,9 +332,21 @@ void pasoCodigosYSeparador(const Database& db)
         q.finish();
         for (const auto& [id, codigo] : codigos) escribirCodigo(db, id, codigo);
     }
+}
 
-    agregarColumnas(db, QStringLiteral("Estado"), {col("EstadoSeparadorCSV", tipo::Texto)});
-    EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET EstadoSeparadorCSV = ';'"));
+// Protocol codes and the export separator were added together; an older program may have left
+// one without the other, so each is added where it is missing, in one transaction.
+void pasoCodigosYSeparador(const Database& db)
+{
+    const bool hayCodigo = tieneColumna(db, QStringLiteral("Protocolos"), QStringLiteral("ProtocoloCodigo"));
+    const bool haySeparador = tieneColumna(db, QStringLiteral("Estado"), QStringLiteral("EstadoSeparadorCSV"));
+    if (hayCodigo && haySeparador) return;
+    Transaccion tx(db);
+    if (!hayCodigo) asignarCodigos(db);
+    if (!haySeparador) {
+        agregarColumnas(db, QStringLiteral("Estado"), {col("EstadoSeparadorCSV", tipo::Texto)});
+        EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET EstadoSeparadorCSV = ';'"));
+    }
     tx.confirmar();
 }
 
@@ -271,6 +354,7 @@ void pasoCodigosYSeparador(const Database& db)
 
 void ActualizarEsquema(const Database& db, const QString& separadorDecimal)
 {
+    quitarObjetosAjenos(db);
     recrearVista(db, vistas::vProtocolos(separadorDecimal));
     pasoEnfermedades(db);
     pasoColumnasMastitis(db);

@@ -4,9 +4,15 @@
 #include "data/SqlValues.h"
 #include "support/Fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QtTest>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 using namespace ubrenova;
 using namespace ubrenova::prueba;
@@ -95,6 +101,133 @@ private slots:
             QVERIFY(!ConectaBase(db, ajena, SiFalta::Fallar));
             QVERIFY(!db.abierta());
         }
+    }
+
+    // A file that holds nothing (empty, or a database without tables: a creation killed early)
+    // counts as missing: it is made into a farm where creating is allowed, and left untouched where not.
+    void archivoSinTablasCuentaComoFaltante_data()
+    {
+        QTest::addColumn<bool>("sinBytes");
+        QTest::newRow("cero bytes") << true;
+        QTest::newRow("base sin tablas") << false;
+    }
+
+    void archivoSinTablasCuentaComoFaltante()
+    {
+        QFETCH(bool, sinBytes);
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("ubrenova.db"));
+        if (sinBytes) {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else {
+            Database db;
+            db.crear(archivo);
+        }
+        const qint64 tamanio = QFileInfo(archivo).size();
+        {
+            Database db;
+            QString detalle;
+            QVERIFY(!ConectaBase(db, archivo, SiFalta::Fallar, &detalle));
+            QVERIFY2(detalle.contains(QStringLiteral("vacío")), qPrintable(detalle));
+            QCOMPARE(QFileInfo(archivo).size(), tamanio);
+        }
+        Database db;
+        QVERIFY(ConectaBase(db, archivo, SiFalta::Crear));
+        QCOMPARE(LeerEstado(db).tambo, QStringLiteral("Mi tambo"));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.nuevo-*")}, QDir::Files), QStringList());
+    }
+
+    void carpetaEnLugarDelArchivo()
+    {
+        QTemporaryDir dir;
+        Database db;
+        QString detalle;
+        QVERIFY(!ConectaBase(db, dir.path(), SiFalta::Crear, &detalle));
+        QVERIFY2(detalle.contains(QStringLiteral("es una carpeta")), qPrintable(detalle));
+    }
+
+    // A creation that fails half way leaves nothing at the target nor beside it.
+    void creacionFallidaNoDejaNada()
+    {
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("ubrenova.db"));
+        QVERIFY_THROWS_EXCEPTION(DbError, CrearBaseNueva(archivo, [](Database& db) {
+            EjecutarConsulta(db, QStringLiteral("INSERT INTO NoExiste VALUES (1)"));
+        }));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // The command line killed at any moment of a creation: afterwards the file is either absent or
+    // a whole farm, and a new creation works.
+    void creacionInterrumpida()
+    {
+        const QString cli = QDir(qEnvironmentVariable("UBRENOVA_BIN_DIR")).filePath(QStringLiteral("ubrenova-cli"));
+        QVERIFY(QFileInfo::exists(cli));
+        const QList<QStringList> ordenes = {{QStringLiteral("init")},
+                                            {QStringLiteral("demo"), QStringLiteral("--vacas"), QStringLiteral("200"),
+                                             QStringLiteral("--anios"), QStringLiteral("2")}};
+        for (int espera : {0, 5, 10, 20, 30, 45, 60, 90, 150})
+            for (const QStringList& orden : ordenes) {
+            QTemporaryDir dir;
+            const QString archivo = dir.filePath(QStringLiteral("ubrenova.db"));
+            QProcess p;
+            p.start(cli, QStringList{QStringLiteral("--db"), archivo} + orden);
+            QVERIFY(p.waitForStarted());
+            QThread::msleep(espera);
+            p.kill();
+            p.waitForFinished();
+            if (QFileInfo::exists(archivo)) {
+                Database db;
+                QString detalle;
+                QVERIFY2(ConectaBase(db, archivo, SiFalta::Fallar, &detalle), qPrintable(detalle));
+                // A demo farm is there with its cows or not at all.
+                if (orden.first() == QStringLiteral("demo"))
+                    QVERIFY(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM RPs")).toInt() > 0);
+                continue;
+            }
+            QProcess otra;
+            otra.start(cli, {QStringLiteral("--db"), archivo, QStringLiteral("init")});
+            QVERIFY(otra.waitForFinished());
+            QCOMPARE(otra.exitCode(), 0);
+        }
+    }
+
+    // Writers on separate connections that read before they write all get their turn.
+    void escritoresConcurrentes()
+    {
+        BaseTemporal b;
+        constexpr int hilos = 4, vueltas = 40;
+        std::atomic<int> fallas{0};
+        QString primerError;
+        std::mutex m;
+        std::vector<std::thread> trabajo;
+        for (int h = 0; h < hilos; ++h)
+            trabajo.emplace_back([&] {
+                Database db;
+                try {
+                    db.abrir(b.archivo);
+                } catch (const DbError&) {
+                    ++fallas;
+                    return;
+                }
+                for (int i = 0; i < vueltas; ++i) {
+                    try {
+                        Transaccion tx(db);
+                        const int n = ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM RPs")).toInt();
+                        EjecutarConsulta(db, QStringLiteral("INSERT INTO RPs (RPRP) VALUES (?)"), {QString::number(n)});
+                        tx.confirmar();
+                    } catch (const DbError& e) {
+                        ++fallas;
+                        const std::lock_guard<std::mutex> l(m);
+                        if (primerError.isEmpty()) primerError = e.mensaje();
+                    }
+                }
+            });
+        for (std::thread& t : trabajo) t.join();
+        QVERIFY2(fallas == 0, qPrintable(primerError));
+        // Each writer saw the others' rows: every count was taken once.
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(DISTINCT RPRP) FROM RPs")).toInt(), hilos * vueltas);
     }
 };
 

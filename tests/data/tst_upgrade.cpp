@@ -166,15 +166,14 @@ private slots:
         const QString archivo = dir.filePath(QStringLiteral("viejo.db"));
         // The second culture product cannot be written: the step fails half way.
         crearArchivoViejo(archivo, [](const Database& db) {
-            EjecutarConsulta(db, QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON Productos "
-                                                "WHEN NEW.ProductoNombre = 'CET gram-negativo' "
-                                                "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+            EjecutarConsulta(db, QStringLiteral("CREATE UNIQUE INDEX falla ON Productos (ProductoSistema) "
+                                                "WHERE ProductoNombre LIKE 'CET%'"));
         });
         {
             Database db;
             QString detalle;
             QVERIFY(!ConectaBase(db, archivo, SiFalta::Fallar, &detalle));
-            QVERIFY(detalle.contains(QStringLiteral("disco lleno")));
+            QVERIFY2(detalle.contains(QStringLiteral("UNIQUE")), qPrintable(detalle));
             QVERIFY(!db.abierta());
         }
         {
@@ -186,7 +185,7 @@ private slots:
                          .toInt(),
                      0);
             QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Protocolos")).toInt(), 1);
-            EjecutarConsulta(db, QStringLiteral("DROP TRIGGER falla"));
+            EjecutarConsulta(db, QStringLiteral("DROP INDEX falla"));
         }
         Database db;
         QVERIFY(conectar(db, archivo));
@@ -261,6 +260,95 @@ private slots:
         for (const QString& b : bases) c = AsignarCodigoProtocolo(b, dados);
         QCOMPARE(c, ultimo);
         QVERIFY(dados.size() <= 10);
+    }
+
+    // Files an older program left between two columns of one step open and are finished; a name
+    // the farm already gave a shift is kept.
+    void pasosAMedias_data()
+    {
+        QTest::addColumn<QStringList>("preparar");
+        QTest::newRow("código sin separador")
+            << QStringList{QStringLiteral("ALTER TABLE Protocolos ADD COLUMN ProtocoloCodigo TEXT")};
+        QTest::newRow("turno mañana sin intermedio")
+            << QStringList{QStringLiteral("ALTER TABLE Estado ADD COLUMN EstadoTM TEXT"),
+                           QStringLiteral("UPDATE Estado SET EstadoTM = 'Ordeñe 1'")};
+        QTest::newRow("RPs a medias") << QStringList{QStringLiteral("ALTER TABLE RPs ADD COLUMN RPRechazo INTEGER")};
+        QTest::newRow("prevalencias a medias")
+            << QStringList{QStringLiteral("ALTER TABLE Prevalencias ADD COLUMN PrevalenciaVacasTratamiento INTEGER"),
+                           QStringLiteral("ALTER TABLE Prevalencias ADD COLUMN PrevalenciaNuevos INTEGER")};
+        QTest::newRow("cultivo sin enfermedad")
+            << QStringList{QStringLiteral("ALTER TABLE Mastitis ADD COLUMN MastitisResultadoCultivo TEXT")};
+    }
+
+    void pasosAMedias()
+    {
+        QFETCH(QStringList, preparar);
+        BaseTemporal actual;
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("viejo.db"));
+        crearArchivoViejo(archivo, [&](const Database& db) {
+            for (const QString& sql : preparar) EjecutarConsulta(db, sql);
+        });
+        Database db;
+        QVERIFY(conectar(db, archivo));
+        for (const char* t : {"Mastitis", "RPs", "Protocolos", "Estado", "Prevalencias"}) {
+            QStringList esperadas = ColumnasDe(actual.db, QString::fromLatin1(t)), hay = ColumnasDe(db, QString::fromLatin1(t));
+            esperadas.sort();
+            hay.sort();
+            QCOMPARE(hay, esperadas);
+        }
+        const Estado e = LeerEstado(db);
+        QCOMPARE(e.separadorCSV, QStringLiteral(";"));
+        QCOMPARE(e.ti, QStringLiteral("Intermedio"));
+        QCOMPARE(e.tm, preparar.join(QString()).contains(QStringLiteral("Ordeñe")) ? QStringLiteral("Ordeñe 1")
+                                                                                     : QStringLiteral("Mañana"));
+    }
+
+    // Objects the program never makes are gone after an opening: a trigger that would erase the
+    // cases, a table and an index standing where saved queries belong.
+    void objetosAjenosSeQuitan()
+    {
+        BaseTemporal b;
+        const qint64 vaca = AgregarVaca(b.db, QStringLiteral("A1"));
+        EjecutarConsulta(b.db, QStringLiteral("CREATE TRIGGER borra AFTER INSERT ON Mastitis BEGIN DELETE FROM Mastitis; END"));
+        EjecutarConsulta(b.db, QStringLiteral("DROP VIEW vDescartes"));
+        EjecutarConsulta(b.db, QStringLiteral("CREATE TABLE vDescartes (MastitisID INTEGER)"));
+        EjecutarConsulta(b.db, QStringLiteral("INSERT INTO vDescartes VALUES (999)"));
+        EjecutarConsulta(b.db, QStringLiteral("DROP VIEW vConsumos"));
+        EjecutarConsulta(b.db, QStringLiteral("CREATE INDEX vConsumos ON RPs (RPLitros)"));
+        b.db.cerrar();
+
+        Database db;
+        QVERIFY(conectar(db, b.archivo));
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
+        QCOMPARE(columna(db, QStringLiteral("SELECT type FROM sqlite_master WHERE name IN ('vDescartes', 'vConsumos') "
+                                            "ORDER BY name")),
+                 QStringList({QStringLiteral("view"), QStringLiteral("view")}));
+        AgregarCaso(db, CasoPrueba(vaca, dia(0)));
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(), 1);
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM vDescartes WHERE MastitisID = 999")).toInt(), 0);
+    }
+
+    // Opening a current file writes nothing (so it works on a full disk); a saved query whose text
+    // differs is made anew.
+    void aperturaDeArchivoAlDiaNoEscribe()
+    {
+        BaseTemporal b;
+        const auto version = [](const Database& db) {
+            return ValorUnico(db, QStringLiteral("PRAGMA schema_version")).toInt();
+        };
+        const int antes = version(b.db);
+        b.db.cerrar();
+        {
+            Database db;
+            QVERIFY(conectar(db, b.archivo));
+            QCOMPARE(version(db), antes);
+            EjecutarConsulta(db, QStringLiteral("DROP VIEW vMastitis"));
+            EjecutarConsulta(db, QStringLiteral("CREATE VIEW vMastitis AS SELECT * FROM Mastitis"));
+        }
+        Database db;
+        QVERIFY(conectar(db, b.archivo));
+        QVERIFY(ColumnasDe(db, QStringLiteral("vMastitis")).contains(QStringLiteral("FechaFinTratamiento")));
     }
 
     void reglaDeLosDosHistoriales()
