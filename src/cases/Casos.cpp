@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Estado.h"
 #include "data/SqlValues.h"
+#include "data/TextoEspanol.h"
 #include "data/Turnos.h"
 
 #include <QSqlQuery>
@@ -74,7 +75,8 @@ FilaCasoDia leerCaso(const QSqlQuery& q)
 
 QList<VacaEnRodeo> VacasEnRodeo(const Database& db)
 {
-    QSqlQuery q = AbrirConsulta(db, kVacas + QStringLiteral("ORDER BY RPRP, RPID"));
+    QSqlQuery q = AbrirConsulta(db, kVacas + QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) +
+                                        QStringLiteral(", RPRP, RPID"));
     QList<VacaEnRodeo> r;
     while (q.next()) r.append(leerVaca(q));
     return r;
@@ -82,7 +84,13 @@ QList<VacaEnRodeo> VacasEnRodeo(const Database& db)
 
 std::optional<VacaEnRodeo> BuscarVacaEnRodeo(const Database& db, const QString& rp)
 {
-    QSqlQuery q = AbrirConsulta(db, kVacas + QStringLiteral("AND RPRP = ? ORDER BY RPID"), {rp});
+    // Letter case folded for every letter of Spanish; of two cows differing only in case (older
+    // files may hold them), the one written exactly as typed wins.
+    QSqlQuery q = AbrirConsulta(db,
+                                kVacas + QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPRP")) + QStringLiteral(" = ") +
+                                    expr::Plegado(QStringLiteral("?")) +
+                                    QStringLiteral(" ORDER BY RPRP = ? COLLATE BINARY DESC, RPID"),
+                                {rp, rp});
     if (!q.next()) return std::nullopt;
     return leerVaca(q);
 }
@@ -102,7 +110,9 @@ QList<ProtocoloOfrecido> ProtocolosVisibles(const Database& db)
                                                    "vProtocolos.ProtocoloMastitis, Protocolos.ProtocoloNombre FROM vProtocolos "
                                                    "LEFT JOIN Protocolos ON Protocolos.ProtocoloID = vProtocolos.ProtocoloID "
                                                    "WHERE vProtocolos.ProtocoloVisible "
-                                                   "ORDER BY vProtocolos.ProtocoloMastitis DESC, vProtocolos.ProtocoloNombre"));
+                                                   "ORDER BY vProtocolos.ProtocoloMastitis DESC, ") +
+                                        expr::ClaveOrden(QStringLiteral("vProtocolos.ProtocoloNombre")) +
+                                        QStringLiteral(", vProtocolos.ProtocoloNombre"));
     QList<ProtocoloOfrecido> r;
     while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt() != 0, q.value(3).toString()});
     return r;

@@ -1,6 +1,7 @@
 #include "cases/ListasNombres.h"
 
 #include "data/Database.h"
+#include "data/TextoEspanol.h"
 
 #include <QSqlQuery>
 
@@ -25,7 +26,8 @@ const ListaNombres& ListaEnfermedades()
 // Table and column names come from the two fixed descriptors above, never from input.
 QList<EntradaNombre> LeerLista(const Database& db, const ListaNombres& l)
 {
-    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2, %1").arg(l.clave, l.columna, l.tabla));
+    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %2, %1")
+                                        .arg(l.clave, l.columna, l.tabla, expr::ClaveOrden(l.columna)));
     QList<EntradaNombre> r;
     while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toString()});
     return r;

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/SqlValues.h"
+#include "data/TextoEspanol.h"
 
 #include <QSqlQuery>
 
@@ -68,7 +69,7 @@ QList<Vaca> ListarVacas(const Database& db, bool ocultarBajas, bool soloCuartosP
     if (ocultarBajas) donde << QStringLiteral("RPBajaFecha IS NULL");
     if (soloCuartosPerdidos) donde << QStringLiteral("(RPPerdidoDI OR RPPerdidoDD OR RPPerdidoTI OR RPPerdidoTD)");
     if (!donde.isEmpty()) sql += QStringLiteral("WHERE ") + donde.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
-    sql += QStringLiteral("ORDER BY RPRP, RPID");
+    sql += QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) + QStringLiteral(", RPRP, RPID");
     QSqlQuery q = AbrirConsulta(db, sql);
     QList<Vaca> r;
     while (q.next()) r.append(leer(q));
@@ -84,7 +85,10 @@ std::optional<Vaca> LeerVaca(const Database& db, qint64 id)
 
 bool ExisteRP(const Database& db, const QString& rp)
 {
-    return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP = ?"), {rp}).toInt() > 0;
+    return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM RPs WHERE ") + expr::Plegado(QStringLiteral("RPRP")) +
+                              QStringLiteral(" = ") + expr::Plegado(QStringLiteral("?")),
+                      {rp})
+               .toInt() > 0;
 }
 
 qint64 AgregarVacaRodeo(const Database& db, const Vaca& v, const QDate& hoy)

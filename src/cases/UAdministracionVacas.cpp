@@ -2,6 +2,7 @@
 
 #include "cases/UCuartosPerdidos.h"
 #include "cases/UVacas.h"
+#include "data/TextoEspanol.h"
 #include "platform/Dialogs.h"
 #include "platform/Formato.h"
 #include "platform/Intentar.h"
@@ -242,10 +243,10 @@ void TFAdministracionVacas::modificacionMultiple()
     for (const QString& linea : d.listaRP()) {
         const QString rp = linea.trimmed();
         if (rp.isEmpty()) continue;
-        // Cows are looked up among the rows the list holds now, as filtered.
+        // Cows are looked up among the rows the list holds now, as filtered, letter case ignored.
         int fila = -1;
         for (int f : grilla()->filasVisibles())
-            if (tabla()->valor(f, QStringLiteral("RPRP")).toString() == rp) {
+            if (MismoTexto(tabla()->valor(f, QStringLiteral("RPRP")).toString(), rp)) {
                 fila = f;
                 break;
             }

@@ -4,6 +4,7 @@
 #include "cases/ListasNombres.h"
 #include "cases/UModificaVacas.h"
 #include "data/Estado.h"
+#include "data/TextoEspanol.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
@@ -371,12 +372,13 @@ void TFCargarVacas::cmbRPsCloseUp()
     memNotasRP->clear();
     pad->setPerdidos({false, false, false, false});
     cultivo->limpiar();
-    // Typed: the listed RP equal to the text, letter case ignored; picked: the item chosen.
+    // Typed: the listed RP equal to the text, letter case ignored (as the look-up of the save does);
+    // picked: the item chosen.
     QString rp;
     if (bTeclas_) {
         const QString texto = cmbRPs->currentText().trimmed();
         for (int i = 0; i < cmbRPs->count(); ++i)
-            if (cmbRPs->itemText(i).compare(texto, Qt::CaseInsensitive) == 0) {
+            if (MismoTexto(cmbRPs->itemText(i), texto)) {
                 rp = cmbRPs->itemText(i);
                 break;
             }
@@ -457,8 +459,11 @@ void TFCargarVacas::butAgregarClick()
     if (!Intentar(this, [&] { g = GuardarCaso(Sesion::db(), estado, c); })) return;
     if (g.vacaNueva) {
         rpid_ = g.rpid;
-        cmbRPs->addItem(c.rp.trimmed(), g.rpid);
-        cmbRPs->model()->sort(0);
+        // In its place in the list's Spanish order.
+        const QString rp = c.rp.trimmed();
+        int i = 0;
+        while (i < cmbRPs->count() && CompararTexto(cmbRPs->itemText(i), rp) <= 0) ++i;
+        cmbRPs->insertItem(i, rp, g.rpid);
     }
     LimpiarDatos();
     PreparaQueryMastitis();

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/SqlValues.h"
+#include "data/TextoEspanol.h"
 
 #include <QSqlQuery>
 
@@ -45,7 +46,9 @@ QString FilaTratamiento::etiqueta() const
 
 QList<FilaTratamiento> ListarTratamientos(const Database& db)
 {
-    QSqlQuery q = AbrirConsulta(db, kTratamientos + QStringLiteral("ORDER BY Productos.ProductoNombre, Tratamientos.TratamientoID"));
+    QSqlQuery q = AbrirConsulta(db, kTratamientos + QStringLiteral("ORDER BY ") +
+                                        expr::ClaveOrden(QStringLiteral("Productos.ProductoNombre")) +
+                                        QStringLiteral(", Productos.ProductoNombre, Tratamientos.TratamientoID"));
     QList<FilaTratamiento> r;
     while (q.next()) r.append(leerTratamiento(q));
     return r;

@@ -1,6 +1,7 @@
 #include "catalogues/Productos.h"
 
 #include "data/Database.h"
+#include "data/TextoEspanol.h"
 
 #include <QSqlQuery>
 
@@ -24,7 +25,8 @@ QList<Producto> leer(QSqlQuery& q)
 
 QList<Producto> ListarProductos(const Database& db)
 {
-    QSqlQuery q = AbrirConsulta(db, kColumnas + QStringLiteral("ORDER BY ProductoNombre ASC, ProductoID"));
+    QSqlQuery q = AbrirConsulta(db, kColumnas + QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("ProductoNombre")) +
+                                        QStringLiteral(", ProductoNombre, ProductoID"));
     return leer(q);
 }
 
@@ -43,7 +45,8 @@ QList<Producto> ProductosDeTipo(const Database& db, const QStringList& tipos, bo
         sql += marcas.join(QStringLiteral(", ")) + QStringLiteral(")) ");
     }
     if (!incluirSistema) sql += QStringLiteral("AND NOT ProductoSistema ");
-    sql += QStringLiteral("ORDER BY ProductoNombre, ProductoTipo, ProductoID");
+    sql += QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("ProductoNombre")) +
+           QStringLiteral(", ProductoNombre, ProductoTipo, ProductoID");
     QSqlQuery q = AbrirConsulta(db, sql, p);
     return leer(q);
 }

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
+#include "data/TextoEspanol.h"
 
 #include <QSqlQuery>
 
@@ -44,7 +45,7 @@ const QString kNuevosCasos = QStringLiteral(
     "AND MastitisFecha BETWEEN ? AND ?) "
     "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE ProtocoloNombre = "
     "'Descarte permanente' AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR FechaAlta IS NULL) "
-    "GROUP BY RPRP ORDER BY RPRP");
+    "GROUP BY RPRP ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) + QStringLiteral(", RPRP");
 
 const QString kDescontarSanas = QStringLiteral(
     "SELECT COUNT(*) AS Casos FROM (SELECT DISTINCT MastitisRPID FROM vHistorial "

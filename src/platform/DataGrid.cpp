@@ -1,5 +1,6 @@
 #include "platform/DataGrid.h"
 
+#include "data/TextoEspanol.h"
 #include "platform/Formato.h"
 
 #include <QApplication>
@@ -22,8 +23,9 @@ bool esNumerico(const QVariant& v)
            t == QMetaType::ULongLong || t == QMetaType::Bool;
 }
 
-// Sorting compares the values themselves (numbers as numbers, days as days, text without regard to
-// letter case) and filtering keeps rows whose text starts with what was typed in each filter box.
+// Sorting compares the values themselves (numbers as numbers, days as days, text in Spanish order
+// without regard to letter case, as the queries sort it) and filtering keeps rows whose text starts
+// with what was typed in each filter box.
 class ProxyGrilla : public QSortFilterProxyModel
 {
 public:
@@ -45,7 +47,7 @@ protected:
         if (x.isNull()) return false;
         if (esNumerico(x) && esNumerico(y)) return x.toDouble() < y.toDouble();
         if (x.metaType().id() == QMetaType::QDate && y.metaType().id() == QMetaType::QDate) return x.toDate() < y.toDate();
-        return QString::localeAwareCompare(x.toString().toLower(), y.toString().toLower()) < 0;
+        return CompararTexto(x.toString(), y.toString()) < 0;
     }
 
     bool filterAcceptsRow(int fila, const QModelIndex& padre) const override

@@ -1,5 +1,7 @@
 #include "platform/MemTable.h"
 
+#include "data/TextoEspanol.h"
+
 namespace ubrenova::ui {
 
 MemTable::MemTable(const QList<Columna>& columnas, QObject* padre) : QObject(padre), columnas_(columnas) {}
@@ -68,7 +70,7 @@ int MemTable::localizar(const QString& columna, const QVariant& valor) const
     for (int i = 0; i < filas_.size(); ++i) {
         const QVariant& v = filas_.at(i).at(c);
         if (v.metaType().id() == QMetaType::QString && valor.metaType().id() == QMetaType::QString) {
-            if (v.toString().compare(valor.toString(), Qt::CaseInsensitive) == 0) return i;
+            if (MismoTexto(v.toString(), valor.toString())) return i;
         } else if (v == valor) {
             return i;
         }

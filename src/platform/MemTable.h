@@ -35,7 +35,8 @@ public:
     QVariant valor(int fila, int columna) const;
     void borrar(int fila);
     void vaciar();
-    // First row whose column equals the value (text compared without regard to letter case).
+    // First row whose column equals the value (text compared without regard to letter case, for
+    // every letter of Spanish).
     int localizar(const QString& columna, const QVariant& valor) const;
     // Replaces every row at once (one reset for the views).
     void reemplazar(const QList<QVariantList>& filas);

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
+#include "data/TextoEspanol.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -10,6 +11,9 @@
 namespace ubrenova {
 
 namespace {
+
+// Text columns sort in Spanish order, letter case ignored; values equal but for case stay together.
+QString ordenTexto(const QString& columna) { return expr::ClaveOrden(columna) + QStringLiteral(", ") + columna; }
 
 QString condicionTipo(TipoProtocolo t)
 {
@@ -29,7 +33,8 @@ QList<FilaConsumo> Consumos(const Database& db, const QDate& desde, const QDate&
                        "WHERE MastitisFecha BETWEEN ? AND ? ") +
             condicionTipo(tipo) +
             QStringLiteral("AND ProductoNombre <> '' GROUP BY vConsumos.ProductoID, vConsumos.ProductoNombre, vConsumos.Unidad "
-                           "ORDER BY ProductoNombre"),
+                           "ORDER BY ") +
+            ordenTexto(QStringLiteral("ProductoNombre")),
         {Dia(desde), Dia(hasta)});
     QList<FilaConsumo> r;
     while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString(),
@@ -57,7 +62,8 @@ ConsumoMensual ConsumoUltimosSeisMeses(const Database& db, const QDate& hoy, Tip
                                                "CAST(strftime('%m', MastitisFecha) AS INTEGER) AS mes, SUM(Total) AS Tot "
                                                "FROM vConsumos WHERE MastitisFecha BETWEEN ? AND ? ") +
                                     condicionTipo(tipo) +
-                                    QStringLiteral("GROUP BY ProductoNombre, Unidad, anio, mes ORDER BY ProductoNombre, anio, mes"),
+                                    QStringLiteral("GROUP BY ProductoNombre, Unidad, anio, mes ORDER BY ") +
+                                    ordenTexto(QStringLiteral("ProductoNombre")) + QStringLiteral(", anio, mes"),
                                 {Dia(s), Dia(e)});
     QString anterior;
     bool primera = true;
@@ -82,7 +88,8 @@ QList<FilaEficacia> Eficacia(const Database& db, const QDate& desde, const QDate
             QStringLiteral(") SELECT ProtocoloNombre, AVG(Costo) + AVG(CASE WHEN Costo1 IS NULL THEN 0 ELSE Costo1 END) AS TotalCosto, "
                            "SUM(length(Cuartos) / 3.0) AS NroTrat, SUM(DICurado + DDCurado + TICurado + TDCurado) AS Curados "
                            "FROM vHistorial WHERE ProtocoloMastitis AND MastitisFecha BETWEEN ? AND ? "
-                           "GROUP BY ProtocoloNombre ORDER BY ProtocoloNombre"),
+                           "GROUP BY ProtocoloNombre ORDER BY ") +
+            ordenTexto(QStringLiteral("ProtocoloNombre")),
         {Dia(desde), Dia(hasta)});
     QList<FilaEficacia> r;
     while (q.next()) {
@@ -142,7 +149,8 @@ ResultadoCultivos Cultivos(const Database& db, const QDate& desde, const QDate& 
                                                "FROM Mastitis LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
                                                "WHERE TRIM(BacteriaNombre) <> '' AND MastitisFecha BETWEEN ? AND ? "
                                                "GROUP BY Bacterias.BacteriaNombre HAVING Bacterias.BacteriaNombre IS NOT NULL "
-                                               "ORDER BY Bacterias.BacteriaNombre"),
+                                               "ORDER BY ") +
+                                    ordenTexto(QStringLiteral("Bacterias.BacteriaNombre")),
                                 {Dia(desde), Dia(hasta)});
     int totalBacterias = 0;
     while (b.next()) {
@@ -160,7 +168,8 @@ QList<FilaResultado> Enfermedades(const Database& db, const QDate& desde, const 
                                                "AS cantidad FROM Mastitis LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = "
                                                "Enfermedades.EnfermedadID WHERE MastitisFecha BETWEEN ? AND ? "
                                                "GROUP BY Enfermedades.EnfermedadNombre HAVING Enfermedades.EnfermedadNombre IS NOT NULL "
-                                               "ORDER BY EnfermedadNombre"),
+                                               "ORDER BY ") +
+                                    ordenTexto(QStringLiteral("EnfermedadNombre")),
                                 {Dia(desde), Dia(hasta)});
     QList<FilaResultado> r;
     int total = 0;
@@ -181,9 +190,10 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
     const QString desdeHist = QStringLiteral("FROM vHistorial LEFT JOIN ProtocolosXMastitis ON vHistorial.MastitisID = "
                                              "ProtocolosXMastitis.ProtocoloXMastitisMastitisID LEFT JOIN Protocolos ON "
                                              "ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID ");
+    // The four kinds of line are sorted together, so the key of the RP is taken over their union.
     const QString sql =
         QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialSinRecidivas() + QStringLiteral(") ") +
-        QStringLiteral("SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "
+        QStringLiteral("SELECT * FROM (SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "
                        "COALESCE(ProtocoloCodigo, '') || '.' || %1 AS DC305, %2 AS Alta ")
             .arg(cuartos, alta) +
         desdeHist + QStringLiteral("WHERE vHistorial.ProtocoloMastitis AND MastitisFecha BETWEEN ? AND ? ") +
@@ -196,7 +206,7 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
         QStringLiteral("UNION ALL SELECT vHistorial.RPRP AS RP, %1 AS Inicio, '50' AS Tipo, '' AS DC305, NULL AS Alta ").arg(alta) +
         desdeHist +
         QStringLiteral("WHERE vHistorial.ProtocoloNombre = 'Descarte permanente' AND %1 BETWEEN ? AND ? ").arg(alta) +
-        QStringLiteral("ORDER BY Inicio, RP");
+        QStringLiteral(") ORDER BY Inicio, ") + ordenTexto(QStringLiteral("RP"));
     const QVariant d = Dia(desde), h = Dia(hasta);
     QSqlQuery q = AbrirConsulta(db, sql, {d, h, d, h, d, h, d, h});
     QList<EventoExportacion> r;

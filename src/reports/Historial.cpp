@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
+#include "data/TextoEspanol.h"
 
 #include <QSqlQuery>
 
@@ -46,14 +47,17 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
     sql += QString(tipo).replace(QStringLiteral("ProtocoloMastitis"), QStringLiteral("vHistorial.ProtocoloMastitis"));
     if (f.ocultarBajas) sql += QStringLiteral("AND RPBajaFecha IS NULL ");
     if (!f.rps.isEmpty()) {
+        // Each RP as typed, letter case folded for every letter of Spanish.
         QStringList marcas;
         for (const QString& rp : f.rps) {
-            marcas << QStringLiteral("?");
+            marcas << expr::Plegado(QStringLiteral("?"));
             p << rp.trimmed();
         }
-        sql += QStringLiteral("AND RPRP IN (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
+        sql += QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPRP")) + QStringLiteral(" IN (") +
+               marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
     }
-    sql += QStringLiteral("ORDER BY RPRP, MastitisFecha, MastitisID");
+    sql += QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) +
+           QStringLiteral(", RPRP, MastitisFecha, MastitisID");
     QSqlQuery q = AbrirConsulta(db, sql, p);
     QList<FilaHistorial> r;
     while (q.next()) {

@@ -21,7 +21,7 @@ struct FiltroHistorial
     bool ocultarBajas = false;
     bool contarTratamientos = false; // "Calcular tratamientos registrados"
     std::optional<int> masDe;        // "Más de" N: only cows with more cases than N
-    QStringList rps;                 // the multiple-RP filter, exact after trimming; empty: off
+    QStringList rps;                 // the multiple-RP filter, after trimming, letter case ignored; empty: off
 };
 
 // One case of the history.
@@ -48,7 +48,7 @@ struct FilaHistorial
     QVariant litrosDescartados() const; // litres per day x days of withdrawal
 };
 
-// The cases of the period, by RP then date, with the filters applied.
+// The cases of the period, by RP (Spanish order) then date, with the filters applied.
 QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistorial& f);
 // Each RP once, in order of first appearance.
 QStringList RPUnicos(const QList<FilaHistorial>& filas);

@@ -237,6 +237,48 @@ private slots:
         QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP = 'B3'")).toInt(), 2);
     }
 
+    void rpConLetrasDelEspanol()
+    {
+        Escenario e;
+        AgregarVaca(e.g.db(), QStringLiteral("Zeta"));
+        AgregarVaca(e.g.db(), QStringLiteral("nube"));
+        const qint64 nandu = AgregarVaca(e.g.db(), QStringLiteral("Ñandú"));
+        e.g.principal->mdi()->closeAllSubWindows();
+        QApplication::processEvents();
+        e.v = EjecutaForm<TFCargarVacas>();
+        const auto lista = [&] {
+            QStringList r;
+            for (int i = 0; i < e.v->cmbRPs->count(); ++i) r << e.v->cmbRPs->itemText(i);
+            return r;
+        };
+        QCOMPARE(lista(), QStringList({"nube", "Ñandú", "Zeta"}));
+        // Letters beyond ASCII are typed as the keyboard sends them: one key event with the text.
+        const auto teclear = [&](const QString& rp) {
+            e.v->cmbRPs->lineEdit()->clear();
+            QTest::sendKeyEvent(QTest::Click, e.v->cmbRPs->lineEdit(), Qt::Key_unknown, rp, Qt::NoModifier);
+            e.v->cmbRPsCloseUp();
+        };
+
+        teclear(QStringLiteral("ñandú"));
+        QCOMPARE(e.v->RPID(), nandu);
+        QCOMPARE(e.v->cmbRPs->currentText(), QStringLiteral("Ñandú"));
+        // Saved with the number in other letters: the case goes to the same cow, no second one.
+        e.v->cmbRPs->lineEdit()->setText(QStringLiteral("ÑANDÚ"));
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.aceptar();
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisRPID")).toLongLong(), nandu);
+        QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs")).toInt(), 3);
+
+        // A new cow takes its place in the list in Spanish order.
+        teclear(QStringLiteral("árbol"));
+        QCOMPARE(e.v->RPID(), -1);
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.aceptar();
+        QCOMPARE(lista(), QStringList({"árbol", "nube", "Ñandú", "Zeta"}));
+    }
+
     void casoGuardadoParaLaVacaDelTextoActual()
     {
         Escenario e;

@@ -71,6 +71,19 @@ private slots:
         QCOMPARE(g.marca(1), DataGrid::Marca::Descendente);
     }
 
+    void textoEnOrdenEspanol()
+    {
+        DataGrid g;
+        auto* t = new MemTable({{QStringLiteral("RP"), QMetaType::QString}}, &g);
+        for (const char* rp : {"Zeta", "árbol", "Ñandú", "nube", "Oca", "abeja"}) t->agregar({QString::fromUtf8(rp)});
+        g.setTabla(t);
+        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")}});
+        g.OrdenaPorColumna(0);
+        QCOMPARE(rps(g), QStringList({"Zeta", "Oca", "Ñandú", "nube", "árbol", "abeja"}));
+        g.OrdenaPorColumna(0);
+        QCOMPARE(rps(g), QStringList({"abeja", "árbol", "nube", "Ñandú", "Oca", "Zeta"}));
+    }
+
     void casillasTildesFiltroYPie()
     {
         DataGrid g;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace ubrenova {
+
+// Text as the farm's records compare it: letter case is ignored for every letter of Spanish
+// (A to Z and Á É Í Ó Ú Ü Ñ), accents are not. Text sorts in Spanish order: an accented vowel with
+// its plain vowel, Ü with U, Ñ after N and before O. The same rules exist as SQL fragments built
+// from SQLite's own functions, so that the database file needs no collation of ours and the
+// windows agree with the queries.
+
+// The text with its letter case folded (upper-case letters of Spanish to lower case).
+QString PlegarTexto(const QString& texto);
+// Whether both texts are equal once their letter case is folded.
+bool MismoTexto(const QString& a, const QString& b);
+// Negative, zero or positive as `a` sorts before, together with or after `b` in Spanish order,
+// letter case ignored. The same order as an ORDER BY on expr::ClaveOrden.
+int CompararTexto(QStringView a, QStringView b);
+
+namespace expr {
+// The SQL expression x with its letter case folded as PlegarTexto does: compare
+// Plegado("RPRP") = Plegado("?") to look a text up without regard to case.
+QString Plegado(const QString& x);
+// The SQL sort key of x in Spanish order, letter case ignored; ties are left to the next term.
+QString ClaveOrden(const QString& x);
+} // namespace expr
+
+} // namespace ubrenova
