@@ -1,6 +1,8 @@
 #include "cli/CommandsData.h"
 
+#include "cli/ConsultaLectura.h"
 #include "cli/TablePrinter.h"
+#include "data/ArchivoSalida.h"
 #include "data/Contadores.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -14,16 +16,21 @@ namespace ubrenova::cli {
 
 namespace {
 
+// A file left empty by a creation that was killed counts as missing.
 void exigirNuevo(const Contexto& c)
 {
-    if (QFileInfo::exists(c.archivoBase)) throw ErrorCli(QStringLiteral("El archivo ya existe: %1").arg(c.archivoBase));
+    if (QFileInfo::exists(c.archivoBase) && !BaseVacia(c.archivoBase))
+        throw ErrorCli(QStringLiteral("El archivo ya existe: %1").arg(c.archivoBase));
 }
 
-void crear(Database& db, const Contexto& c)
+// The whole new farm (and what `llenar` adds) is built aside and appears at its name complete.
+void crear(const Contexto& c, const std::function<void(Database&)>& llenar = {})
 {
-    QString detalle;
-    if (!ConectaBase(db, c.archivoBase, SiFalta::Crear, &detalle))
-        throw ErrorCli(kMensajeErrorConexion + QStringLiteral(": ") + detalle);
+    try {
+        CrearBaseNueva(c.archivoBase, llenar);
+    } catch (const DbError& e) {
+        throw ErrorCli(kMensajeErrorConexion + QStringLiteral(": ") + e.mensaje());
+    }
 }
 
 } // namespace
@@ -39,8 +46,7 @@ int ComandoInit(Contexto& c, const QStringList& args)
 {
     Opciones(args, {}, {});
     exigirNuevo(c);
-    Database db;
-    crear(db, c);
+    crear(c);
     c.salida << "Base de datos creada: " << c.archivoBase << '\n';
     return 0;
 }
@@ -57,11 +63,7 @@ int ComandoUpgrade(Contexto& c, const QStringList& args)
 int ComandoSql(Contexto& c, const QStringList& args)
 {
     if (args.size() != 1) throw ErrorCli(QStringLiteral("Uso: sql \"SELECT …\""));
-    Database db;
-    // A read-only connection: a statement that would write is refused by the engine itself.
-    db.abrir(c.archivoBase, true);
-    QSqlQuery q = AbrirConsulta(db, args.first());
-    ImprimirConsulta(c.salida, q);
+    EjecutarConsultaLectura(c.archivoBase, args.first(), c.salida);
     return 0;
 }
 
@@ -76,18 +78,7 @@ int ComandoDemo(Contexto& c, const QStringList& args)
     op.semilla = static_cast<quint64>(o.entero(QStringLiteral("semilla"), 1, 0, 2147483647));
     op.hasta = o.fecha(QStringLiteral("hasta"), QDate::currentDate());
     exigirNuevo(c);
-    {
-        Database db;
-        crear(db, c);
-        try {
-            LlenarTamboDemo(db, op);
-        } catch (...) {
-            db.cerrar();
-            for (const QString& s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(c.archivoBase + s);
-            throw;
-        }
-    }
+    crear(c, [&op](Database& db) { LlenarTamboDemo(db, op); });
     c.salida << "Tambo de demostración creado: " << c.archivoBase << '\n';
     return 0;
 }
@@ -115,6 +106,7 @@ int ComandoBackup(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("salida")}, {});
     const QString salida = o.texto(QStringLiteral("salida"));
+    if (const std::optional<QString> problema = ProblemaArchivoSalida(salida, c.archivoBase)) throw ErrorCli(*problema);
     Database db;
     Conectar(db, c);
     CrearCopiaSeguridad(db, salida);
@@ -126,8 +118,8 @@ int ComandoRestore(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("archivo")}, {});
     const QString archivo = o.texto(QStringLiteral("archivo"));
+    // The live database is not opened first: a damaged one must still be replaceable.
     Database db;
-    Conectar(db, c);
     if (const std::optional<QString> error = RestaurarCopiaSeguridad(db, c.archivoBase, archivo)) throw ErrorCli(*error);
     c.salida << "Copia de seguridad recuperada.\n";
     return 0;

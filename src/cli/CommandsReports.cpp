@@ -2,13 +2,15 @@
 
 #include "cli/CommandsData.h"
 #include "cli/TablePrinter.h"
+#include "data/ArchivoSalida.h"
 #include "data/Database.h"
 #include "data/Estado.h"
 #include "reports/Analisis.h"
 #include "reports/Historial.h"
+#include "reports/Prevalencia.h"
 
 #include <QFile>
-#include "reports/Prevalencia.h"
+#include <QSaveFile>
 
 namespace ubrenova::cli {
 
@@ -180,19 +182,25 @@ int ComandoExportar(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("salida")}, {});
     const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    const bool aArchivo = o.tiene(QStringLiteral("salida"));
+    const QString destino = o.texto(QStringLiteral("salida"), QString());
+    if (aArchivo)
+        if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, c.archivoBase)) throw ErrorCli(*problema);
     Database db;
     Conectar(db, c);
     const QByteArray texto = TextoExportacion(EventosExportacion(db, desde, hasta), LeerEstado(db).separadorCSV);
-    if (!o.tiene(QStringLiteral("salida"))) {
+    if (!aArchivo) {
         c.salida.flush();
         QFile salida;
         if (!salida.open(stdout, QIODevice::WriteOnly)) throw ErrorCli(QStringLiteral("No se pudo escribir la salida"));
         salida.write(texto);
         return 0;
     }
-    QFile f(o.texto(QStringLiteral("salida")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size())
-        throw ErrorCli(QStringLiteral("No se pudo escribir el archivo %1").arg(f.fileName()));
+    // Written beside the destination and renamed over it when complete: a failure leaves the
+    // destination as it was.
+    QSaveFile f(destino);
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit())
+        throw ErrorCli(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(destino, f.errorString()));
     return 0;
 }
 

@@ -48,14 +48,21 @@ int ComandoTratamientos(Contexto& c, const QStringList& args)
 
 int ComandoAlta(Contexto& c, const QStringList& args)
 {
-    const Opciones o(args, {QStringLiteral("id"), QStringLiteral("fecha"), QStringLiteral("turno")}, {});
+    const Opciones o(args, {QStringLiteral("id"), QStringLiteral("fecha"), QStringLiteral("turno")},
+                     {QStringLiteral("reemplazar")});
     bool ok = false;
     const qint64 id = o.texto(QStringLiteral("id")).toLongLong(&ok);
     if (!ok) throw ErrorCli(QStringLiteral("Identificador inválido: %1").arg(o.texto(QStringLiteral("id"))));
     const QDate fecha = o.fecha(QStringLiteral("fecha"));
     Database db;
     Conectar(db, c);
-    RegistrarAltaManual(db, id, fecha, leerTurno(o, LeerEstado(db)));
+    const QString turno = leerTurno(o, LeerEstado(db));
+    try {
+        RegistrarAltaManual(db, id, fecha, turno,
+                            o.tiene(QStringLiteral("reemplazar")) ? AltaPrevia::Reemplazar : AltaPrevia::Rechazar);
+    } catch (const AltaYaRegistrada& e) {
+        throw ErrorCli(e.mensaje() + QStringLiteral(" Para cambiarla use --reemplazar."));
+    }
     c.salida << "Alta registrada\n";
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "data/Estado.h"
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
+#include "data/TextoEspanol.h"
 #include "data/Turnos.h"
 #include "schedule/ReglasTurno.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <cmath>
 
@@ -89,8 +91,10 @@ QString consultaSeleccion()
                "WHERE M.MastitisRPID = Mastitis.MastitisRPID AND M.MastitisFecha + "
                "(CASE WHEN M.MastitisTurno = 'M' THEN 0 WHEN M.MastitisTurno = 'I' THEN 0.3 ELSE 0.5 END) "
                "BETWEEN :desde21b AND :dia2 + :fraccion) = Mastitis.MastitisID)) "
-               "ORDER BY RPs.RPRP, Mastitis.MastitisFecha, Mastitis.MastitisID, "
-               "TratamientosXProtocolo.TratamientoXProtocoloID");
+               "ORDER BY ") +
+           expr::ClaveOrden(QStringLiteral("RPs.RPRP")) +
+           QStringLiteral(", RPs.RPRP, Mastitis.MastitisFecha, Mastitis.MastitisID, "
+                          "TratamientosXProtocolo.TratamientoXProtocoloID");
 }
 
 // How far back a discharge day on or after D can reach: the longest span in shifts of any treatment.
@@ -341,13 +345,70 @@ void AplicarFiltros(QList<LineaInforme>& lineas, const FiltrosInforme& f)
     lineas.erase(std::remove_if(lineas.begin(), lineas.end(), oculta), lineas.end());
 }
 
-void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha, const QString& turno)
+namespace {
+
+// A day and shift as the user reads them: "05/03/2024, turno Tarde".
+QString momento(const Estado& estado, const QDate& dia, const QString& turno)
 {
+    const QString nombre = NombreTurno(estado, turno).trimmed();
+    return QStringLiteral("%1, turno %2").arg(dia.toString(QStringLiteral("dd/MM/yyyy")), nombre.isEmpty() ? turno : nombre);
+}
+
+} // namespace
+
+void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha, const QString& turno,
+                         AltaPrevia previa)
+{
+    const Estado estado = LeerEstado(db);
+    const bool intermedio = estado.prefTurnoIntermedio;
+    if (!fecha.isValid()) throw DbError(QStringLiteral("Falta la fecha del alta."));
+    if (turno != QStringLiteral("M") && turno != QStringLiteral("T") && (turno != QStringLiteral("I") || !intermedio))
+        throw DbError(QStringLiteral("Turno inválido para el alta: %1.").arg(turno));
+
     Transaccion tx(db);
-    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM ProtocolosXMastitis WHERE ProtocoloXMastitisID = ?"),
-                   {protocoloXMastitisID})
-            .toInt() == 0)
-        throw DbError(QStringLiteral("No existe el tratamiento %1 (ProtocoloXMastitisID)").arg(protocoloXMastitisID));
+    // The link, its case's day and shift, its current discharge, and whether its protocol holds
+    // an open-ended discard: only those lines of the list carry the "Alta" action.
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral("SELECT Mastitis.MastitisFecha, Mastitis.MastitisTurno, "
+                       "ProtocolosXMastitis.ProtocoloXMastitisAltaManual, "
+                       "ProtocolosXMastitis.ProtocoloXMastitisAltaManualTurno, "
+                       "EXISTS (SELECT 1 FROM TratamientosXProtocolo "
+                       "  JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
+                       "  JOIN Productos ON TratamientoProductoID = ProductoID "
+                       "  WHERE TratamientoXProtocoloProtocoloID = ProtocolosXMastitis.ProtocoloXMastitisProtocoloID "
+                       "  AND ProductoTipo = 'Descarte' AND ProductoNombre IN ") +
+            kSistemaAbiertos +
+            QStringLiteral(") FROM ProtocolosXMastitis JOIN Mastitis "
+                           "ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                           "WHERE ProtocolosXMastitis.ProtocoloXMastitisID = ?"),
+        {protocoloXMastitisID});
+    if (!q.next())
+        throw DbError(QStringLiteral("No existe el tratamiento %1 (ProtocoloXMastitisID).").arg(protocoloXMastitisID));
+    const QDate diaCaso = FechaDe(q.value(0));
+    const QString turnoCaso = q.value(1).toString();
+    const QVariant altaPrevia = q.value(2);
+    const QString turnoPrevio = q.value(3).toString();
+    const bool hastaAlta = q.value(4).toInt() != 0;
+    q.finish();
+
+    if (!hastaAlta)
+        throw DbError(QStringLiteral("El tratamiento %1 no es un descarte hasta el alta: el alta manual sólo se da a un "
+                                     "descarte permanente o a un CET del sistema.")
+                          .arg(protocoloXMastitisID));
+    const auto orden = [&](const QDate& d, const QString& t) {
+        return std::pair(d.toJulianDay(), TurnoANumero(t, intermedio));
+    };
+    if (orden(fecha, turno) < orden(diaCaso, turnoCaso))
+        throw DbError(QStringLiteral("El alta (%1) no puede ser anterior al caso (%2).")
+                          .arg(momento(estado, fecha, turno), momento(estado, diaCaso, turnoCaso)));
+    const bool tieneAlta = !altaPrevia.isNull() && altaPrevia.toDouble() > 0;
+    if (tieneAlta && previa == AltaPrevia::Rechazar) {
+        const QDate diaPrevio = FechaDe(altaPrevia);
+        if (diaPrevio == fecha && turnoPrevio == turno) return; // already recorded just so
+        throw AltaYaRegistrada(
+            QStringLiteral("El descarte ya tiene el alta registrada (%1).").arg(momento(estado, diaPrevio, turnoPrevio)));
+    }
     EjecutarConsulta(db,
                      QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisAltaManual = ?, "
                                     "ProtocoloXMastitisAltaManualTurno = ? WHERE ProtocoloXMastitisID = ?"),

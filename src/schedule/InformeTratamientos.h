@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -7,7 +9,6 @@
 
 namespace ubrenova {
 
-class Database;
 struct Estado;
 
 // One line of the shift treatment list.
@@ -44,8 +45,22 @@ void AplicarFiltros(QList<LineaInforme>& lineas, const FiltrosInforme& filtros);
 // shift that follows the selected one.
 bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha, const QString& turno);
 
-// Records the manual discharge ("Alta") of one treatment link at a day and shift. Throws DbError
-// when the link does not exist.
-void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha, const QString& turno);
+// What to do when the link already has a manual discharge.
+enum class AltaPrevia { Rechazar, Reemplazar };
+
+// The link already has a manual discharge and the caller did not ask to replace it.
+class AltaYaRegistrada : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
+// Records the manual discharge ("Alta") of one treatment link at a day and shift ("M", "I", "T").
+// Only an until-discharge link (permanent discard or one of the system's culture-wait products)
+// is discharged, never before its case's day and shift, and an earlier discharge stays unless
+// `previa` says to replace it. Throws DbError with the reason (AltaYaRegistrada for the last rule)
+// and writes nothing when a rule is not met.
+void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha, const QString& turno,
+                         AltaPrevia previa = AltaPrevia::Rechazar);
 
 } // namespace ubrenova

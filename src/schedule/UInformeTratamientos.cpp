@@ -218,8 +218,11 @@ void TFInformeTratamientos::butAltaClick()
     const QVariant id = vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"));
     if (id.isNull() || id.toLongLong() == 0) return;
     if (!ConfirmarSiNo(this, QStringLiteral("¿Confirma el alta del descarte?"))) return;
-    // The list keeps its text until the next computation.
-    Intentar(this, [&] { RegistrarAltaManual(Sesion::db(), id.toLongLong(), dtpFecha->date(), turno()); });
+    // The list keeps its text until the next computation. The confirmed line shows any earlier
+    // discharge in its "Alta" column, so the new one replaces it.
+    Intentar(this, [&] {
+        RegistrarAltaManual(Sesion::db(), id.toLongLong(), dtpFecha->date(), turno(), AltaPrevia::Reemplazar);
+    });
 }
 
 reporte::Plantilla TFInformeTratamientos::plantilla(bool completo) const

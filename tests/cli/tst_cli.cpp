@@ -1,8 +1,12 @@
 #include "support/Fixture.h"
 
+#include <QDirIterator>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using ubrenova::prueba::dia;
 
 namespace {
 
@@ -22,6 +26,64 @@ Resultado cli(const QString& base, const QStringList& args)
     if (!p.waitForFinished(120000)) qFatal("ubrenova-cli no terminó");
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
+
+QByteArray contenido(const QString& archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file and folder under `carpeta`, as paths relative to it.
+QStringList entradas(const QString& carpeta)
+{
+    QStringList r;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) r << QDir(carpeta).relativeFilePath(it.next());
+    r.sort();
+    return r;
+}
+
+const QString kSoloLectura = QStringLiteral("Sólo se permiten consultas de lectura (SELECT).");
+
+// A farm with one case of each kind the discharge rules tell apart, closed for the command line:
+// a tube treatment, a permanent discard recorded on day 5 at the afternoon shift, and a permanent
+// discard already discharged on day 8 afternoon.
+struct TamboConDescartes
+{
+    TamboConDescartes()
+    {
+        using namespace ubrenova::prueba;
+        const auto caso = [&](const char* rp, int d, const char* turno, qint64 protocolo) {
+            CasoPrueba c(AgregarVaca(b.db, QString::fromLatin1(rp)), dia(d), QString::fromLatin1(turno));
+            c.di = true;
+            c.protocolo = protocolo;
+            const qint64 id = AgregarCaso(b.db, c);
+            return ubrenova::ValorUnico(b.db, QStringLiteral("SELECT ProtocoloXMastitisID FROM ProtocolosXMastitis "
+                                                             "WHERE ProtocoloXMastitisMastitisID = ?"),
+                                        {id})
+                .toString();
+        };
+        const qint64 permanente = ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente"));
+        vinculos[QStringLiteral("pomo")] = caso("10", 0, "M", ProtocoloPomo(b.db, QStringLiteral("Mastitar"), 3, 2, 4));
+        vinculos[QStringLiteral("permanente")] = caso("20", 5, "T", permanente);
+        vinculos[QStringLiteral("dado de alta")] = caso("30", 5, "M", permanente);
+        ubrenova::EjecutarConsulta(b.db,
+                                   QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisAltaManual = ?, "
+                                                  "ProtocoloXMastitisAltaManualTurno = 'T' WHERE ProtocoloXMastitisID = ?"),
+                                   {dia(8).toJulianDay(), vinculos.value(QStringLiteral("dado de alta"))});
+        vinculos[QStringLiteral("ninguno")] = QStringLiteral("9999");
+        b.db.cerrar();
+    }
+    // Every link's discharge, as the command line prints it.
+    QString altas() const
+    {
+        return cli(b.archivo, {"sql", "SELECT ProtocoloXMastitisID, ProtocoloXMastitisAltaManual, "
+                                      "ProtocoloXMastitisAltaManualTurno FROM ProtocolosXMastitis ORDER BY 1"})
+            .salida;
+    }
+    ubrenova::prueba::BaseTemporal b;
+    QHash<QString, QString> vinculos;
+};
 
 } // namespace
 
@@ -188,6 +250,194 @@ private slots:
         QCOMPARE(fecha.codigo, 1);
         QVERIFY(fecha.error.contains(QStringLiteral("Fecha inválida")));
         QCOMPARE(cli(falta, {QStringLiteral("nada")}).codigo, 1);
+    }
+
+    void salidaRechazada_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("destino"); // inside the test folder, where the database is u.db
+        QTest::addColumn<QString>("mensaje"); // %1 is the path as given
+        const QString base = QStringLiteral("%1 es el archivo de la base de datos del tambo: elija otro nombre.");
+        for (const char* c : {"exportar", "backup"}) {
+            const QString comando = QString::fromLatin1(c);
+            QTest::addRow("%s sobre la base", c) << comando << QStringLiteral("u.db") << base;
+            QTest::addRow("%s sobre la base por otro camino", c) << comando << QStringLiteral("carpeta/../u.db") << base;
+            QTest::addRow("%s sobre su -wal", c) << comando << QStringLiteral("u.db-wal") << base;
+            QTest::addRow("%s sobre su -shm", c) << comando << QStringLiteral("u.db-shm") << base;
+            QTest::addRow("%s a una carpeta", c) << comando << QStringLiteral("carpeta")
+                                                  << QStringLiteral("%1 es una carpeta: indique el nombre de un archivo.");
+            QTest::addRow("%s en una carpeta que falta", c) << comando << QStringLiteral("falta/salida")
+                                                             << QStringLiteral("La carpeta de %1 no existe.");
+        }
+    }
+
+    void salidaRechazada()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QString, destino);
+        QFETCH(QString, mensaje);
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("u.db"));
+        QCOMPARE(cli(base, {"init"}).codigo, 0);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("carpeta")));
+        const QByteArray antes = contenido(base);
+        const QStringList archivos = entradas(dir.path());
+
+        QStringList args = {comando, "--salida", dir.filePath(destino)};
+        if (comando == QStringLiteral("exportar")) args << "--desde" << "2024-01-01" << "--hasta" << "2024-12-31";
+        const Resultado r = cli(base, args);
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.error, mensaje.arg(dir.filePath(destino)) + QLatin1Char('\n'));
+        QVERIFY(r.salida.isEmpty());
+        QCOMPARE(contenido(base), antes);
+        QCOMPARE(entradas(dir.path()), archivos);
+    }
+
+    void exportarAUnArchivo()
+    {
+        TamboConDescartes t;
+        const QStringList periodo = {"exportar", "--desde", dia(0).toString(Qt::ISODate), "--hasta", dia(10).toString(Qt::ISODate)};
+        const Resultado pantalla = cli(t.b.archivo, periodo);
+        QCOMPARE(pantalla.codigo, 0);
+        QVERIFY2(pantalla.salida.startsWith(QStringLiteral("10;")), qPrintable(pantalla.salida));
+        // An existing file is replaced by the whole export.
+        const QString archivo = t.b.carpeta.filePath(QStringLiteral("exportacion.txt"));
+        QFile viejo(archivo);
+        QVERIFY(viejo.open(QIODevice::WriteOnly));
+        viejo.write(QByteArray(100000, 'x'));
+        viejo.close();
+        QCOMPARE(cli(t.b.archivo, periodo + QStringList{"--salida", archivo}).codigo, 0);
+        QCOMPARE(QString::fromUtf8(contenido(archivo)), pantalla.salida);
+    }
+
+    void altaRechazada_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QDate>("fecha");
+        QTest::addColumn<QString>("turno");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("no es un descarte hasta el alta")
+            << "pomo" << dia(1) << "M" << "no es un descarte hasta el alta";
+        QTest::newRow("antes del día del caso")
+            << "permanente" << dia(4) << "T" << "El alta (08/03/2024, turno Tarde) no puede ser anterior al caso "
+                                                "(09/03/2024, turno Tarde).";
+        QTest::newRow("turno anterior del mismo día")
+            << "permanente" << dia(5) << "M" << "El alta (09/03/2024, turno Mañana) no puede ser anterior al caso "
+                                                "(09/03/2024, turno Tarde).";
+        QTest::newRow("ya tiene el alta")
+            << "dado de alta" << dia(9) << "M" << "El descarte ya tiene el alta registrada (12/03/2024, turno Tarde). "
+                                                  "Para cambiarla use --reemplazar.";
+        QTest::newRow("tratamiento que no existe") << "ninguno" << dia(5) << "T" << "No existe el tratamiento 9999";
+    }
+
+    void altaRechazada()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QDate, fecha);
+        QFETCH(QString, turno);
+        QFETCH(QString, mensaje);
+        TamboConDescartes t;
+        const QString antes = t.altas();
+        const Resultado r =
+            cli(t.b.archivo, {"alta", "--id", t.vinculos.value(caso), "--fecha", fecha.toString(Qt::ISODate), "--turno", turno});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.error.contains(mensaje), qPrintable(r.error));
+        QCOMPARE(r.error.count(QLatin1Char('\n')), 1);
+        QCOMPARE(t.altas(), antes);
+    }
+
+    void altaPermitida()
+    {
+        TamboConDescartes t;
+        const auto alta = [&](const char* caso, int d, const char* turno, const QStringList& mas = {}) {
+            return cli(t.b.archivo, QStringList{"alta", "--id", t.vinculos.value(QString::fromLatin1(caso)), "--fecha",
+                                                dia(d).toString(Qt::ISODate), "--turno", QString::fromLatin1(turno)} +
+                                        mas)
+                .codigo;
+        };
+        const auto altaDe = [&](const char* caso) {
+            return cli(t.b.archivo, {"sql", "SELECT ProtocoloXMastitisAltaManual, ProtocoloXMastitisAltaManualTurno FROM "
+                                            "ProtocolosXMastitis WHERE ProtocoloXMastitisID = " +
+                                                t.vinculos.value(QString::fromLatin1(caso))})
+                .lineas()
+                .value(1);
+        };
+        // The case's own shift is the earliest discharge.
+        QCOMPARE(alta("permanente", 5, "T"), 0);
+        QCOMPARE(altaDe("permanente"), dia(5).toString(Qt::ISODate) + QStringLiteral("\tT"));
+        QCOMPARE(alta("dado de alta", 9, "M", {"--reemplazar"}), 0);
+        QCOMPARE(altaDe("dado de alta"), dia(9).toString(Qt::ISODate) + QStringLiteral("\tM"));
+    }
+
+    void sqlRechazada_data()
+    {
+        QTest::addColumn<QString>("consulta"); // {carpeta} is the test folder, {base} the database
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("VACUUM INTO otro archivo") << "VACUUM INTO '{carpeta}/copia.db'" << kSoloLectura;
+        QTest::newRow("VACUUM INTO el diario de la base") << "VACUUM INTO '{base}-journal'" << kSoloLectura;
+        QTest::newRow("INSERT") << "INSERT INTO Estado (EstadoTambo) VALUES ('otro')" << kSoloLectura;
+        QTest::newRow("ATTACH") << "ATTACH '{carpeta}/otra.db' AS otra" << kSoloLectura;
+        QTest::newRow("PRAGMA con asignación") << "PRAGMA user_version = 7" << kSoloLectura;
+        QTest::newRow("dos consultas") << "SELECT 1; DELETE FROM Estado" << QStringLiteral("Escriba una sola consulta.");
+    }
+
+    void sqlRechazada()
+    {
+        QFETCH(QString, consulta);
+        QFETCH(QString, mensaje);
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("u.db"));
+        QCOMPARE(cli(base, {"init"}).codigo, 0);
+        const QByteArray antes = contenido(base);
+        consulta.replace(QStringLiteral("{carpeta}"), dir.path()).replace(QStringLiteral("{base}"), base);
+        const Resultado r = cli(base, {"sql", consulta});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.error, mensaje + QLatin1Char('\n'));
+        QCOMPARE(entradas(dir.path()), QStringList{QStringLiteral("u.db")});
+        QCOMPARE(contenido(base), antes);
+        QCOMPARE(cli(base, {"sql", "SELECT EstadoTambo FROM Estado"}).lineas().value(1), QStringLiteral("Mi tambo"));
+    }
+
+    void sqlNoDejaArchivosNiMolesta()
+    {
+        using namespace ubrenova;
+        prueba::BaseTemporal b;
+        b.db.cerrar();
+        const auto tambo = [&] { return cli(b.archivo, {"sql", "SELECT EstadoTambo FROM Estado"}).lineas().value(1); };
+        QCOMPARE(tambo(), QStringLiteral("Mi tambo"));
+        QCOMPARE(entradas(b.carpeta.path()), QStringList{QStringLiteral("ubrenova.db")});
+
+        // While another program has the database open its companion files stay, and it goes on writing.
+        Database otra;
+        otra.abrir(b.archivo);
+        EjecutarConsulta(otra, QStringLiteral("UPDATE Estado SET EstadoTambo = 'Abierto'"));
+        QCOMPARE(tambo(), QStringLiteral("Abierto"));
+        QVERIFY(QFile::exists(b.archivo + QStringLiteral("-wal")) && QFile::exists(b.archivo + QStringLiteral("-shm")));
+        EjecutarConsulta(otra, QStringLiteral("UPDATE Estado SET EstadoTambo = 'Sigue'"));
+        otra.cerrar();
+        QCOMPARE(tambo(), QStringLiteral("Sigue"));
+        QCOMPARE(entradas(b.carpeta.path()), QStringList{QStringLiteral("ubrenova.db")});
+    }
+
+    void recuperaUnaBaseDaniada()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.db")), b = dir.filePath(QStringLiteral("b.db"));
+        const QString copia = dir.filePath(QStringLiteral("a.ubrenova"));
+        QCOMPARE(cli(a, {"init"}).codigo, 0);
+        QCOMPARE(cli(a, {"backup", "--salida", copia}).codigo, 0);
+        QCOMPARE(cli(b, {"init"}).codigo, 0);
+        QFile f(b);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(100, 'x'));
+        f.close();
+        QCOMPARE(cli(b, {"sql", "SELECT EstadoTambo FROM Estado"}).codigo, 1);
+
+        const Resultado r = cli(b, {"restore", "--archivo", copia});
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(r.salida, QStringLiteral("Copia de seguridad recuperada.\n"));
+        QCOMPARE(cli(b, {"sql", "SELECT EstadoTambo FROM Estado"}).lineas().value(1), QStringLiteral("Mi tambo"));
+        QVERIFY(QFile::exists(b + QStringLiteral(".bak")));
     }
 };
 

@@ -141,12 +141,19 @@ private slots:
         QCOMPARE(lineas(b.db, 31, "M"), QStringList());
         QCOMPARE(GenerarReporte(b.db, LeerEstado(b.db), dia(29), QStringLiteral("M")).first().fechaAlta, dia(30));
         QVERIFY_THROWS_EXCEPTION(DbError, RegistrarAltaManual(b.db, 999, dia(1), QStringLiteral("M")));
+        // A second discharge replaces the first only when asked to.
+        QVERIFY_THROWS_EXCEPTION(AltaYaRegistrada, RegistrarAltaManual(b.db, vinculo(b.db, id), dia(20), QStringLiteral("M")));
+        QCOMPARE(lineas(b.db, 25, "M"), QStringList{QStringLiteral("7|Descarte hasta ALTA DI/TD")});
+        RegistrarAltaManual(b.db, vinculo(b.db, id), dia(20), QStringLiteral("M"), AltaPrevia::Reemplazar);
+        QCOMPARE(lineas(b.db, 25, "M"), QStringList());
 
-        // Discharged on the case's own day before its shift: the withdrawal then runs its course.
+        // A discharge before the case's shift is refused; one stored by an older version is read as
+        // over before the case began, so the withdrawal runs its course.
         const qint64 otra = AgregarVaca(b.db, QStringLiteral("8"));
         const qint64 id2 = caso(b.db, otra, 50, ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente")),
                                 QStringLiteral("DD"), QStringLiteral("T"));
-        RegistrarAltaManual(b.db, vinculo(b.db, id2), dia(50), QStringLiteral("M"));
+        QVERIFY_THROWS_EXCEPTION(DbError, RegistrarAltaManual(b.db, vinculo(b.db, id2), dia(50), QStringLiteral("M")));
+        DarAltaManual(b.db, id2, dia(50), QStringLiteral("M"));
         QCOMPARE(lineas(b.db, 50, "T"), QStringList{QStringLiteral("8|Descarte de leche 1 turno DD")});
         QCOMPARE(lineas(b.db, 51, "M"), QStringList{QStringLiteral("8|Verificar para dar el ALTA DD")});
     }

@@ -1,0 +1,142 @@
+#include "cli/ConsultaLectura.h"
+
+#include "cli/CliContext.h"
+#include "cli/TablePrinter.h"
+#include "data/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace ubrenova::cli {
+
+namespace {
+
+const QString kSoloLectura = QStringLiteral("Sólo se permiten consultas de lectura (SELECT).");
+const QString kUnaSola = QStringLiteral("Escriba una sola consulta.");
+
+sqlite3* manejador(const Database& db)
+{
+    const QVariant h = db.conexion().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) throw ErrorCli(QStringLiteral("Conexión sin acceso al motor"));
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// Whether a statement writes is the engine's verdict (sqlite3_stmt_readonly). It counts as reads a
+// few statements that are no query: PRAGMA (some change the connection's settings), ATTACH and
+// DETACH (ATTACH may create a file), and transaction control. The engine asks this authorizer
+// before compiling each part of a statement and these are refused. Once the user's statement is
+// compiled, it may still compile a PRAGMA of its own: a pragma table-valued function
+// (pragma_table_info(...) in a SELECT) does so, and SQLite offers those only for pragmas that
+// return results without side effects.
+struct Permiso
+{
+    bool compilando = true;
+};
+
+int autorizarLectura(void* datos, int accion, const char*, const char*, const char*, const char*)
+{
+    switch (accion) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT: return SQLITE_DENY;
+    case SQLITE_PRAGMA: return static_cast<const Permiso*>(datos)->compilando ? SQLITE_DENY : SQLITE_OK;
+    default: return SQLITE_OK;
+    }
+}
+
+struct Sentencia
+{
+    sqlite3_stmt* s = nullptr;
+    ~Sentencia() { sqlite3_finalize(s); }
+};
+
+bool rechazada(sqlite3* h, int rc) { return rc == SQLITE_AUTH || sqlite3_errcode(h) == SQLITE_AUTH; }
+
+QString textoError(const QSqlError& e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+// The text of the one statement in `sql`, once the engine has compiled it under the read-only
+// authorizer and judged that it does not write.
+QString unicaLectura(sqlite3* h, const QString& sql)
+{
+    const QByteArray texto = sql.toUtf8();
+    Sentencia primera;
+    const char* resto = nullptr;
+    const int rc = sqlite3_prepare_v2(h, texto.constData(), static_cast<int>(texto.size()), &primera.s, &resto);
+    if (rechazada(h, rc)) throw ErrorCli(kSoloLectura);
+    if (rc != SQLITE_OK) throw ErrorCli(QString::fromUtf8(sqlite3_errmsg(h)));
+    if (!primera.s) throw ErrorCli(QStringLiteral("Falta la consulta: escriba una consulta SELECT."));
+    const QString unica = QString::fromUtf8(texto.constData(), resto - texto.constData());
+    // What follows may be blanks, comments and semicolons, nothing else.
+    const char* fin = texto.constData() + texto.size();
+    while (resto < fin) {
+        Sentencia otra;
+        const char* siguiente = nullptr;
+        if (sqlite3_prepare_v2(h, resto, static_cast<int>(fin - resto), &otra.s, &siguiente) != SQLITE_OK || otra.s ||
+            siguiente <= resto)
+            throw ErrorCli(kUnaSola);
+        resto = siguiente;
+    }
+    if (!sqlite3_stmt_readonly(primera.s)) throw ErrorCli(kSoloLectura);
+    return unica;
+}
+
+// A read-only connection to a database in WAL mode creates the -wal and -shm files when they are
+// missing, and cannot remove them. SQLite removes them when the last connection that may write
+// closes; one is opened here only to read the catalogue and close, so the engine itself decides:
+// while another program has the database open the files stay, as that program needs them.
+class CompanerosPropios
+{
+public:
+    explicit CompanerosPropios(const QString& archivoBase) : archivoBase_(archivoBase), habia_(existentes()) {}
+    ~CompanerosPropios()
+    {
+        if ((existentes() & ~habia_) == 0) return;
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(archivoBase_).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    CompanerosPropios(const CompanerosPropios&) = delete;
+    CompanerosPropios& operator=(const CompanerosPropios&) = delete;
+
+private:
+    int existentes() const
+    {
+        return (QFileInfo::exists(archivoBase_ + QStringLiteral("-wal")) ? 1 : 0) |
+               (QFileInfo::exists(archivoBase_ + QStringLiteral("-shm")) ? 2 : 0);
+    }
+
+    QString archivoBase_;
+    int habia_;
+};
+
+} // namespace
+
+void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTextStream& salida)
+{
+    const CompanerosPropios companeros(archivoBase); // outlives the connection below
+    Permiso permiso;
+    Database db;
+    // A read-only connection as well: the engine refuses any write that got past the checks.
+    db.abrir(archivoBase, true);
+    sqlite3* h = manejador(db);
+    sqlite3_set_authorizer(h, autorizarLectura, &permiso);
+    QSqlQuery q(db.conexion());
+    q.setForwardOnly(true);
+    if (!q.prepare(unicaLectura(h, sql))) throw ErrorCli(textoError(q.lastError()));
+    permiso.compilando = false;
+    if (!q.exec()) throw ErrorCli(rechazada(h, SQLITE_OK) ? kSoloLectura : textoError(q.lastError()));
+    ImprimirConsulta(salida, q);
+}
+
+} // namespace ubrenova::cli
