@@ -1,5 +1,6 @@
 #include "app/GuardiaInstancia.h"
 
+#include "app/CarpetaMaquina.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -8,7 +9,10 @@ namespace ubrenova::ui {
 
 QString GuardiaInstancia::ArchivoCandado()
 {
-    return QDir::temp().filePath(QStringLiteral("6A27E1C6-BABA-403B-B4AE-291549D54970.lock"));
+    QString carpeta = qEnvironmentVariable("UBRENOVA_LOCK_DIR");
+    if (carpeta.isEmpty()) carpeta = CarpetaPorMaquina();
+    QDir().mkpath(carpeta);
+    return QDir(carpeta).filePath(QStringLiteral("6A27E1C6-BABA-403B-B4AE-291549D54970.lock"));
 }
 
 GuardiaInstancia::GuardiaInstancia() : candado_(std::make_unique<QLockFile>(ArchivoCandado()))
@@ -22,7 +26,11 @@ bool GuardiaInstancia::adquirir() { return candado_->isLocked() || candado_->try
 bool ComprobarCopiaUnica(GuardiaInstancia& guardia)
 {
     if (guardia.adquirir()) return true;
-    Dialogs::Informacion(nullptr, QStringLiteral("UbreNova ya está en marcha, por favor seleccione la aplicación abierta."));
+    if (guardia.error() == QLockFile::LockFailedError)
+        Dialogs::Informacion(nullptr, QStringLiteral("UbreNova ya está en marcha, por favor seleccione la aplicación abierta."));
+    else
+        Dialogs::Error(nullptr, QStringLiteral("No se pudo crear el archivo %1, que impide abrir el programa dos veces.")
+                                    .arg(QDir::toNativeSeparators(GuardiaInstancia::ArchivoCandado())));
     return false;
 }
 

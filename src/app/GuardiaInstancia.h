@@ -7,12 +7,17 @@
 namespace ubrenova::ui {
 
 // One copy of the program per machine: a lock named after the program's mutex name, held for the
-// whole run. A second copy cannot take it.
+// whole run. A second copy cannot take it. The lock lives in the per-machine settings folder (or
+// the folder named by UBRENOVA_LOCK_DIR), never in the temporary folder, whose place each
+// process may see differently.
 class GuardiaInstancia
 {
 public:
     GuardiaInstancia();
+    // True when the guard is this copy's. False when another copy holds it, or when the lock file
+    // cannot be written (error() tells which).
     bool adquirir();
+    QLockFile::LockError error() const { return candado_->error(); }
 
     static QString ArchivoCandado();
 
@@ -20,7 +25,8 @@ private:
     std::unique_ptr<QLockFile> candado_;
 };
 
-// Takes the guard; when another copy holds it, tells the user and returns false.
+// Takes the guard; when another copy holds it (or the system refuses the lock), tells the user and
+// returns false.
 bool ComprobarCopiaUnica(GuardiaInstancia& guardia);
 
 } // namespace ubrenova::ui

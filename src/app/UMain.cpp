@@ -1,5 +1,7 @@
 #include "app/UMain.h"
 
+#include "app/CarpetaMaquina.h"
+#include "data/CandadoBase.h"
 #include "data/DataModule.h"
 #include "data/Estado.h"
 #include "data/UPreferencias.h"
@@ -13,7 +15,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -22,19 +23,9 @@ namespace ubrenova::ui {
 namespace {
 TFMain* gPrincipal = nullptr;
 
-QString carpetaPorMaquina()
-{
-    QString base = qEnvironmentVariable("UBRENOVA_CONFIG_DIR");
-    if (base.isEmpty()) {
-#ifdef Q_OS_WIN
-        base = qEnvironmentVariable("ALLUSERSPROFILE") + QStringLiteral("/UbreNova");
-#else
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/UbreNova");
-#endif
-    }
-    QDir().mkpath(base);
-    return QDir(base).absolutePath() + QLatin1Char('/');
-}
+const QString kBaseTomadaPorOtro =
+    QStringLiteral("Otro programa está recuperando una copia de seguridad en esta base de datos; espere a que termine "
+                   "y vuelva a abrir UbreNova.");
 } // namespace
 
 TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre), archivoBase_(archivoBase)
@@ -42,7 +33,7 @@ TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre),
     gPrincipal = this;
     setObjectName(QStringLiteral("FMain"));
     resize(967, 529);
-    pathALL_ = carpetaPorMaquina();
+    pathALL_ = CarpetaPorMaquina();
     mdi_ = new QMdiArea(this);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -57,6 +48,9 @@ TFMain::~TFMain()
 {
     if (gPrincipal == this) gPrincipal = nullptr;
     Sesion::Iniciar(nullptr, TituloAplicacion());
+    // The farm is given up only once its connection is closed.
+    db_.cerrar();
+    enUso_.reset();
 }
 
 TFMain* TFMain::instancia() { return gPrincipal; }
@@ -158,7 +152,12 @@ QString TFMain::textoBarraEstado() const { return barra_->text(); }
 
 void TFMain::actualizarBarraEstado()
 {
-    if (conectado_) barra_->setText(QStringLiteral("Tambo: ") + LeerEstado(db_).tambo);
+    if (!conectado_ || !db_.abierta()) return;
+    try {
+        barra_->setText(QStringLiteral("Tambo: ") + LeerEstado(db_).tambo);
+    } catch (const DbError& e) {
+        qWarning("%s", qPrintable(e.mensaje()));
+    }
 }
 
 void TFMain::showEvent(QShowEvent* e)
@@ -176,10 +175,21 @@ void TFMain::conectarBase()
 {
     const QString archivo = archivoBase_.isEmpty() ? ArchivoBaseDeDatos(QCoreApplication::applicationDirPath())
                                                    : archivoBase_;
+    archivoActual_ = QFileInfo(archivo).absoluteFilePath();
     pathDB_ = QFileInfo(archivo).absolutePath() + QLatin1Char('/');
+    // Held while the farm is open: a restore started by another program is refused meanwhile.
+    QDir().mkpath(pathDB_);
+    enUso_ = std::make_unique<CandadoEnUso>(archivoActual_);
+    if (!enUso_->tomar()) {
+        enUso_.reset();
+        Dialogs::Error(this, kBaseTomadaPorOtro);
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     QString detalle;
     conectado_ = ConectaBase(db_, archivo, SiFalta::Crear, &detalle);
     if (!conectado_) {
+        enUso_.reset();
         if (!detalle.isEmpty()) qWarning("%s", qPrintable(detalle));
         Dialogs::Error(this, kMensajeErrorConexion);
         QTimer::singleShot(0, this, &QWidget::close);

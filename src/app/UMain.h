@@ -8,8 +8,13 @@
 #include <QMdiSubWindow>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
+
+namespace ubrenova {
+class CandadoEnUso;
+}
 
 namespace ubrenova::ui {
 
@@ -31,6 +36,9 @@ public:
     Database& base() { return db_; }
     bool conectado() const { return conectado_; }
     QString pathDB() const { return pathDB_; }
+    // The database file the window works on (absolute), known once it is shown, also while the
+    // connection is closed.
+    QString archivoBase() const { return archivoActual_; }
     QString pathALL() const { return pathALL_; }
     QString textoBarraEstado() const;
     void actualizarBarraEstado();
@@ -64,6 +72,8 @@ private:
     QHash<QString, QAction*> acciones_;
     QHash<QString, std::function<void()>> comandos_;
     QString archivoBase_;
+    QString archivoActual_;
+    std::unique_ptr<CandadoEnUso> enUso_;
     QString pathDB_;
     QString pathALL_;
     bool mostrada_ = false;

@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -77,6 +78,8 @@ void Database::abrir(const QString& archivo, bool soloLectura)
     const QFileInfo f(archivo);
     if (!f.exists()) throw DbError(QStringLiteral("No se encontró el archivo de la base de datos: %1").arg(archivo));
     if (f.isDir()) throw DbError(QStringLiteral("%1 es una carpeta, no el archivo de la base de datos").arg(archivo));
+    if (!TieneCabeceraDeBase(archivo))
+        throw DbError(QStringLiteral("El archivo %1 no es una base de datos (file is not a database)").arg(archivo));
     conectar(archivo, soloLectura);
 }
 
@@ -104,6 +107,13 @@ bool Database::abierta() const
 }
 
 QSqlDatabase Database::conexion() const { return QSqlDatabase::database(nombreConexion_, false); }
+
+bool TieneCabeceraDeBase(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0) return true; // the engine tells what is wrong
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
 
 QSqlQuery AbrirConsulta(const Database& db, const QString& sql, const QVariantList& parametros)
 {

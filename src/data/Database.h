@@ -47,6 +47,11 @@ private:
     QString archivo_;
 };
 
+// Whether the file starts as every SQLite database does (an empty file counts: it is an empty
+// database). A file that does not is never handed to the engine, which would fold the log
+// beside it into the file or delete it.
+bool TieneCabeceraDeBase(const QString& archivo);
+
 // Runs a read; the statement text is fixed and every value travels as a bound parameter.
 QSqlQuery AbrirConsulta(const Database& db, const QString& sql, const QVariantList& parametros = {});
 // Runs a change (or DDL) without result rows.

@@ -1,19 +1,18 @@
 #include "maintenance/CopiaSeguridad.h"
 
-#include "data/DataModule.h"
+#include "data/ArchivoSalida.h"
+#include "data/CandadoBase.h"
 #include "data/Database.h"
+#include "maintenance/ArchivoZip.h"
+#include "maintenance/MensajesEscritura.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <zip.h>
-
-#include <filesystem>
 
 namespace ubrenova {
 
@@ -26,134 +25,44 @@ sqlite3* manejador(const Database& db)
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-// The open database, page by page, into a new single file (no journal beside it).
+// The open database, page by page (what its write-ahead log holds included), into a new single
+// file with no journal beside it.
 void copiaConsistente(const Database& db, const QString& destino)
 {
     sqlite3* copia = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(destino).constData(), &copia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(copia);
-        throw DbError(QStringLiteral("No se pudo crear la copia de la base de datos"));
-    }
-    sqlite3_backup* b = sqlite3_backup_init(copia, "main", manejador(db), "main");
-    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(copia);
-    if (b) sqlite3_backup_finish(b);
-    if (rc == SQLITE_DONE) rc = sqlite3_exec(copia, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    const QString error = QString::fromUtf8(sqlite3_errmsg(copia));
-    sqlite3_close(copia);
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) throw DbError(error);
-}
-
-void zipear(const QString& archivoDb, const QString& archivoZip)
-{
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(archivoZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z) throw DbError(QStringLiteral("No se pudo crear el archivo de la copia de seguridad"));
-    zip_source_t* fuente = zip_source_file(z, QFile::encodeName(archivoDb).constData(), 0, -1);
-    if (!fuente || zip_file_add(z, kEntradaCopia.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-        if (fuente) zip_source_free(fuente);
-        zip_discard(z);
-        throw DbError(QStringLiteral("No se pudo agregar la base de datos a la copia de seguridad"));
-    }
-    if (zip_close(z) != 0) {
-        zip_discard(z);
-        throw DbError(QStringLiteral("No se pudo escribir el archivo de la copia de seguridad"));
-    }
-}
-
-// Reads the one expected entry by name; stored folder names are never followed.
-bool extraer(const QString& archivoZip, const QString& destino)
-{
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(archivoZip).constData(), ZIP_RDONLY, &error);
-    if (!z) return false;
-    bool ok = false;
-    const zip_int64_t i = zip_name_locate(z, kEntradaCopia.toUtf8().constData(), ZIP_FL_ENC_GUESS);
-    if (i >= 0) {
-        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-        QFile salida(destino);
-        if (f && salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            char bloque[65536];
-            zip_int64_t n = 0;
-            ok = true;
-            while ((n = zip_fread(f, bloque, sizeof bloque)) > 0)
-                if (salida.write(bloque, n) != n) ok = false;
-            if (n < 0) ok = false;
+    int rc = sqlite3_open_v2(QFile::encodeName(destino).constData(), &copia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(copia, "main", manejador(db), "main");
+        if (!b) {
+            rc = sqlite3_errcode(copia);
+        } else {
+            rc = sqlite3_backup_step(b, -1);
+            const int fin = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? fin : rc;
         }
-        if (f) zip_fclose(f);
     }
-    zip_discard(z);
-    return ok;
-}
-
-// A readable database of this program: sound pages, and the tables every screen relies on.
-bool esBaseDelTambo(const QString& archivo)
-{
-    Database db;
-    try {
-        db.abrir(archivo, true);
-        if (ValorUnico(db, QStringLiteral("PRAGMA integrity_check")).toString() != QStringLiteral("ok")) return false;
-        for (const char* t : {"Mastitis", "RPs", "Productos", "Tratamientos", "Protocolos", "TratamientosXProtocolo",
-                              "ProtocolosXMastitis", "Estado"})
-            if (!ExisteObjeto(db, QString::fromLatin1(t))) return false;
-        return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Estado")).toInt() >= 1;
-    } catch (const DbError&) {
-        return false;
-    }
-}
-
-void reemplazar(const QString& origen, const QString& destino)
-{
-    std::error_code e;
-    std::filesystem::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData(), e);
-    if (e) throw DbError(QStringLiteral("No se pudo reemplazar %1").arg(destino));
+    if (rc == SQLITE_OK) rc = sqlite3_exec(copia, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    const QString error = rc == SQLITE_OK ? QString() : MensajeEscrituraSqlite(copia, rc, destino);
+    const int cierre = sqlite3_close(copia);
+    if (rc != SQLITE_OK) throw DbError(error);
+    if (cierre != SQLITE_OK) throw DbError(MensajeNoSeEscribio(destino, QString::fromUtf8(sqlite3_errstr(cierre))));
 }
 
 } // namespace
 
 void CrearCopiaSeguridad(const Database& db, const QString& destino)
 {
+    if (!db.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
+    if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, db.archivo())) throw DbError(*problema);
+    TurnoCopias turno(db.archivo());
+    if (!turno.esperar(kEsperaTurnoCopias)) throw DbError(kMensajeCopiaEnCurso);
     QTemporaryDir tmp;
-    if (!tmp.isValid()) throw DbError(QStringLiteral("No se pudo crear una carpeta temporal"));
+    if (!tmp.isValid())
+        throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
     const QString copia = tmp.filePath(kEntradaCopia);
     copiaConsistente(db, copia);
-    const QString zip = tmp.filePath(QStringLiteral("tmp.zip"));
-    zipear(copia, zip);
-    // Written beside the destination, then put in its place: an old archive stays whole until then.
-    const QString parcial = destino + QStringLiteral(".parcial");
-    QFile::remove(parcial);
-    if (!QFile::copy(zip, parcial)) throw DbError(QStringLiteral("No se pudo escribir %1").arg(destino));
-    reemplazar(parcial, destino);
-}
-
-std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase, const QString& archivo)
-{
-    QTemporaryDir tmp;
-    if (!tmp.isValid()) return kCopiaNoRestaurable;
-    const QString extraida = tmp.filePath(kEntradaCopia);
-    if (!extraer(archivo, extraida) || !esBaseDelTambo(extraida)) return kCopiaNoRestaurable;
-
-    // The live file is closed, kept as the safety copy, and replaced in one step.
-    db.cerrar();
-    const QString bak = archivoBase + QStringLiteral(".bak");
-    QFile::remove(bak);
-    QFile::copy(archivoBase, bak);
-    const QString nuevo = archivoBase + QStringLiteral(".nuevo");
-    QFile::remove(nuevo);
-    std::optional<QString> error;
-    if (!QFile::copy(extraida, nuevo)) {
-        error = kCopiaNoRestaurable;
-    } else {
-        try {
-            for (const QString& s : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(archivoBase + s);
-            reemplazar(nuevo, archivoBase);
-        } catch (const DbError& e) {
-            error = e.mensaje();
-        }
-    }
-    QString detalle;
-    if (!ConectaBase(db, archivoBase, SiFalta::Fallar, &detalle) && !error) error = kMensajeErrorConexion;
-    return error;
+    EscribirArchivoCopia(copia, destino);
 }
 
 std::optional<ConfigCopia> LeerConfigCopia(const QString& carpetaConfig)

@@ -15,15 +15,29 @@ inline const QString kCopiaAutomatica = QStringLiteral("Copia_automatica.ubrenov
 inline const QString kCopiaNoRestaurable = QStringLiteral("La copia de seguridad no puede ser restaurada.");
 
 // A consistent copy of the open database (SQLite's online backup, never the live file's bytes)
-// written into the archive `destino`, which is replaced only once the new one is complete.
-// Throws DbError on failure.
+// written into the archive `destino`, which is replaced only once the new one is complete; nothing
+// is left behind on failure. Refuses a destination that is the database itself, one of its
+// companion files or a folder. Waits for a backup or restore of the same database that is under
+// way. Throws DbError with the reason the user reads.
 void CrearCopiaSeguridad(const Database& db, const QString& destino);
 
-// Replaces the live database with the one inside the archive: reads only the entry named
-// "ubrenova.db" into a fresh temporary folder, checks that it is a readable farm database, keeps
-// the live file as "<file>.bak", swaps the new file in and reopens it (upgrading it). When the
-// archive cannot be restored, the live database is left as it was and open. Returns the error
-// message, or nothing on success.
+// Replaces the live database `archivoBase` with the one inside the archive `archivo`.
+//
+// The archive's entry "ubrenova.db" (read by that name only, into a fresh temporary folder, within
+// a bound on its size) must be a sound database; triggers and objects standing under the names of
+// the saved queries are removed from it; it is brought to the current schema and must then hold
+// every table and column of it. Only then is the live database touched: once the free space for
+// both is checked, the live content (with what its write-ahead log holds) is kept as
+// "<archivoBase>.bak", and the new content is written into the live database through the engine,
+// so every connection open on it (this program's or another's) goes on with the restored farm.
+// A live file that is not a database at all is kept as the ".bak" and the checked copy takes its
+// place.
+//
+// Restores and backups of one database take turns; a restore is refused while the desktop program
+// of another process has the database open. `db` may come open or closed; on return it is open on
+// the live file whenever that can be opened. Returns nothing on success; otherwise the live
+// database is as it was and the message says why (kCopiaNoRestaurable for an archive that cannot
+// be restored).
 std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase, const QString& archivo);
 
 // The automatic backup's settings, "config.dat" in the per-machine folder: the destination

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -55,10 +56,12 @@ void RecuperarCopiaSeguridad(TFMain& m)
                                           "serán reemplazados")))
         return;
     CerrarTodo();
+    // The closed windows go now, with the reads they kept open on the database.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::optional<QString> error;
     {
         CursorEspera espera;
-        error = RestaurarCopiaSeguridad(m.base(), m.base().archivo(), ruta);
+        error = RestaurarCopiaSeguridad(m.base(), m.archivoBase(), ruta);
     }
     m.actualizarBarraEstado();
     if (error) Dialogs::Informacion(&m, *error, QStringLiteral("Atención"));

@@ -1,5 +1,6 @@
 #include "app/GuardiaInstancia.h"
 #include "app/UMain.h"
+#include "data/CandadoBase.h"
 #include "data/DataModule.h"
 #include "data/Estado.h"
 #include "data/UPreferencias.h"
@@ -7,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,6 +40,12 @@ private:
     QString base() const { return dir_.filePath(QStringLiteral("db/ubrenova.db")); }
 
 private slots:
+    // The single-copy guard and the settings of this run stay in its own folder.
+    void initTestCase()
+    {
+        qputenv("UBRENOVA_LOCK_DIR", QFile::encodeName(dir_.filePath(QStringLiteral("candados"))));
+        qputenv("UBRENOVA_CONFIG_DIR", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+    }
     void init() { Dialogs::Guionar(true); }
     void cleanup() { Dialogs::Guionar(false); }
 
@@ -112,15 +120,39 @@ private slots:
         QCOMPARE(m.at(1).botonPorDefecto, QStringLiteral("Sí"));
     }
 
+    // Two copies meet at one guard even when each sees another temporary folder.
     void segundaCopiaRechazada()
     {
+        QTemporaryDir tmpPrimera, tmpSegunda;
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmpPrimera.path()));
         GuardiaInstancia primera;
         QVERIFY(ComprobarCopiaUnica(primera));
+        qputenv("TMPDIR", QFile::encodeName(tmpSegunda.path()));
         GuardiaInstancia segunda;
-        QVERIFY(!ComprobarCopiaUnica(segunda));
+        const bool segundaEntra = ComprobarCopiaUnica(segunda);
+        qputenv("TMPDIR", tmpdir);
+        QVERIFY(!segundaEntra);
         QCOMPARE(Dialogs::Mostrados().size(), 1);
         QCOMPARE(Dialogs::Mostrados().first().texto,
                  QStringLiteral("UbreNova ya está en marcha, por favor seleccione la aplicación abierta."));
+        QVERIFY(GuardiaInstancia::ArchivoCandado().startsWith(dir_.filePath(QStringLiteral("candados"))));
+    }
+
+    // While the window has the farm open, another program cannot take the lock beside the
+    // database (a restore from the command line is refused); closing it gives the farm up.
+    void laVentanaRetieneLaBase()
+    {
+        QLockFile otroPrograma(ArchivoCandadoEnUso(base()));
+        {
+            TFMain m(base());
+            m.show();
+            QVERIFY(m.conectado());
+            QCOMPARE(m.archivoBase(), QFileInfo(base()).absoluteFilePath());
+            QVERIFY(!otroPrograma.tryLock(0));
+            QCOMPARE(otroPrograma.error(), QLockFile::LockFailedError);
+        }
+        QVERIFY(otroPrograma.tryLock(0));
     }
 
     void conexionFallida()

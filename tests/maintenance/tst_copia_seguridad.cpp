@@ -1,13 +1,30 @@
+#include "data/ArchivoSalida.h"
+#include "data/CandadoBase.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "maintenance/CopiaSeguridad.h"
 #include "support/Fixture.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QtEndian>
 #include <QtTest>
 
 #include <zip.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <cstdio>
+#include <thread>
+#include <vector>
 
 using namespace ubrenova;
 using namespace ubrenova::prueba;
@@ -15,6 +32,19 @@ using namespace ubrenova::prueba;
 namespace {
 
 int casos(const Database& db) { return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(); }
+
+QString vacas(const Database& db)
+{
+    return ValorUnico(db, QStringLiteral("SELECT GROUP_CONCAT(RPRP) FROM (SELECT RPRP FROM RPs ORDER BY RPRP)")).toString();
+}
+
+// What a user sees of the farm in a file, read through a connection of its own.
+QString contenido(const QString& archivo)
+{
+    Database d;
+    d.abrir(archivo, true);
+    return QString::number(casos(d)) + QLatin1Char(':') + vacas(d);
+}
 
 // An archive written by hand: each entry name with its bytes.
 void escribirZip(const QString& archivo, const QList<QPair<QByteArray, QByteArray>>& entradas)
@@ -37,6 +67,69 @@ QByteArray leer(const QString& archivo)
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+void escribir(const QString& archivo, const QByteArray& datos)
+{
+    QFile f(archivo);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(datos);
+}
+
+// The file of a small farm with one case of the cow `rp`, after the given statements.
+QByteArray archivoDeTambo(const QString& rp, const QStringList& cambios = {})
+{
+    QTemporaryDir d;
+    const QString archivo = d.filePath(QStringLiteral("tambo.db"));
+    {
+        Database db;
+        if (!ConectaBase(db, archivo)) qFatal("No se pudo crear la base de prueba");
+        AgregarCaso(db, CasoPrueba(AgregarVaca(db, rp), dia(0)));
+        for (const QString& sql : cambios) EjecutarConsulta(db, sql);
+    } // the last connection folds its log into the file
+    return leer(archivo);
+}
+
+QString archivoConTambo(const QString& carpeta, const QString& rp, const QStringList& cambios = {})
+{
+    const QString archivo = QDir(carpeta).filePath(rp + QStringLiteral(".ubrenova"));
+    escribirZip(archivo, {{"ubrenova.db", archivoDeTambo(rp, cambios)}});
+    return archivo;
+}
+
+// The archive with another uncompressed size written in both of the entry's headers.
+QByteArray conTamanoDeclarado(QByteArray zip, quint32 tamano)
+{
+    qToLittleEndian(tamano, zip.data() + zip.indexOf("PK\x03\x04") + 22);
+    qToLittleEndian(tamano, zip.data() + zip.lastIndexOf("PK\x01\x02") + 24);
+    return zip;
+}
+
+// A disk that takes no more, as the program meets it: while this lives, the system refuses to let
+// any file of this process grow past `bytes` ("File too large"). A truly full disk cannot be
+// made here without privileges; the refusal goes through the same checked writes.
+class LimiteDeArchivos
+{
+public:
+    explicit LimiteDeArchivos(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &antes_);
+        senal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = antes_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LimiteDeArchivos()
+    {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, senal_);
+    }
+
+private:
+    rlimit antes_{};
+    void (*senal_)(int) = nullptr;
+};
+
+const char* kOpcionTenerAbierta = "--tener-abierta";
 
 } // namespace
 
@@ -107,49 +200,301 @@ private slots:
 
     void archivosNoRestaurables_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("entrada con carpetas") << "carpetas";
-        QTest::newRow("sin la entrada") << "sin";
-        QTest::newRow("base corrupta") << "corrupta";
-        QTest::newRow("base de otro programa") << "otra";
-        QTest::newRow("no es un zip") << "nozip";
+        // entry: the entry's name in the archive; content: "tambo" (a farm's file after the
+        // statements), "texto", "dañada" (a farm's file with its pages overwritten), "otra" (another
+        // program's database) or "nozip" (the archive itself is not one); declared: the size the
+        // entry's headers claim, 0 to leave it.
+        QTest::addColumn<QByteArray>("entrada");
+        QTest::addColumn<QString>("contenido");
+        QTest::addColumn<QStringList>("cambios");
+        QTest::addColumn<quint32>("declarado");
+        const QStringList sinVistas = {"DROP VIEW vHistorial", "DROP VIEW vHistorial14", "DROP VIEW vMastitis",
+                                       "DROP VIEW vDescartes", "DROP VIEW vConsumos", "DROP VIEW vProtocolos"};
+        QTest::newRow("sin la entrada") << QByteArray("otra.db") << "tambo" << QStringList() << 0u;
+        QTest::newRow("entrada en una carpeta") << QByteArray("x/ubrenova.db") << "tambo" << QStringList() << 0u;
+        QTest::newRow("entrada fuera de la carpeta") << QByteArray("../../x/ubrenova.db") << "tambo" << QStringList() << 0u;
+        QTest::newRow("no es una base") << QByteArray("ubrenova.db") << "texto" << QStringList() << 0u;
+        QTest::newRow("páginas dañadas") << QByteArray("ubrenova.db") << "dañada" << QStringList() << 0u;
+        QTest::newRow("base de otro programa") << QByteArray("ubrenova.db") << "otra" << QStringList() << 0u;
+        QTest::newRow("no es un zip") << QByteArray() << "nozip" << QStringList() << 0u;
+        QTest::newRow("sin Prevalencias") << QByteArray("ubrenova.db") << "tambo" << QStringList{"DROP TABLE Prevalencias"} << 0u;
+        QTest::newRow("sin Bacterias") << QByteArray("ubrenova.db") << "tambo" << QStringList{"DROP TABLE Bacterias"} << 0u;
+        QTest::newRow("sin MastitisTurnoHora")
+            << QByteArray("ubrenova.db") << "tambo"
+            << (sinVistas + QStringList{"ALTER TABLE Mastitis DROP COLUMN MastitisTurnoHora"}) << 0u;
+        QTest::newRow("Mastitis es una vista")
+            << QByteArray("ubrenova.db") << "tambo"
+            << QStringList{"ALTER TABLE Mastitis RENAME TO MastitisDatos",
+                           "CREATE VIEW Mastitis AS SELECT * FROM MastitisDatos"}
+            << 0u;
+        QTest::newRow("declara más de 2 GiB") << QByteArray("ubrenova.db") << "tambo" << QStringList() << 3000000000u;
+        QTest::newRow("da más de lo que declara") << QByteArray("ubrenova.db") << "tambo" << QStringList() << 1000u;
     }
     void archivosNoRestaurables()
     {
-        QFETCH(QString, tipo);
+        QFETCH(QByteArray, entrada);
+        QFETCH(QString, contenido);
+        QFETCH(QStringList, cambios);
+        QFETCH(quint32, declarado);
         BaseTemporal b;
         AgregarCaso(b.db, CasoPrueba(AgregarVaca(b.db, QStringLiteral("1")), dia(0)));
+        const QString antes = ::contenido(b.archivo);
 
         QTemporaryDir d;
         const QString archivo = d.filePath(QStringLiteral("mala.ubrenova"));
-        const QByteArray buena = leer(b.archivo);
-        if (tipo == QStringLiteral("carpetas")) {
-            escribirZip(archivo, {{"../../x/ubrenova.db", buena}});
-        } else if (tipo == QStringLiteral("sin")) {
-            escribirZip(archivo, {{"otra.db", buena}});
-        } else if (tipo == QStringLiteral("corrupta")) {
-            QByteArray rota = buena;
-            for (qsizetype i = 100; i < rota.size(); i += 7) rota[i] = char(0x5A);
-            escribirZip(archivo, {{"ubrenova.db", rota}});
-        } else if (tipo == QStringLiteral("otra")) {
+        QByteArray datos = archivoDeTambo(QStringLiteral("2"), cambios);
+        if (contenido == QStringLiteral("texto")) {
+            datos = "esto no es una base de datos";
+        } else if (contenido == QStringLiteral("dañada")) {
+            for (qsizetype i = 100; i < datos.size(); i += 7) datos[i] = char(0x5A);
+        } else if (contenido == QStringLiteral("otra")) {
             Database otra;
             const QString ruta = d.filePath(QStringLiteral("otra.db"));
             otra.crear(ruta);
             EjecutarConsulta(otra, QStringLiteral("CREATE TABLE Clientes (id INTEGER)"));
             otra.cerrar();
-            escribirZip(archivo, {{"ubrenova.db", leer(ruta)}});
-        } else {
-            QFile f(archivo);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("esto no es un archivo zip");
+            datos = leer(ruta);
         }
+        if (contenido == QStringLiteral("nozip")) escribir(archivo, "esto no es un archivo zip");
+        else escribirZip(archivo, {{entrada, datos}});
+        if (declarado) escribir(archivo, conTamanoDeclarado(leer(archivo), declarado));
 
         QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::optional<QString>(kCopiaNoRestaurable));
         QVERIFY(b.db.abierta());
+        QCOMPARE(::contenido(b.archivo), antes);
         QCOMPARE(casos(b.db), 1);
-        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT RPRP FROM RPs")).toString(), QStringLiteral("1"));
         QVERIFY(!QFile::exists(b.archivo + QStringLiteral(".bak")));
         QVERIFY(!QFile::exists(d.filePath(QStringLiteral("x/ubrenova.db"))));
+    }
+
+    // Triggers and tables under the names of the saved queries come out with the restore; a page
+    // layout other than the live file's is taken over.
+    void objetosAjenosSeQuitan()
+    {
+        BaseTemporal b;
+        QTemporaryDir d;
+        const QString archivo = archivoConTambo(
+            d.path(), QStringLiteral("A1"),
+            {"CREATE TRIGGER borrar AFTER INSERT ON RPs BEGIN DELETE FROM Mastitis; END", "DROP VIEW vDescartes",
+             "CREATE TABLE vDescartes (DescarteRPID INTEGER)", "INSERT INTO vDescartes VALUES (99)",
+             "PRAGMA journal_mode = DELETE", "PRAGMA page_size = 8192", "VACUUM"});
+        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::nullopt);
+
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'vDescartes'")).toString(),
+                 QStringLiteral("view"));
+        AgregarVaca(b.db, QStringLiteral("B2"));
+        QCOMPARE(contenido(b.archivo), QStringLiteral("1:A1,B2"));
+        // What it holds travels on in the next backup without them.
+        const QString siguiente = d.filePath(QStringLiteral("siguiente.ubrenova"));
+        CrearCopiaSeguridad(b.db, siguiente);
+        BaseTemporal otra;
+        QCOMPARE(RestaurarCopiaSeguridad(otra.db, otra.archivo, siguiente), std::nullopt);
+        QCOMPARE(contenido(otra.archivo), QStringLiteral("1:A1,B2"));
+    }
+
+    void discoLleno_data()
+    {
+        QTest::addColumn<bool>("enLaCopiaDeSeguridad");
+        QTest::newRow("al leer el archivo") << false;
+        QTest::newRow("al guardar la base actual") << true;
+    }
+    void discoLleno()
+    {
+        QFETCH(bool, enLaCopiaDeSeguridad);
+        BaseTemporal b;
+        // A live farm much larger than the archive's.
+        {
+            Transaccion tx(b.db);
+            for (int i = 0; i < 4000; ++i) AgregarVaca(b.db, QStringLiteral("RP-%1").arg(i, 6, 10, QLatin1Char('0')));
+            tx.confirmar();
+        }
+        const QString antes = contenido(b.archivo);
+        const QByteArray bakAnterior = "una copia de seguridad anterior";
+        escribir(b.archivo + QStringLiteral(".bak"), bakAnterior);
+        QTemporaryDir d;
+        const QByteArray tambo = archivoDeTambo(QStringLiteral("A1"));
+        const QString archivo = d.filePath(QStringLiteral("a.ubrenova"));
+        escribirZip(archivo, {{"ubrenova.db", tambo}});
+        const qint64 vivo = ValorUnico(b.db, QStringLiteral("SELECT page_count * page_size FROM pragma_page_count(), "
+                                                            "pragma_page_size()"))
+                                .toLongLong();
+        QVERIFY2(tambo.size() + 65536 < vivo, "la base actual debe ser mayor que la del archivo");
+
+        std::optional<QString> error;
+        {
+            LimiteDeArchivos limite(enLaCopiaDeSeguridad ? rlim_t((tambo.size() + vivo) / 2 + 123)
+                                                         : rlim_t(tambo.size() / 2 + 123));
+            error = RestaurarCopiaSeguridad(b.db, b.archivo, archivo);
+        }
+        // The system's own reason, naming the file it could not write: not a bad archive.
+        QVERIFY(error);
+        QVERIFY2(error->startsWith(QStringLiteral("No se pudo escribir ")), qPrintable(*error));
+        QVERIFY2(error->contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(*error));
+        QVERIFY2(error->contains(enLaCopiaDeSeguridad ? b.archivo + QStringLiteral(".bak:") : QDir::tempPath()),
+                 qPrintable(*error));
+        QCOMPARE(contenido(b.archivo), antes);
+        QCOMPARE(leer(b.archivo + QStringLiteral(".bak")), bakAnterior);
+        QCOMPARE(QDir(b.carpeta.path()).entryList(QDir::Files).filter(QStringLiteral(".nuevo")), QStringList());
+        // Once there is room, the same archive is restored.
+        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::nullopt);
+        QCOMPARE(contenido(b.archivo), QStringLiteral("1:A1"));
+    }
+
+    // Another connection on the live file (another program) goes on with the restored farm: what it
+    // writes afterwards is in the database that every later connection opens.
+    void otraConexionSigueConLaBaseRecuperada()
+    {
+        BaseTemporal b;
+        Database otra;
+        otra.abrir(b.archivo);
+        AgregarVaca(otra, QStringLiteral("antes")); // still in the write-ahead log
+        QTemporaryDir d;
+        const QString archivo = archivoConTambo(d.path(), QStringLiteral("A1"));
+
+        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::nullopt);
+        AgregarVaca(otra, QStringLiteral("B2"));
+        QCOMPARE(vacas(otra), QStringLiteral("A1,B2"));
+        QCOMPARE(contenido(b.archivo), QStringLiteral("1:A1,B2"));
+        QCOMPARE(vacas(b.db), QStringLiteral("A1,B2"));
+        // The safety copy holds what the log held.
+        QCOMPARE(contenido(b.archivo + QStringLiteral(".bak")), QStringLiteral("0:antes"));
+    }
+
+    // A live file that is no database (its first bytes overwritten), with the log a program that
+    // died left beside it: both are kept as the safety copy, and the log is not read into the
+    // restored file.
+    void baseDanadaSeRecupera()
+    {
+        BaseTemporal b;
+        AgregarVaca(b.db, QStringLiteral("viejo"));
+        const QString registro = b.carpeta.filePath(QStringLiteral("registro"));
+        {
+            Database otra;
+            otra.abrir(b.archivo);
+            AgregarVaca(otra, QStringLiteral("en el registro"));
+            QVERIFY(QFile::copy(b.archivo + QStringLiteral("-wal"), registro));
+        }
+        b.db.cerrar();
+        QFile f(b.archivo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(100, 'x'));
+        f.close();
+        QVERIFY(QFile::copy(registro, b.archivo + QStringLiteral("-wal")));
+        const QByteArray danada = leer(b.archivo);
+        QTemporaryDir d;
+        const QString archivo = archivoConTambo(d.path(), QStringLiteral("A1"));
+
+        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::nullopt);
+        QVERIFY(b.db.abierta());
+        QCOMPARE(vacas(b.db), QStringLiteral("A1"));
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(leer(b.archivo + QStringLiteral(".bak")), danada);
+        QCOMPARE(leer(b.archivo + QStringLiteral(".bak-wal")), leer(registro));
+    }
+
+    // While another program (the desktop) holds the farm open, a restore is refused; this
+    // program's own hold does not stop it.
+    void otroProgramaConLaBaseAbierta()
+    {
+        BaseTemporal b;
+        AgregarVaca(b.db, QStringLiteral("1"));
+        QTemporaryDir d;
+        const QString archivo = archivoConTambo(d.path(), QStringLiteral("A1"));
+        QProcess otro;
+        otro.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kOpcionTenerAbierta), b.archivo});
+        QVERIFY(otro.waitForReadyRead(10000));
+        QCOMPARE(otro.readAllStandardOutput().trimmed(), QByteArray("tomado"));
+
+        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::optional<QString>(kMensajeBaseAbierta));
+        QCOMPARE(contenido(b.archivo), QStringLiteral("0:1"));
+        QVERIFY(!QFile::exists(b.archivo + QStringLiteral(".bak")));
+
+        otro.closeWriteChannel();
+        QVERIFY(otro.waitForFinished(10000));
+        CandadoEnUso propio(b.archivo);
+        QVERIFY(propio.tomar());
+        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::nullopt);
+        QCOMPARE(contenido(b.archivo), QStringLiteral("1:A1"));
+    }
+
+    // Restores of one database wait for the backup or restore under way and run one after the
+    // other; restoring again what the live database already holds keeps the safety copy of the farm
+    // that was there before.
+    void recuperacionesSeTurnan()
+    {
+        BaseTemporal b;
+        AgregarVaca(b.db, QStringLiteral("1"));
+        QTemporaryDir d;
+        const QString archivo = archivoConTambo(d.path(), QStringLiteral("A1"));
+        QLockFile enCurso(ArchivoTurnoCopias(b.archivo));
+        QVERIFY(enCurso.tryLock(0));
+
+        std::atomic<int> terminadas = 0;
+        std::vector<std::optional<QString>> errores(3, QStringLiteral("sin terminar"));
+        std::vector<std::thread> recuperaciones;
+        for (int i = 0; i < 3; ++i)
+            recuperaciones.emplace_back([&, i] {
+                Database db;
+                errores[i] = RestaurarCopiaSeguridad(db, b.archivo, archivo);
+                ++terminadas;
+            });
+        QTest::qWait(600);
+        const int antesDeSoltar = terminadas;
+        const QString durante = contenido(b.archivo);
+        enCurso.unlock();
+        for (std::thread& t : recuperaciones) t.join();
+        QCOMPARE(antesDeSoltar, 0);
+        QCOMPARE(durante, QStringLiteral("0:1"));
+        for (const std::optional<QString>& e : errores) QCOMPARE(e, std::nullopt);
+        QCOMPARE(contenido(b.archivo), QStringLiteral("1:A1"));
+        QCOMPARE(contenido(b.archivo + QStringLiteral(".bak")), QStringLiteral("0:1"));
+    }
+
+    void copiaRechazaSalidasPeligrosas_data()
+    {
+        QTest::addColumn<QString>("sufijo"); // after the database's path; "/" for the folder
+        QTest::newRow("la base") << QString();
+        QTest::newRow("su registro -wal") << "-wal";
+        QTest::newRow("su -shm") << "-shm";
+        QTest::newRow("su -journal") << "-journal";
+        QTest::newRow("una carpeta") << "/";
+    }
+    void copiaRechazaSalidasPeligrosas()
+    {
+        QFETCH(QString, sufijo);
+        BaseTemporal b;
+        AgregarCaso(b.db, CasoPrueba(AgregarVaca(b.db, QStringLiteral("1")), dia(0)));
+        const QString salida = sufijo == QStringLiteral("/") ? b.carpeta.path() : b.archivo + sufijo;
+        const QStringList archivos = QDir(b.carpeta.path()).entryList(QDir::Files);
+        const QString antes = contenido(b.archivo);
+        try {
+            CrearCopiaSeguridad(b.db, salida);
+            QFAIL("La copia se escribió");
+        } catch (const DbError& e) {
+            QCOMPARE(e.mensaje(), *ProblemaArchivoSalida(salida, b.archivo));
+        }
+        QCOMPARE(contenido(b.archivo), antes);
+        QCOMPARE(QDir(b.carpeta.path()).entryList(QDir::Files), archivos);
+        QVERIFY(!QFile::exists(b.carpeta.path() + QStringLiteral(".parcial")));
+    }
+
+    void copiaSinEspacioNoDejaNada()
+    {
+        BaseTemporal b;
+        QTemporaryDir d;
+        const QString destino = d.filePath(QStringLiteral("copia.ubrenova"));
+        escribir(destino, "la copia anterior");
+        try {
+            LimiteDeArchivos limite(4096 * 3 + 123);
+            CrearCopiaSeguridad(b.db, destino);
+            QFAIL("La copia se escribió");
+        } catch (const DbError& e) {
+            QVERIFY2(e.mensaje().startsWith(QStringLiteral("No se pudo escribir ")), qPrintable(e.mensaje()));
+            QVERIFY2(e.mensaje().contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(e.mensaje()));
+        }
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{QStringLiteral("copia.ubrenova")});
+        QCOMPARE(leer(destino), QByteArray("la copia anterior"));
     }
 
     void configuracion()
@@ -172,5 +517,24 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCopiaSeguridad)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // Run as a second program: holds the database's in-use lock, as the desktop program does while
+    // it has the farm open, until its standard input closes.
+    if (argc == 3 && qstrcmp(argv[1], kOpcionTenerAbierta) == 0) {
+        CandadoEnUso candado(QString::fromLocal8Bit(argv[2]));
+        if (!candado.tomar()) return 1;
+        std::puts("tomado");
+        std::fflush(stdout);
+        char resto[64];
+        while (std::fread(resto, 1, sizeof resto, stdin) > 0) {
+        }
+        return 0;
+    }
+    TstCopiaSeguridad t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
 #include "tst_copia_seguridad.moc"

@@ -94,13 +94,21 @@ private slots:
         QCOMPARE(Dialogs::Mostrados().size(), 1);
         QCOMPARE(casos(e.db()), 0);
 
+        // The restore closes the open windows; the window's own hold on the farm does not stop it.
+        QVERIFY(e.principal->ejecutar(QStringLiteral("actHistorial")));
+        QVERIFY(!e.principal->mdi()->subWindowList().isEmpty());
         Dialogs::ResponderMensaje(Boton::Si);
         Dialogs::ResponderArchivo(archivo + QStringLiteral(".ubrenova"));
         Dialogs::ResponderMensaje(Boton::Si);
         e.principal->ejecutar(QStringLiteral("actRecuperar"));
+        QTRY_VERIFY(e.principal->mdi()->subWindowList().isEmpty());
         QCOMPARE(casos(e.db()), 1);
         QCOMPARE(TextosMostrados().last(), QStringLiteral("Copia de seguridad recuperada."));
         QVERIFY(e.principal->textoBarraEstado().startsWith(QStringLiteral("Tambo: ")));
+        // Windows opened afterwards work on the restored farm.
+        QVERIFY(e.principal->ejecutar(QStringLiteral("actHistorial")));
+        AgregarVaca(e.db(), QStringLiteral("502"));
+        QCOMPARE(ValorUnico(e.db(), QStringLiteral("SELECT COUNT(*) FROM RPs")).toInt(), 2);
     }
 
     void recuperarArchivoInvalido()

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace ubrenova::ui {
+
+// The per-machine settings folder (pathALL), with its trailing separator, created when missing:
+// UBRENOVA_CONFIG_DIR when set; otherwise %ALLUSERSPROFILE%\UbreNova on Windows and the user's
+// configuration folder elsewhere.
+QString CarpetaPorMaquina();
+
+} // namespace ubrenova::ui

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+namespace ubrenova {
+
+class Database;
+
+// What the open database lacks of the schema this version builds (a fresh file brought up to
+// date): each table as a real table with every one of its columns, and each saved query as a
+// view. Names are compared without regard to letter case. Empty when nothing is missing; otherwise
+// one line per gap ("tabla Bacterias", "columna Mastitis.MastitisTurnoHora", "vista vHistorial").
+QStringList FaltasDeEsquema(const Database& db);
+
+} // namespace ubrenova
