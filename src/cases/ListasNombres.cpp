@@ -11,7 +11,8 @@ const ListaNombres& ListaBacterias()
 {
     static const ListaNombres l{QStringLiteral("Bacterias"), QStringLiteral("BacteriaID"), QStringLiteral("BacteriaNombre"),
                                 QStringLiteral("MastitisBacteriaID"), 100,
-                                QStringLiteral("La bacteria está en uso en el historial. No es posible borrarla.")};
+                                QStringLiteral("La bacteria está en uso en el historial. No es posible borrarla."),
+                                Catalogo::Bacterias};
     return l;
 }
 
@@ -19,7 +20,8 @@ const ListaNombres& ListaEnfermedades()
 {
     static const ListaNombres l{QStringLiteral("Enfermedades"), QStringLiteral("EnfermedadID"),
                                 QStringLiteral("EnfermedadNombre"), QStringLiteral("MastitisEnfermedadID"), 50,
-                                QStringLiteral("La enfermedad está en uso en el historial. No es posible borrarla.")};
+                                QStringLiteral("La enfermedad está en uso en el historial. No es posible borrarla."),
+                                Catalogo::Enfermedades};
     return l;
 }
 
@@ -36,7 +38,9 @@ QList<EntradaNombre> LeerLista(const Database& db, const ListaNombres& l)
 qint64 AgregarNombre(const Database& db, const ListaNombres& l, const QString& nombre)
 {
     if (nombre.trimmed().isEmpty()) return 0;
-    return Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(l.tabla, l.columna), {nombre.left(l.largo)});
+    const qint64 id = Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(l.tabla, l.columna), {nombre.left(l.largo)});
+    AvisarCambio(l.catalogo);
+    return id;
 }
 
 void ModificarNombre(const Database& db, const ListaNombres& l, qint64 id, const QString& nombre)
@@ -44,6 +48,7 @@ void ModificarNombre(const Database& db, const ListaNombres& l, qint64 id, const
     if (nombre.trimmed().isEmpty()) return;
     EjecutarConsulta(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(l.tabla, l.columna, l.clave),
                      {nombre.left(l.largo), id});
+    AvisarCambio(l.catalogo);
 }
 
 std::optional<QString> MotivoParaNoBorrarNombre(const Database& db, const ListaNombres& l, qint64 id)
@@ -56,6 +61,7 @@ std::optional<QString> MotivoParaNoBorrarNombre(const Database& db, const ListaN
 void BorrarNombre(const Database& db, const ListaNombres& l, qint64 id)
 {
     EjecutarConsulta(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(l.tabla, l.clave), {id});
+    AvisarCambio(l.catalogo);
 }
 
 } // namespace ubrenova

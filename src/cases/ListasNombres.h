@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/AvisoCambios.h"
+
 #include <QList>
 #include <QString>
 
@@ -19,6 +21,7 @@ struct ListaNombres
     QString referencia;   // the Mastitis column that points to it
     int largo;            // longest name the column holds
     QString mensajeEnUso;
+    Catalogo catalogo;    // what open windows are told when the list changes
 };
 
 const ListaNombres& ListaBacterias();

@@ -42,6 +42,11 @@ TFListaNombres::TFListaNombres(const ListaNombres& lista, const QString& titulo,
     connect(butAgregar, &QPushButton::clicked, this, [this] { BotonesDB(1); });
     connect(butEliminar, &QPushButton::clicked, this, [this] { BotonesDB(2); });
     connect(butModificar, &QPushButton::clicked, this, [this] { BotonesDB(3); });
+    modificarConDobleClic(butModificar);
+    // A name written in another window shows here at once, the current row kept.
+    connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
+        if (c == lista_.catalogo) refrescar(QStringLiteral("ID"), actual(QStringLiteral("ID")));
+    });
     refrescar();
 }
 

@@ -1,12 +1,18 @@
 #include "catalogues/EditoresOcultos.h"
 
+#include "catalogues/Protocolos.h"
+#include "data/AvisoCambios.h"
 #include "data/Database.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace ubrenova {
+
+// Treatments and link rows are what protocols are made of: every write here tells the open windows
+// that the protocols changed.
 
 namespace {
 
@@ -54,6 +60,39 @@ QList<FilaTratamiento> ListarTratamientos(const Database& db)
     return r;
 }
 
+std::optional<ErrorTratamiento> ValidarTratamientoSuelto(const TratamientoTecleado& t)
+{
+    using C = ErrorTratamiento::Campo;
+    const auto vacio = [](const QString& texto) { return texto.trimmed().isEmpty(); };
+    const auto mayorQue = [](const QString& texto, double minimo, bool incluido) {
+        const QVariant v = NumeroTecleado(texto);
+        return !v.isNull() && (incluido ? v.toDouble() >= minimo : v.toDouble() > minimo);
+    };
+    if (!t.producto.isValid() || t.producto.isNull()) return ErrorTratamiento{C::Producto, QStringLiteral("Debe seleccionar un producto.")};
+    if (t.cantidadHabilitada) {
+        if (vacio(t.cantidad)) return ErrorTratamiento{C::Cantidad, QStringLiteral("Debe cargar la cantidad.")};
+        if (!mayorQue(t.cantidad, 0, false))
+            return ErrorTratamiento{C::Cantidad, QStringLiteral("La cantidad debe ser un número mayor que cero.")};
+    }
+    if (t.frecuenciaHabilitada) {
+        if (vacio(t.frecuencia)) return ErrorTratamiento{C::Frecuencia, QStringLiteral("Debe cargar la frecuencia.")};
+        if (!mayorQue(t.frecuencia, 1, true))
+            return ErrorTratamiento{C::Frecuencia, QStringLiteral("La frecuencia debe ser un número de turnos, mínimo 1.")};
+    }
+    if (t.dosisHabilitada) {
+        if (vacio(t.dosis)) return ErrorTratamiento{C::Dosis, QStringLiteral("Debe cargar la dosis.")};
+        if (!mayorQue(t.dosis, 0, false))
+            return ErrorTratamiento{C::Dosis, QStringLiteral("La dosis debe ser un número mayor que cero.")};
+    }
+    if (t.descarteHabilitado) {
+        if (vacio(t.descarte)) return ErrorTratamiento{C::Descarte, QStringLiteral("Debe cargar el descarte.")};
+        static const QRegularExpression entero(QStringLiteral("^\\d{1,6}$"));
+        if (!entero.match(t.descarte.trimmed()).hasMatch())
+            return ErrorTratamiento{C::Descarte, QStringLiteral("El descarte debe ser un número entero, sin decimales.")};
+    }
+    return std::nullopt;
+}
+
 std::optional<FilaTratamiento> LeerTratamiento(const Database& db, qint64 id)
 {
     QSqlQuery q = AbrirConsulta(db, kTratamientos + QStringLiteral("WHERE Tratamientos.TratamientoID = ?"), {id});
@@ -63,10 +102,13 @@ std::optional<FilaTratamiento> LeerTratamiento(const Database& db, qint64 id)
 
 qint64 AgregarTratamientoSuelto(const Database& db, const FilaTratamiento& t)
 {
-    return Insertar(db,
-                    QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, TratamientoFrecuencia, "
-                                   "TratamientoDescarte, TratamientoDosis, TratamientoNotas) VALUES (?, ?, ?, ?, ?, ?)"),
-                    valores(t));
+    const qint64 id =
+        Insertar(db,
+                 QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, TratamientoFrecuencia, "
+                                "TratamientoDescarte, TratamientoDosis, TratamientoNotas) VALUES (?, ?, ?, ?, ?, ?)"),
+                 valores(t));
+    AvisarCambio(Catalogo::Protocolos);
+    return id;
 }
 
 void ModificarTratamiento(const Database& db, const FilaTratamiento& t)
@@ -76,6 +118,7 @@ void ModificarTratamiento(const Database& db, const FilaTratamiento& t)
                                     "TratamientoFrecuencia = ?, TratamientoDescarte = ?, TratamientoDosis = ?, "
                                     "TratamientoNotas = ? WHERE TratamientoID = ?"),
                      valores(t) << t.id);
+    AvisarCambio(Catalogo::Protocolos);
 }
 
 std::optional<QString> MotivoParaNoBorrarTratamiento(const Database& db, qint64 id)
@@ -92,6 +135,7 @@ std::optional<QString> MotivoParaNoBorrarTratamiento(const Database& db, qint64 
 void BorrarTratamiento(const Database& db, qint64 id)
 {
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Tratamientos WHERE TratamientoID = ?"), {id});
+    AvisarCambio(Catalogo::Protocolos);
 }
 
 QList<FilaProtocoloSimple> ListarProtocolosSimples(const Database& db)
@@ -107,10 +151,13 @@ QList<FilaProtocoloSimple> ListarProtocolosSimples(const Database& db)
 
 qint64 AgregarProtocoloSimple(const Database& db, const FilaProtocoloSimple& p)
 {
-    return Insertar(db,
-                    QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloNotas, ProtocoloVisible) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {p.nombre, p.mastitis ? 1 : 0, p.notas, p.visible ? 1 : 0});
+    const qint64 id =
+        Insertar(db,
+                 QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloNotas, ProtocoloVisible) "
+                                "VALUES (?, ?, ?, ?)"),
+                 {p.nombre, p.mastitis ? 1 : 0, p.notas, p.visible ? 1 : 0});
+    AvisarCambio(Catalogo::Protocolos);
+    return id;
 }
 
 void ModificarProtocoloSimple(const Database& db, const FilaProtocoloSimple& p)
@@ -119,6 +166,7 @@ void ModificarProtocoloSimple(const Database& db, const FilaProtocoloSimple& p)
                      QStringLiteral("UPDATE Protocolos SET ProtocoloNombre = ?, ProtocoloMastitis = ?, ProtocoloNotas = ?, "
                                     "ProtocoloVisible = ? WHERE ProtocoloID = ?"),
                      {p.nombre, p.mastitis ? 1 : 0, p.notas, p.visible ? 1 : 0, p.id});
+    AvisarCambio(Catalogo::Protocolos);
 }
 
 std::optional<QString> MotivoParaNoBorrarProtocoloSimple(const Database& db, qint64 id)
@@ -135,6 +183,7 @@ void BorrarProtocoloConDetalle(const Database& db, qint64 id)
     EjecutarConsulta(db, QStringLiteral("DELETE FROM TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ?"), {id});
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Protocolos WHERE ProtocoloID = ?"), {id});
     tx.confirmar();
+    AvisarCambio(Catalogo::Protocolos);
 }
 
 QList<FilaDetalle> DetalleDeProtocolo(const Database& db, qint64 protocolo)
@@ -158,10 +207,12 @@ QList<FilaDetalle> DetalleDeProtocolo(const Database& db, qint64 protocolo)
 
 qint64 AgregarDetalle(const Database& db, qint64 protocolo, qint64 tratamiento)
 {
-    return Insertar(db,
-                    QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
-                                   "TratamientoXProtocoloTratamientoID) VALUES (?, ?)"),
-                    {protocolo, tratamiento});
+    const qint64 id = Insertar(db,
+                               QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
+                                              "TratamientoXProtocoloTratamientoID) VALUES (?, ?)"),
+                               {protocolo, tratamiento});
+    AvisarCambio(Catalogo::Protocolos);
+    return id;
 }
 
 void ModificarDetalle(const Database& db, qint64 vinculo, qint64 tratamiento)
@@ -170,11 +221,13 @@ void ModificarDetalle(const Database& db, qint64 vinculo, qint64 tratamiento)
                      QStringLiteral("UPDATE TratamientosXProtocolo SET TratamientoXProtocoloTratamientoID = ? "
                                     "WHERE TratamientoXProtocoloID = ?"),
                      {tratamiento, vinculo});
+    AvisarCambio(Catalogo::Protocolos);
 }
 
 void BorrarDetalle(const Database& db, qint64 vinculo)
 {
     EjecutarConsulta(db, QStringLiteral("DELETE FROM TratamientosXProtocolo WHERE TratamientoXProtocoloID = ?"), {vinculo});
+    AvisarCambio(Catalogo::Protocolos);
 }
 
 } // namespace ubrenova

@@ -23,6 +23,24 @@ struct FilaTratamiento
 };
 
 QList<FilaTratamiento> ListarTratamientos(const Database& db);
+
+// A treatment as its dialog takes it: the texts typed and which inputs the product's type opens.
+struct TratamientoTecleado
+{
+    QVariant producto;
+    QString cantidad, frecuencia, dosis, descarte;
+    bool cantidadHabilitada = true, frecuenciaHabilitada = true, dosisHabilitada = true, descarteHabilitado = true;
+};
+struct ErrorTratamiento
+{
+    enum class Campo { Producto, Cantidad, Frecuencia, Dosis, Descarte };
+    Campo campo;
+    QString mensaje;
+};
+// The dialog's checks, in the order of its inputs; a locked input is never checked. Quantity and
+// dose are numbers above zero, the interval a number of at least one shift, the withdrawal a
+// whole number.
+std::optional<ErrorTratamiento> ValidarTratamientoSuelto(const TratamientoTecleado& t);
 std::optional<FilaTratamiento> LeerTratamiento(const Database& db, qint64 id);
 qint64 AgregarTratamientoSuelto(const Database& db, const FilaTratamiento& t);
 void ModificarTratamiento(const Database& db, const FilaTratamiento& t);

@@ -1,5 +1,6 @@
 #include "catalogues/Productos.h"
 
+#include "data/AvisoCambios.h"
 #include "data/Database.h"
 #include "data/TextoEspanol.h"
 
@@ -61,14 +62,17 @@ std::optional<Producto> LeerProducto(const Database& db, qint64 id)
 
 qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo)
 {
-    return Insertar(db, QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema) VALUES (?, ?, 0)"),
-                    {nombre, tipo});
+    const qint64 id = Insertar(
+        db, QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema) VALUES (?, ?, 0)"), {nombre, tipo});
+    AvisarCambio(Catalogo::Productos);
+    return id;
 }
 
 void ModificarProducto(const Database& db, qint64 id, const QString& nombre, const QString& tipo)
 {
     EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoNombre = ?, ProductoTipo = ? WHERE ProductoID = ?"),
                      {nombre, tipo, id});
+    AvisarCambio(Catalogo::Productos);
 }
 
 void FijarPrecioProducto(const Database& db, qint64 id, const QVariant& precio)
@@ -88,6 +92,7 @@ std::optional<QString> MotivoParaNoBorrarProducto(const Database& db, qint64 id)
 void BorrarProducto(const Database& db, qint64 id)
 {
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Productos WHERE ProductoID = ?"), {id});
+    AvisarCambio(Catalogo::Productos);
 }
 
 } // namespace ubrenova

@@ -1,6 +1,7 @@
 #include "catalogues/Protocolos.h"
 
 #include "catalogues/Productos.h"
+#include "data/AvisoCambios.h"
 #include "data/Database.h"
 #include "data/SqlValues.h"
 
@@ -92,24 +93,38 @@ bool IntervaloFijoPorCantidad(const QString& tipo, const QString& cantidad)
     return tipo == QStringLiteral("Pomo") && cantidad == QStringLiteral("1");
 }
 
+namespace {
+
+// A count of shifts must be a number of at least 1: "0", "00" or "0,5" would leave the case
+// without a single line on the treatment list.
+bool faltanTurnos(const QString& texto)
+{
+    const QVariant v = NumeroTecleado(texto);
+    return v.isNull() || v.toDouble() < 1;
+}
+
+bool faltaNumero(const QString& texto) { return NumeroTecleado(texto).isNull(); }
+
+} // namespace
+
 std::optional<ErrorProtocolo> ValidarProtocolo(const EntradaProtocolo& e)
 {
     using C = ErrorProtocolo::Campo;
     const TratamientoEditado& a = e.primero;
     if (a.producto.isNull() || !a.producto.isValid()) return ErrorProtocolo{C::Producto1, QStringLiteral("Debe seleccionar un producto.")};
-    if (a.cantidadHabilitada && a.cantidad.isEmpty()) return ErrorProtocolo{C::Cantidad1, QStringLiteral("Debe cargar la cantidad.")};
-    if (a.frecuenciaHabilitada && (a.frecuencia.isEmpty() || a.frecuencia == QStringLiteral("0")))
+    if (a.cantidadHabilitada && faltaNumero(a.cantidad)) return ErrorProtocolo{C::Cantidad1, QStringLiteral("Debe cargar la cantidad.")};
+    if (a.frecuenciaHabilitada && faltanTurnos(a.frecuencia))
         return ErrorProtocolo{C::Frecuencia1, QStringLiteral("Debe cargar el intervalo, mínímo 1 turno.")};
-    if (a.dosisHabilitada && a.dosis.isEmpty()) return ErrorProtocolo{C::Dosis1, QStringLiteral("Debe cargar la dosis.")};
-    if (a.descarteHabilitado && (a.descarte.isEmpty() || a.descarte == QStringLiteral("0")))
+    if (a.dosisHabilitada && faltaNumero(a.dosis)) return ErrorProtocolo{C::Dosis1, QStringLiteral("Debe cargar la dosis.")};
+    if (a.descarteHabilitado && faltanTurnos(a.descarte))
         return ErrorProtocolo{C::Descarte1, QStringLiteral("Debe cargar el descarte, mínimo 1 turno.")};
     const TratamientoEditado& b = e.segundo;
     if (!b.producto.isNull() && b.producto.isValid()) {
-        if (b.cantidadHabilitada && b.cantidad.isEmpty()) return ErrorProtocolo{C::Cantidad2, QStringLiteral("Debe cargar la cantidad.")};
-        if (b.frecuenciaHabilitada && (b.frecuencia.isEmpty() || b.frecuencia == QStringLiteral("0")))
+        if (b.cantidadHabilitada && faltaNumero(b.cantidad)) return ErrorProtocolo{C::Cantidad2, QStringLiteral("Debe cargar la cantidad.")};
+        if (b.frecuenciaHabilitada && faltanTurnos(b.frecuencia))
             return ErrorProtocolo{C::Frecuencia2, QStringLiteral("Debe cargar el intervalo, mínimo 1 turno")};
-        if (b.dosisHabilitada && b.dosis.isEmpty()) return ErrorProtocolo{C::Dosis2, QStringLiteral("Debe cargar la dosis.")};
-        if (b.descarteHabilitado && (b.descarte.isEmpty() || b.descarte == QStringLiteral("0")))
+        if (b.dosisHabilitada && faltaNumero(b.dosis)) return ErrorProtocolo{C::Dosis2, QStringLiteral("Debe cargar la dosis.")};
+        if (b.descarteHabilitado && faltanTurnos(b.descarte))
             return ErrorProtocolo{C::Descarte2, QStringLiteral("Debe cargar el descarte, mínimo 1 turno.")};
     }
     return std::nullopt;
@@ -189,6 +204,7 @@ qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e)
         }
     }
     tx.confirmar();
+    AvisarCambio(Catalogo::Protocolos);
     return protocolo;
 }
 
@@ -248,11 +264,13 @@ void BorrarProtocolo(const Database& db, qint64 id)
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Protocolos WHERE ProtocoloID = ?"), {id});
     EjecutarConsulta(db, QStringLiteral("DELETE FROM TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ?"), {id});
     tx.confirmar();
+    AvisarCambio(Catalogo::Protocolos);
 }
 
 void CambiarVisibilidadProtocolo(const Database& db, qint64 id, bool visible)
 {
     EjecutarConsulta(db, QStringLiteral("UPDATE Protocolos SET ProtocoloVisible = ? WHERE ProtocoloID = ?"), {visible ? 1 : 0, id});
+    AvisarCambio(Catalogo::Protocolos);
 }
 
 } // namespace ubrenova

@@ -2,6 +2,7 @@
 
 #include "catalogues/Productos.h"
 #include "catalogues/UCargaProductos.h"
+#include "data/AvisoCambios.h"
 #include "platform/Dialogs.h"
 #include "platform/GridHelpers.h"
 #include "platform/Intentar.h"
@@ -29,6 +30,11 @@ TFProductos::TFProductos(QWidget* padre)
     connect(butAgregar, &QPushButton::clicked, this, [this] { BotonesDB(1); });
     connect(butEliminar, &QPushButton::clicked, this, [this] { BotonesDB(2); });
     connect(butModificar, &QPushButton::clicked, this, [this] { BotonesDB(3); });
+    modificarConDobleClic(butModificar);
+    // A product written anywhere shows here at once, the current row kept.
+    connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
+        if (c == Catalogo::Productos) refrescar(QStringLiteral("ProductoID"), actual(QStringLiteral("ProductoID")));
+    });
     refrescar();
 }
 

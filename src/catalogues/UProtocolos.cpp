@@ -1,5 +1,6 @@
 #include "catalogues/UProtocolos.h"
 
+#include "data/AvisoCambios.h"
 #include "data/SqlValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
@@ -197,6 +198,16 @@ TFProtocolos::TFProtocolos(QWidget* padre) : QWidget(padre)
                              ColumnaGrilla(QStringLiteral("Notas"), QStringLiteral("Notas"), 300)});
     lb->addWidget(dbgDetalle);
     connect(dbgProtocolos, &DataGrid::filaCambiada, this, [this] { refrescarDetalle(); });
+    // A double click on a row does what that grid's "Modificar" does.
+    connect(dbgProtocolos, &DataGrid::dobleClic, this, [this](int fila) {
+        if (fila >= 0) BotonesDB(3);
+    });
+    connect(dbgDetalle, &DataGrid::dobleClic, this, [this](int fila) {
+        if (fila >= 0) BotonesDBD(3);
+    });
+    connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
+        if (c == Catalogo::Protocolos || c == Catalogo::Productos) refrescar(protocoloActual());
+    });
     refrescar();
 }
 

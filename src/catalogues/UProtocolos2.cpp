@@ -2,6 +2,7 @@
 
 #include "catalogues/Productos.h"
 #include "catalogues/UCargaProtocolos2.h"
+#include "data/AvisoCambios.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
@@ -78,6 +79,14 @@ TFProtocolos2::TFProtocolos2(QWidget* padre)
     connect(butModificar, &QPushButton::clicked, this, &TFProtocolos2::modificar);
     connect(bMostrar, &QPushButton::clicked, this, &TFProtocolos2::mostrarUOcultar);
     connect(grilla(), &DataGrid::filaCambiada, this, [this] { actualizarBotonMostrar(); });
+    modificarConDobleClic(butModificar);
+    // The list shows protocols and the names of their products: a change of either, made in any
+    // window, shows here at once.
+    connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
+        if (c != Catalogo::Protocolos && c != Catalogo::Productos) return;
+        refrescar(QStringLiteral("ProtocoloID"), actual(QStringLiteral("ProtocoloID")));
+        actualizarBotonMostrar();
+    });
     refrescar();
     actualizarBotonMostrar();
 }

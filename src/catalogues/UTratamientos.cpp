@@ -3,6 +3,7 @@
 #include "catalogues/Productos.h"
 #include "catalogues/Protocolos.h"
 #include "catalogues/UCargaProductos.h"
+#include "data/AvisoCambios.h"
 #include "data/SqlValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
@@ -117,15 +118,19 @@ FilaTratamiento TFCargaTratamientos::tratamiento() const
 
 void TFCargaTratamientos::butAceptarClick()
 {
-    QString mensaje;
-    if (dbcmbProducto->currentIndex() < 0) mensaje = QStringLiteral("Debe seleccionar un producto.");
-    else if (edtCantidad->isEnabled() && edtCantidad->text().isEmpty()) mensaje = QStringLiteral("Debe cargar la cantidad.");
-    else if (edtFrecuencia->isEnabled() && edtFrecuencia->text().isEmpty()) mensaje = QStringLiteral("Debe cargar la frecuencia.");
-    else if (edtDosis->isEnabled() && edtDosis->text().isEmpty()) mensaje = QStringLiteral("Debe cargar la dosis.");
-    else if (edtDescarte->isEnabled() && edtDescarte->text().isEmpty()) mensaje = QStringLiteral("Debe cargar el descarte.");
-    if (!mensaje.isEmpty()) {
-        Dialogs::Advertencia(this, mensaje);
-        if (dbcmbProducto->currentIndex() < 0) dbcmbProducto->showPopup();
+    TratamientoTecleado t;
+    if (dbcmbProducto->currentIndex() >= 0) t.producto = dbcmbProducto->currentData();
+    t.cantidad = edtCantidad->text();
+    t.frecuencia = edtFrecuencia->text();
+    t.dosis = edtDosis->text();
+    t.descarte = edtDescarte->text();
+    t.cantidadHabilitada = edtCantidad->isEnabled();
+    t.frecuenciaHabilitada = edtFrecuencia->isEnabled();
+    t.dosisHabilitada = edtDosis->isEnabled();
+    t.descarteHabilitado = edtDescarte->isEnabled();
+    if (const std::optional<ErrorTratamiento> error = ValidarTratamientoSuelto(t)) {
+        Dialogs::Advertencia(this, error->mensaje);
+        if (error->campo == ErrorTratamiento::Campo::Producto) dbcmbProducto->showPopup();
         edtCantidad->setFocus();
         return;
     }
@@ -159,6 +164,11 @@ TFTratamientos::TFTratamientos(QWidget* padre)
     connect(butAgregar, &QPushButton::clicked, this, [this] { BotonesDB(1); });
     connect(butEliminar, &QPushButton::clicked, this, [this] { BotonesDB(2); });
     connect(butModificar, &QPushButton::clicked, this, [this] { BotonesDB(3); });
+    modificarConDobleClic(butModificar);
+    connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
+        if (c == Catalogo::Protocolos || c == Catalogo::Productos)
+            refrescar(QStringLiteral("TratamientoID"), actual(QStringLiteral("TratamientoID")));
+    });
     refrescar();
 }
 

@@ -24,13 +24,21 @@ QString lit(const QString& texto)
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+// A treatment's interval in shifts as every computation reads it: a stored interval below one
+// shift (0, empty, an old file's mistake) counts as one, so a treated cow never drops out of the
+// shift list nor gets an earlier discharge day than her last application.
+QString frecuencia(const QString& t)
+{
+    return QStringLiteral("MAX(1, COALESCE(%1.TratamientoFrecuencia, 1))").arg(t);
+}
+
 // Length of a treatment's withdrawal span in days: the verify-for-discharge shift counted from the
 // case's shift as 1, i.e. (1 + (quantity - 1) x interval + withdrawal) shifts, over shifts per day.
 QString span(const QString& t)
 {
-    return QStringLiteral("((%1.TratamientoCantidad + %1.TratamientoDescarte + (%1.TratamientoFrecuencia - 1) * "
+    return QStringLiteral("((%1.TratamientoCantidad + %1.TratamientoDescarte + (%2 - 1) * "
                           "(%1.TratamientoCantidad - 1)) * 1.0 / Mastitis.MastitisTurnos)")
-        .arg(t);
+        .arg(t, frecuencia(t));
 }
 
 // The longer of the two treatments' spans (the first when there is no second or it is strictly longer).
@@ -143,10 +151,10 @@ QString historial(int diasRecidiva, bool completo, bool recidivas)
     if (recidivas)
         for (const char* q : {"DI", "DD", "TI", "TD"}) c << curado(QString::fromLatin1(q), diasRecidiva);
     c << QStringLiteral("Mastitis.MastitisTurnos") << QStringLiteral("Mastitis.MastitisTurnoHora")
-      << QStringLiteral("Tratamientos.TratamientoCantidad * (Tratamientos.TratamientoFrecuencia * 1.0 / "
-                        "Mastitis.MastitisTurnos) AS Duracion1")
-      << QStringLiteral("Tratamientos_1.TratamientoCantidad * (Tratamientos_1.TratamientoFrecuencia * 1.0 / "
-                        "Mastitis.MastitisTurnos) AS Duracion2")
+      << QStringLiteral("Tratamientos.TratamientoCantidad * (%1 * 1.0 / Mastitis.MastitisTurnos) AS Duracion1")
+             .arg(frecuencia(QStringLiteral("Tratamientos")))
+      << QStringLiteral("Tratamientos_1.TratamientoCantidad * (%1 * 1.0 / Mastitis.MastitisTurnos) AS Duracion2")
+             .arg(frecuencia(QStringLiteral("Tratamientos_1")))
       << QStringLiteral("Mastitis.MastitisObservaciones");
     if (completo) c << QStringLiteral("Acumulados.DescarteAcumulado");
     c << QStringLiteral("RPs.RPBajaFecha") << QStringLiteral("Enfermedades.EnfermedadNombre")
@@ -260,8 +268,8 @@ VistaGuardada vMastitis()
         "(CASE WHEN vProtocolos.ProtocoloMastitis THEN (CASE WHEN "
         "ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
         "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + "
-        "Tratamientos.TratamientoCantidad * (Tratamientos.TratamientoFrecuencia * 1.0 / Mastitis.MastitisTurnos) - 1 "
-        "END) ELSE NULL END) AS FechaFinTratamiento, "
+        "Tratamientos.TratamientoCantidad * (MAX(1, COALESCE(Tratamientos.TratamientoFrecuencia, 1)) * 1.0 / "
+        "Mastitis.MastitisTurnos) - 1 END) ELSE NULL END) AS FechaFinTratamiento, "
         "Mastitis.MastitisEnfermedadID, Mastitis.MastitisResultadoCultivo "
         "FROM Mastitis "
         "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
@@ -282,9 +290,9 @@ VistaGuardada vDescartes()
                              .arg(spanMayor());
     const QString largo = [] {
         const auto l = [](const QString& t) {
-            return QStringLiteral("(%1.TratamientoCantidad * (%1.TratamientoFrecuencia * 1.0 / Mastitis.MastitisTurnos) "
+            return QStringLiteral("(%1.TratamientoCantidad * (%2 * 1.0 / Mastitis.MastitisTurnos) "
                                   "+ %1.TratamientoDescarte)")
-                .arg(t);
+                .arg(t, frecuencia(t));
         };
         const QString a = l(QStringLiteral("Tratamientos")), b = l(QStringLiteral("Tratamientos_1"));
         return QStringLiteral("(CASE WHEN Productos.ProductoTipo = 'Descarte' THEN Tratamientos.TratamientoDescarte "

@@ -34,6 +34,13 @@ QPushButton* VentanaLista::agregarBoton(const QString& texto, const QString& nom
     return b;
 }
 
+void VentanaLista::modificarConDobleClic(QPushButton* boton)
+{
+    connect(grilla_, &DataGrid::dobleClic, boton, [boton](int fila) {
+        if (fila >= 0 && boton->isEnabled()) boton->click();
+    });
+}
+
 QVariant VentanaLista::actual(const QString& columna) const
 {
     const int f = grilla_->filaActual();

@@ -31,6 +31,8 @@ public:
 
 protected:
     QPushButton* agregarBoton(const QString& texto, const QString& nombre);
+    // A double click on a row of the list presses `boton` (the window's "Modificar") while it is enabled.
+    void modificarConDobleClic(QPushButton* boton);
     QHBoxLayout* barra() const { return barra_; }
     QVBoxLayout* capa() const { return capa_; }
     virtual QList<QVariantList> leerFilas() = 0;

@@ -16,7 +16,10 @@ int TurnosTranscurridos(const QDate& fechaIni, const QDate& fechaActual, int tur
 int NumeroAplicacion(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos,
                      int cantidad, int frecuencia, int descarte)
 {
-    if (frecuencia <= 0 || turnos <= 0) return 0;
+    if (turnos <= 0) return 0;
+    // An interval below one shift (0, empty or negative in an old file) is taken as every shift:
+    // the cow keeps her application, discard and verify lines instead of vanishing from the list.
+    frecuencia = qMax(1, frecuencia);
     const int n = TurnosTranscurridos(fechaIni, fechaActual, turnoActual, turnoTrat, turnos);
     if (n < 0) return 0;
     const int ultima = frecuencia * (cantidad - 1);

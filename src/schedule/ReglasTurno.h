@@ -14,8 +14,8 @@ int TurnosTranscurridos(const QDate& fechaIni, const QDate& fechaActual, int tur
 
 // Application due at the selected shift for a product applied `cantidad` times every `frecuencia`
 // shifts with `descarte` shifts of withdrawal after the last application: 1.. the application
-// number, -1 discard, -2 verify for discharge, 0 nothing. A treatment that cannot be placed on the
-// shift grid (no interval, no shifts per day) gives 0.
+// number, -1 discard, -2 verify for discharge, 0 nothing. An interval below 1 counts as 1; a case
+// with no shifts per day cannot be placed on the shift grid and gives 0.
 inline constexpr int kDescarte = -1;
 inline constexpr int kVerificar = -2;
 int NumeroAplicacion(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos,

@@ -8,6 +8,7 @@
 #include "platform/Formato.h"
 #include "platform/GridHelpers.h"
 #include "platform/Intentar.h"
+#include "platform/SelectorFecha.h"
 #include "platform/Sesion.h"
 #include "platform/report/Plantillas.h"
 #include "platform/report/VistaPrevia.h"
@@ -20,9 +21,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ubrenova::ui {
+
+namespace {
+// Only until-discharge lines carry their case's link, and with it the "Alta" action.
+bool tieneCaso(const QVariant& id) { return !id.isNull() && id.toLongLong() != 0; }
+} // namespace
 
 TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : QWidget(padre)
 {
@@ -33,6 +40,7 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     arriba->addWidget(new QLabel(QStringLiteral("Fecha"), this));
     dtpFecha = new QDateEdit(QDate::currentDate(), this);
     dtpFecha->setCalendarPopup(true);
+    PrepararSelectorFecha(dtpFecha);
     arriba->addWidget(dtpFecha);
     auto* grpTurno = new QGroupBox(QStringLiteral("Turno"), this);
     auto* lt = new QHBoxLayout(grpTurno);
@@ -90,8 +98,16 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     abajo->addStretch();
     capa->addLayout(abajo);
 
-    connect(dtpFecha->calendarWidget(), &QCalendarWidget::clicked, this, [this] { GenerarReporte(); });
-    connect(dtpFecha, &QDateEdit::editingFinished, this, [this] { GenerarReporte(); });
+    // Any change of the date (typed, arrows, wheel, calendar) rebuilds the list: after a short pause
+    // while the user is still typing or stepping, at once when the calendar closes or the picker is
+    // left, and always before anything acts on the list.
+    recalculo_ = new QTimer(this);
+    recalculo_->setSingleShot(true);
+    recalculo_->setInterval(300);
+    connect(recalculo_, &QTimer::timeout, this, [this] { GenerarReporte(); });
+    connect(dtpFecha, &QDateEdit::dateChanged, recalculo_, qOverload<>(&QTimer::start));
+    connect(dtpFecha->calendarWidget(), &QCalendarWidget::clicked, this, [this] { ponerAlDia(); });
+    connect(dtpFecha, &QDateEdit::editingFinished, this, [this] { ponerAlDia(); });
     for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde}) connect(r, &QRadioButton::clicked, this, [this] { GenerarReporte(); });
     connect(butAnterior, &QPushButton::clicked, this, &TFInformeTratamientos::butAnteriorClick);
     connect(butSiguiente, &QPushButton::clicked, this, &TFInformeTratamientos::butSiguienteClick);
@@ -139,20 +155,40 @@ FiltrosInforme TFInformeTratamientos::filtros() const
 
 void TFInformeTratamientos::GenerarReporte()
 {
+    recalculo_->stop();
+    const Marca antes = marcaActual();
     CursorEspera espera;
     Intentar(this, [&] {
         lineas_ = ubrenova::GenerarReporte(Sesion::db(), Sesion::estado(), dtpFecha->date(), turno(), filtros());
     });
-    mostrarLineas();
+    mostrarLineas(antes);
 }
 
 void TFInformeTratamientos::AplicarFiltros()
 {
+    const Marca antes = marcaActual();
     ubrenova::AplicarFiltros(lineas_, filtros());
-    mostrarLineas();
+    mostrarLineas(antes);
 }
 
-void TFInformeTratamientos::mostrarLineas()
+bool TFInformeTratamientos::ponerAlDia()
+{
+    if (!recalculo_->isActive()) return false;
+    GenerarReporte();
+    return true;
+}
+
+TFInformeTratamientos::Marca TFInformeTratamientos::marcaActual() const
+{
+    const int f = dbgTratamientos->filaActual();
+    if (f < 0) return {};
+    return {vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID")), vtInforme->valor(f, QStringLiteral("RP")).toString(),
+            true};
+}
+
+// The recomputed list stays on the case the user was on (an until-discharge line by its case),
+// else on a plain line of the same cow, else on its first line.
+void TFInformeTratamientos::mostrarLineas(const Marca& antes)
 {
     QList<QVariantList> filas;
     for (const LineaInforme& l : lineas_)
@@ -160,7 +196,21 @@ void TFInformeTratamientos::mostrarLineas()
                       l.tipo, l.resultadoCultivo, l.bacteria, l.enfermedad});
     vtInforme->reemplazar(filas);
     const QList<int> visibles = dbgTratamientos->filasVisibles();
-    dbgTratamientos->irAFila(visibles.isEmpty() ? -1 : visibles.first());
+    int fila = -1;
+    if (antes.hay) {
+        for (int f : visibles) {
+            const QVariant caso = vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"));
+            const bool mismo = tieneCaso(antes.caso)
+                                   ? tieneCaso(caso) && caso.toLongLong() == antes.caso.toLongLong()
+                                   : !tieneCaso(caso) && vtInforme->valor(f, QStringLiteral("RP")).toString() == antes.rp;
+            if (mismo) {
+                fila = f;
+                break;
+            }
+        }
+    }
+    if (fila < 0 && !visibles.isEmpty()) fila = visibles.first();
+    dbgTratamientos->irAFila(fila);
     vtInformeAfterScroll();
 }
 
@@ -195,29 +245,41 @@ void TFInformeTratamientos::butSiguienteClick()
 // shows more lines (unchecking, or checking the second one) computes it again.
 void TFInformeTratamientos::chkAplicarClick()
 {
+    ponerAlDia();
     if (chkAplicar->isChecked() && !chkAlta->isChecked()) AplicarFiltros();
     else GenerarReporte();
 }
 
 void TFInformeTratamientos::chkAltaClick()
 {
+    ponerAlDia();
     if (chkAlta->isChecked() && !chkAplicar->isChecked()) AplicarFiltros();
     else GenerarReporte();
 }
 
 void TFInformeTratamientos::chkCETClick()
 {
+    ponerAlDia();
     if (chkCET->isChecked()) AplicarFiltros();
     else GenerarReporte();
 }
 
 void TFInformeTratamientos::butAltaClick()
 {
+    // A date change still waiting is applied first; when the chosen case is not on the new date's
+    // list, nothing is discharged and the user is told to choose again on that list.
+    const QVariant elegido = marcaActual().caso;
+    if (ponerAlDia() && marcaActual().caso != elegido) {
+        Dialogs::Informacion(this, QStringLiteral("La lista cambió al %1: elija de nuevo la vaca a dar de alta.")
+                                       .arg(TextoFecha(dtpFecha->date(), QStringLiteral("dd/mm/yyyy"))));
+        return;
+    }
     const int f = dbgTratamientos->filaActual();
     if (f < 0) return;
     const QVariant id = vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"));
-    if (id.isNull() || id.toLongLong() == 0) return;
-    if (!ConfirmarSiNo(this, QStringLiteral("¿Confirma el alta del descarte?"))) return;
+    if (!tieneCaso(id)) return;
+    const QString rp = vtInforme->valor(f, QStringLiteral("RP")).toString();
+    if (!ConfirmarSiNo(this, QStringLiteral("¿Confirma el alta del descarte de la vaca RP %1?").arg(rp))) return;
     // The list keeps its text until the next computation. The confirmed line shows any earlier
     // discharge in its "Alta" column, so the new one replaces it.
     Intentar(this, [&] {
@@ -275,6 +337,7 @@ reporte::Plantilla TFInformeTratamientos::plantilla(bool completo) const
 
 void TFInformeTratamientos::reporte(bool completo)
 {
+    ponerAlDia();
     const Estado estado = Sesion::estado();
     const QString t = turno();
     reporte::Variables v;
@@ -289,6 +352,7 @@ void TFInformeTratamientos::reporte(bool completo)
 
 void TFInformeTratamientos::exportar()
 {
+    ponerAlDia();
     ExportaExcel2(this, *dbgTratamientos, QStringLiteral("Informe tratamientos.xlsx"), QStringLiteral("Informe de tratamientos"));
 }
 

@@ -8,6 +8,7 @@ class QCheckBox;
 class QDateEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace ubrenova::ui {
 
@@ -59,10 +60,21 @@ public:
     reporte::Plantilla plantilla(bool completo) const;
 
 private:
-    void mostrarLineas();
+    // The line the user is on, to find it again in a recomputed list.
+    struct Marca
+    {
+        QVariant caso; // ProtocoloXMastitisID of an until-discharge line
+        QString rp;
+        bool hay = false;
+    };
+    Marca marcaActual() const;
+    void mostrarLineas(const Marca& antes);
     void vtInformeAfterScroll();
+    // Recomputes now when a date change is still waiting; true when it did.
+    bool ponerAlDia();
     FiltrosInforme filtros() const;
     QList<LineaInforme> lineas_;
+    QTimer* recalculo_ = nullptr; // a date change typed, stepped or wheeled, applied after a pause
 };
 
 // "Informe Tratamientos" of the case-entry window: the list for that date and shift, in the open

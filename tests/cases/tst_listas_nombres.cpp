@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace ubrenova;
 using namespace ubrenova::ui;
@@ -15,6 +16,40 @@ class TstListasNombres : public QObject
     Q_OBJECT
 
 private slots:
+    // A name written while the window is open (from case entry or another window) shows at once;
+    // a double click on it opens "Modificar".
+    void cambiosYDobleClic_data()
+    {
+        QTest::addColumn<bool>("bacterias");
+        QTest::newRow("bacterias") << true;
+        QTest::newRow("enfermedades") << false;
+    }
+    void cambiosYDobleClic()
+    {
+        QFETCH(bool, bacterias);
+        EntornoGui g;
+        TFListaNombres* v = bacterias ? static_cast<TFListaNombres*>(EjecutaForm<TFBacterias>()) : EjecutaForm<TFEnfermedades>();
+        const ListaNombres& lista = bacterias ? ListaBacterias() : ListaEnfermedades();
+        QApplication::processEvents();
+        const qint64 id = AgregarNombre(g.db(), lista, QStringLiteral("Aaa nueva"));
+        QVERIFY(v->tabla()->localizar(QStringLiteral("ID"), id) >= 0);
+        v->refrescar(QStringLiteral("ID"), id);
+        AlAbrirModal<TFCargaNombre>([](TFCargaNombre* d) {
+            QCOMPARE(d->edtNombre->text(), QStringLiteral("Aaa nueva"));
+            d->edtNombre->setText(QStringLiteral("Aaa renombrada"));
+            d->butAceptar->click();
+        });
+        QTableView* vista = v->grilla()->vista();
+        // A double click is a click followed by the second press.
+        const QPoint fila = vista->visualRect(vista->currentIndex()).center();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, fila);
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, fila);
+        const QList<EntradaNombre> nombres = LeerLista(g.db(), lista);
+        QVERIFY(std::any_of(nombres.begin(), nombres.end(),
+                            [&](const EntradaNombre& e) { return e.id == id && e.nombre == QStringLiteral("Aaa renombrada"); }));
+        QCOMPARE(v->actual(QStringLiteral("Nombre")).toString(), QStringLiteral("Aaa renombrada"));
+    }
+
     void bacterias()
     {
         EntornoGui g;

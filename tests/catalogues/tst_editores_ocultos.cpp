@@ -19,6 +19,8 @@ class TstEditoresOcultos : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
     void menusOcultosAbrenSusVentanas()
     {
         EntornoGui g;
@@ -76,6 +78,64 @@ private slots:
         QVERIFY(t);
         QCOMPARE(t->etiqueta(), QStringLiteral("Pomito x 3"));
         QVERIFY(t->dosis.isNull());
+    }
+
+    void validacionDeTratamiento_data()
+    {
+        QTest::addColumn<QString>("cantidad");
+        QTest::addColumn<QString>("frecuencia");
+        QTest::addColumn<QString>("dosis");
+        QTest::addColumn<QString>("descarte");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("válido") << "2" << "2" << "2,5" << "4" << "";
+        QTest::newRow("cantidad con decimales") << "1,5" << "1" << "10" << "4" << "";
+        QTest::newRow("cantidad en letras") << "dos" << "2" << "10" << "4" << "La cantidad debe ser un número mayor que cero.";
+        QTest::newRow("frecuencia en letras") << "2" << "x" << "10" << "4"
+                                              << "La frecuencia debe ser un número de turnos, mínimo 1.";
+        QTest::newRow("frecuencia 0") << "2" << "0" << "10" << "4" << "La frecuencia debe ser un número de turnos, mínimo 1.";
+        QTest::newRow("dosis en letras") << "2" << "2" << "diez" << "4" << "La dosis debe ser un número mayor que cero.";
+        QTest::newRow("descarte 3,5") << "2" << "2" << "10" << "3,5" << "El descarte debe ser un número entero, sin decimales.";
+        QTest::newRow("descarte en letras") << "2" << "2" << "10" << "tres"
+                                            << "El descarte debe ser un número entero, sin decimales.";
+        QTest::newRow("descarte vacío") << "2" << "2" << "10" << " " << "Debe cargar el descarte.";
+    }
+    void validacionDeTratamiento()
+    {
+        QFETCH(QString, cantidad);
+        QFETCH(QString, frecuencia);
+        QFETCH(QString, dosis);
+        QFETCH(QString, descarte);
+        QFETCH(QString, mensaje);
+        TratamientoTecleado t{1, cantidad, frecuencia, dosis, descarte};
+        const std::optional<ErrorTratamiento> e = ValidarTratamientoSuelto(t);
+        QCOMPARE(e ? e->mensaje : QString(), mensaje);
+        // Inputs the product's type locks are not checked.
+        t.cantidadHabilitada = t.frecuenciaHabilitada = t.dosisHabilitada = false;
+        t.descarte = QStringLiteral("4");
+        QVERIFY(!ValidarTratamientoSuelto(t));
+    }
+
+    void dialogoRechazaDescarteConDecimales()
+    {
+        EntornoGui g;
+        auto* v = EjecutaForm<TFTratamientos>();
+        const qint64 iny = ubrenova::AgregarProducto(g.db(), QStringLiteral("Iny"), QStringLiteral("Inyectable"));
+        const int antes = v->tabla()->filas();
+        AlAbrirModal<TFCargaTratamientos>([&](TFCargaTratamientos* d) {
+            d->elegirProducto(iny);
+            QTest::keyClicks(d->edtCantidad, QStringLiteral("3"));
+            QTest::keyClicks(d->edtFrecuencia, QStringLiteral("2"));
+            QTest::keyClicks(d->edtDosis, QStringLiteral("10"));
+            QTest::keyClicks(d->edtDescarte, QStringLiteral("3,5"));
+            d->butAceptar->click();
+            QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("El descarte debe ser un número entero, sin decimales.")});
+            QVERIFY(d->isVisible());
+        });
+        v->butAgregar->click();
+        QCOMPARE(v->tabla()->filas(), antes);
+        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM Tratamientos WHERE TratamientoProductoID = ?"), {iny})
+                     .toInt(),
+                 0);
     }
 
     void protocoloDeTresTratamientos()

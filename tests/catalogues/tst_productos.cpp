@@ -1,12 +1,15 @@
 #include "catalogues/Productos.h"
 #include "catalogues/UCargaProductos.h"
 #include "catalogues/UProductos.h"
+#include "catalogues/UProtocolos2.h"
+#include "catalogues/UTratamientos.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 using namespace ubrenova;
 using namespace ubrenova::ui;
@@ -59,6 +62,40 @@ private slots:
         });
         v->butModificar->click();
         QCOMPARE(LeerProducto(g.db(), id.toLongLong())->tipo, QStringLiteral("Descarte"));
+    }
+
+    // A double click on a product opens "Modificar"; the new name reaches the protocol and treatment
+    // lists open in other windows, and a product added elsewhere reaches the open product list.
+    void dobleClicYCambiosEnVentanasAbiertas()
+    {
+        EntornoGui g;
+        const qint64 pomo = ubrenova::AgregarProducto(g.db(), QStringLiteral("Mastitar"), QStringLiteral("Pomo"));
+        const qint64 t = ubrenova::prueba::AgregarTratamiento(g.db(), pomo, 3, 1, 2, 4);
+        const qint64 protocolo = AgregarProtocolo(g.db(), QStringLiteral("Tres pomos"), true, t);
+        auto* protocolos = EjecutaForm<TFProtocolos2>();
+        auto* tratamientos = EjecutaForm<TFTratamientos>();
+        auto* productos = EjecutaForm<TFProductos>();
+        QApplication::processEvents();
+        productos->refrescar(QStringLiteral("ProductoID"), pomo);
+        AlAbrirModal<TFCargaProductos>([](TFCargaProductos* d) {
+            QCOMPARE(d->edtNombre->text(), QStringLiteral("Mastitar"));
+            d->edtNombre->setText(QStringLiteral("Mastitar Plus"));
+            d->butAceptar->click();
+        });
+        QTableView* vista = productos->grilla()->vista();
+        // A double click is a click followed by the second press.
+        const QPoint fila = vista->visualRect(vista->currentIndex()).center();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, fila);
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, fila);
+        QCOMPARE(LeerProducto(g.db(), pomo)->nombre, QStringLiteral("Mastitar Plus"));
+        const int fp = protocolos->tabla()->localizar(QStringLiteral("ProtocoloID"), protocolo);
+        QCOMPARE(protocolos->tabla()->valor(fp, QStringLiteral("CNombre")).toString(), QStringLiteral("Mastitar Plus"));
+        const int ft = tratamientos->tabla()->localizar(QStringLiteral("TratamientoID"), t);
+        QCOMPARE(tratamientos->tabla()->valor(ft, QStringLiteral("LProducto")).toString(), QStringLiteral("Mastitar Plus"));
+
+        const qint64 nuevo = ubrenova::AgregarProducto(g.db(), QStringLiteral("Nuevo"), QStringLiteral("Inyectable"));
+        QVERIFY(productos->tabla()->localizar(QStringLiteral("ProductoID"), nuevo) >= 0);
+        QCOMPARE(productos->actual(QStringLiteral("ProductoID")).toLongLong(), pomo); // the current row stays
     }
 
     void borrarConProtecciones()

@@ -60,7 +60,10 @@ private slots:
         QTest::newRow("intervalo vacío") << "" << "4" << "Debe cargar el intervalo, mínímo 1 turno.";
         QTest::newRow("intervalo 0") << "0" << "4" << "Debe cargar el intervalo, mínímo 1 turno.";
         QTest::newRow("descarte 0") << "2" << "0" << "Debe cargar el descarte, mínimo 1 turno.";
-        QTest::newRow("00 pasa") << "00" << "00" << "";
+        // Any way of writing zero is zero: the case would get no line on the treatment list.
+        QTest::newRow("intervalo 00") << "00" << "4" << "Debe cargar el intervalo, mínímo 1 turno.";
+        QTest::newRow("descarte 000") << "2" << "000" << "Debe cargar el descarte, mínimo 1 turno.";
+        QTest::newRow("01 pasa") << "01" << "01" << "";
     }
     void validaciones()
     {
@@ -139,6 +142,28 @@ private slots:
         QVERIFY(!q.next());
         QCOMPARE(nombreVisible(g.db(), id), QStringLiteral("1 pomo Mastitar"));
         QCOMPARE(v->actual(QStringLiteral("ProtocoloID")).toLongLong(), id);
+    }
+
+    void intervaloCeroEnAgregar()
+    {
+        EntornoGui g;
+        const qint64 iny = ubrenova::AgregarProducto(g.db(), QStringLiteral("Inyecto"), QStringLiteral("Inyectable"));
+        auto* v = EjecutaForm<TFProtocolos2>();
+        const int protocolos = contar(g.db(), QStringLiteral("Protocolos"));
+        const int tratamientos = contar(g.db(), QStringLiteral("Tratamientos"));
+        agregarPorVentana(v, true, [&](TFCargaProtocolos2& e) {
+            e.elegirProducto1(iny);
+            QTest::keyClicks(e.edtCantidad1, QStringLiteral("3"));
+            QTest::keyClicks(e.edtFrecuencia1, QStringLiteral("00"));
+            QTest::keyClicks(e.edtDosis1, QStringLiteral("10"));
+            QTest::keyClicks(e.edtDescarte1, QStringLiteral("4"));
+            e.butAceptar->click();
+            QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe cargar el intervalo, mínímo 1 turno."));
+            QVERIFY(e.isVisible());
+            QCOMPARE(e.focusWidget(), e.edtFrecuencia1);
+        });
+        QCOMPARE(contar(g.db(), QStringLiteral("Protocolos")), protocolos);
+        QCOMPARE(contar(g.db(), QStringLiteral("Tratamientos")), tratamientos);
     }
 
     void protocoloConSegundoProducto()

@@ -97,6 +97,39 @@ private slots:
         QCOMPARE(fila(db, QStringLiteral("vDescartes"), id).value(QStringLiteral("Descarte")).toDouble(), 90.0);
     }
 
+    // An interval stored below one shift (an old file's 0 or an empty one) counts as one: the
+    // discharge day is the one of an interval of 1, never earlier than the last application.
+    void intervaloMenorQueUno_data()
+    {
+        QTest::addColumn<QVariant>("intervalo");
+        QTest::newRow("cero") << QVariant(0);
+        QTest::newRow("vacío") << QVariant(QMetaType(QMetaType::Int));
+        QTest::newRow("negativo") << QVariant(-2);
+    }
+
+    void intervaloMenorQueUno()
+    {
+        QFETCH(QVariant, intervalo);
+        BaseTemporal b;
+        const Database& db = b.db;
+        const qint64 uno = ProtocoloPomo(db, QStringLiteral("Pomo"), 3, 1, 4);
+        const qint64 raro = ProtocoloPomo(db, QStringLiteral("Otro"), 3, 1, 4);
+        EjecutarConsulta(db, QStringLiteral("UPDATE Tratamientos SET TratamientoFrecuencia = ? WHERE TratamientoID = "
+                                            "(SELECT TratamientoXProtocoloTratamientoID FROM TratamientosXProtocolo "
+                                            "WHERE TratamientoXProtocoloProtocoloID = ?)"),
+                         {intervalo, raro});
+        const qint64 vaca = AgregarVaca(db, QStringLiteral("10"));
+        CasoPrueba c{vaca, dia(0)};
+        c.di = true;
+        c.protocolo = uno;
+        const QVariantMap esperado = fila(db, QStringLiteral("vHistorial"), AgregarCaso(db, c));
+        c.protocolo = raro;
+        const QVariantMap h = fila(db, QStringLiteral("vHistorial"), AgregarCaso(db, c));
+        for (const char* columna : {"Descarte", "FechaAlta", "FechaFinTratamiento", "Duracion1"})
+            QCOMPARE(h.value(QString::fromLatin1(columna)), esperado.value(QString::fromLatin1(columna)));
+        QCOMPARE(FechaDe(h.value(QStringLiteral("FechaAlta"))), dia(3));
+    }
+
     void segundoTratamientoMasLargo()
     {
         BaseTemporal b;

@@ -78,6 +78,31 @@ private slots:
         QVERIFY(l.protocoloXMastitisID.isNull());
     }
 
+    // An interval below one shift, written by an older program or by hand, is read as one: the
+    // cow keeps every line of her treatment.
+    void intervaloGuardadoMenorQueUno_data()
+    {
+        QTest::addColumn<QVariant>("intervalo");
+        QTest::newRow("0") << QVariant(0);
+        QTest::newRow("vacío") << QVariant(QMetaType(QMetaType::Int));
+        QTest::newRow("negativo") << QVariant(-2);
+        QTest::newRow("0,4") << QVariant(0.4);
+    }
+    void intervaloGuardadoMenorQueUno()
+    {
+        QFETCH(QVariant, intervalo);
+        BaseTemporal b;
+        const qint64 t = tratamiento(b.db, QStringLiteral("Mastitar"), QStringLiteral("Pomo"), 3, 1, intervalo, 2);
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("105")), 0, AgregarProtocolo(b.db, QStringLiteral("P"), true, t));
+        const QString aplicar = QStringLiteral("105|Aplicar (%1º) Mastitar cuarto DI");
+        QCOMPARE(lineas(b.db, 0, "M"), QStringList{aplicar.arg(1)});
+        QCOMPARE(lineas(b.db, 0, "T"), QStringList{aplicar.arg(2)});
+        QCOMPARE(lineas(b.db, 1, "M"), QStringList{aplicar.arg(3)});
+        QCOMPARE(lineas(b.db, 1, "T"), QStringList{QStringLiteral("105|Descarte de leche DI")});
+        QCOMPARE(lineas(b.db, 2, "M"), QStringList{QStringLiteral("105|Verificar para dar el ALTA DI")});
+        QCOMPARE(lineas(b.db, 2, "T"), QStringList());
+    }
+
     void verificarConOtroTratamientoEnCurso()
     {
         BaseTemporal b;

@@ -39,7 +39,11 @@ private slots:
         QTest::newRow("1x1 n1") << 0 << 2 << 1 << 1 << 3 << kDescarte;
         QTest::newRow("1x1 n2") << 1 << 1 << 1 << 1 << 3 << kDescarte;
         QTest::newRow("1x1 n3") << 1 << 2 << 1 << 1 << 3 << kVerificar;
-        QTest::newRow("sin intervalo") << 0 << 1 << 3 << 0 << 4 << 0;
+        // An interval below one shift is taken as one: the cow keeps all her lines.
+        QTest::newRow("intervalo 0 n0") << 0 << 1 << 3 << 0 << 4 << 1;
+        QTest::newRow("intervalo 0 n1") << 0 << 2 << 3 << 0 << 4 << 2;
+        QTest::newRow("intervalo -1 n3") << 1 << 2 << 3 << -1 << 4 << kDescarte;
+        QTest::newRow("intervalo 0 n6") << 3 << 1 << 3 << 0 << 4 << kVerificar;
     }
     void numeroAplicacion()
     {

@@ -2,6 +2,7 @@
 #include "cases/UCargarVacas.h"
 #include "cases/ControlesCaso.h"
 #include "data/Estado.h"
+#include "data/SqlValues.h"
 #include "platform/DataGrid.h"
 #include "platform/report/VistaPrevia.h"
 #include "schedule/UInformeTratamientos.h"
@@ -21,6 +22,20 @@ using namespace ubrenova::ui;
 using namespace ubrenova::prueba;
 
 namespace {
+
+// A click on the picker's text at `x` pixels from its left edge, as the user puts the cursor there.
+void clicEnFecha(QDateEdit* selector, int x)
+{
+    QLineEdit* texto = selector->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(x, texto->height() / 2));
+}
+
+QStringList lineasDelDia(const Database& db, const QDate& fecha, const QString& turno)
+{
+    QStringList r;
+    for (const LineaInforme& l : ubrenova::GenerarReporte(db, LeerEstado(db), fecha, turno)) r << l.rp + QLatin1Char('|') + l.detalle;
+    return r;
+}
 
 QStringList detalles(TFInformeTratamientos* v)
 {
@@ -142,11 +157,100 @@ private slots:
         v->dbgTratamientos->irAFila(2);
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->butAlta->click();
-        QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("¿Confirma el alta del descarte?"));
+        QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("¿Confirma el alta del descarte de la vaca RP 3?"));
         QCOMPARE(Dialogs::Mostrados().last().botones, QStringList({"Sí", "No"}));
         QCOMPARE(detalles(v).size(), 3);
         v->GenerarReporte();
         QCOMPARE(detalles(v).size(), 2);
+    }
+
+    // The date is typed as people write it, with or without separators, after a click on the day.
+    void fechaTecleada_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QDate>("fecha");
+        QTest::newRow("con barras") << "13/12/2026" << QDate(2026, 12, 13);
+        QTest::newRow("sólo dígitos") << "13122026" << QDate(2026, 12, 13);
+        QTest::newRow("día y mes de una cifra") << "5/3/2027" << QDate(2027, 3, 5);
+        QTest::newRow("con ceros") << "01/02/2024" << QDate(2024, 2, 1);
+    }
+    void fechaTecleada()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(QDate, fecha);
+        EntornoGui g;
+        auto* v = EjecutaForm<TFInformeTratamientos>();
+        v->fijar(QDate(2026, 11, 5), QStringLiteral("M"));
+        QApplication::processEvents();
+        clicEnFecha(v->dtpFecha, 4);
+        QTest::keyClicks(v->dtpFecha, tecleado);
+        QCOMPARE(v->dtpFecha->date(), fecha);
+        // With the cursor put back at the start of the picker, typing works as well.
+        v->fijar(QDate(2026, 11, 5), QStringLiteral("M"));
+        QTest::keyClick(v->dtpFecha, Qt::Key_Home);
+        QTest::keyClicks(v->dtpFecha, tecleado);
+        QCOMPARE(v->dtpFecha->date(), fecha);
+    }
+
+    // The date changed from the keyboard and "Alta" pressed at once: the list is the new date's,
+    // still on the chosen case, and the question names the cow.
+    void fechaCambiadaAntesDeAlta()
+    {
+        EntornoGui g;
+        const qint64 pomo = ProtocoloPomo(g.db(), QStringLiteral("L"), 3, 2, 4);
+        const auto caso = [&](const char* rp, int d, qint64 prot) {
+            CasoPrueba c(AgregarVaca(g.db(), QString::fromLatin1(rp)), dia(d));
+            c.di = true;
+            c.protocolo = prot;
+            return AgregarCaso(g.db(), c);
+        };
+        caso("100", 0, pomo);
+        caso("105", 1, pomo); // listed from the next day on, above 108
+        const qint64 c108 = caso("108", 0, ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")));
+        auto* v = EjecutaForm<TFInformeTratamientos>();
+        v->fijar(dia(0), QStringLiteral("M"));
+        v->GenerarReporte();
+        QApplication::processEvents();
+        QCOMPARE(detalles(v), QStringList({"100|Aplicar (1º) L cuarto DI", "108|Descarte hasta ALTA DI"}));
+        v->dbgTratamientos->irAFila(v->vtInforme->localizar(QStringLiteral("RP"), QStringLiteral("108")));
+        const auto alta = [&] {
+            return FechaDe(ValorUnico(g.db(), QStringLiteral("SELECT ProtocoloXMastitisAltaManual FROM ProtocolosXMastitis "
+                                                             "WHERE ProtocoloXMastitisMastitisID = ?"),
+                                      {c108}));
+        };
+
+        // A day typed on which the chosen case is not listed: "Alta" discharges nothing and says why.
+        clicEnFecha(v->dtpFecha, 4);
+        QTest::keyClicks(v->dtpFecha, dia(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        v->butAlta->click();
+        QCOMPARE(detalles(v), QStringList());
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("La lista cambió al %1: elija de nuevo la vaca a dar de alta.")
+                                                    .arg(dia(-1).toString(QStringLiteral("dd/MM/yyyy")))});
+        QVERIFY(!alta().isValid());
+        Dialogs::OlvidarMostrados();
+        v->fijar(dia(0), QStringLiteral("M"));
+        v->GenerarReporte();
+        v->dbgTratamientos->irAFila(v->vtInforme->localizar(QStringLiteral("RP"), QStringLiteral("108")));
+
+        // An arrow key on the day rebuilds the list, without leaving the picker.
+        clicEnFecha(v->dtpFecha, 4);
+        QTest::keyClick(v->dtpFecha, Qt::Key_Up);
+        QCOMPARE(v->dtpFecha->date(), dia(1));
+        QTRY_COMPARE(detalles(v), lineasDelDia(g.db(), dia(1), QStringLiteral("M")));
+        QVERIFY(v->dtpFecha->hasFocus());
+        QCOMPARE(v->vtInforme->valor(v->dbgTratamientos->filaActual(), QStringLiteral("RP")).toString(), QStringLiteral("108"));
+
+        // A date typed and "Alta" clicked straight away.
+        const QStringList delDia2 = lineasDelDia(g.db(), dia(2), QStringLiteral("M"));
+        clicEnFecha(v->dtpFecha, 4);
+        QTest::keyClicks(v->dtpFecha, dia(2).toString(QStringLiteral("dd/MM/yyyy")));
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        QTest::mouseClick(v->butAlta, Qt::LeftButton);
+        QCOMPARE(detalles(v), delDia2);
+        QCOMPARE(detalles(v).size(), 3);
+        QCOMPARE(v->vtInforme->valor(v->dbgTratamientos->filaActual(), QStringLiteral("RP")).toString(), QStringLiteral("108"));
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("¿Confirma el alta del descarte de la vaca RP 108?")});
+        QCOMPARE(alta(), dia(2));
     }
 
     void reportes()

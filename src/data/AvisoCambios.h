@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+namespace ubrenova {
+
+// The look-up lists that several windows show at once.
+enum class Catalogo { Vacas, Productos, Protocolos, Bacterias, Enfermedades };
+
+// Tells every open window that a look-up list changed, so each reloads what it shows instead of
+// offering stale entries (a cow created in one window must be known to the others at once).
+// Raised by the core after a successful write; windows connect to `cambio`.
+class AvisoCambios : public QObject
+{
+    Q_OBJECT
+
+public:
+    static AvisoCambios& instancia();
+
+signals:
+    void cambio(ubrenova::Catalogo catalogo);
+};
+
+inline void AvisarCambio(Catalogo catalogo) { emit AvisoCambios::instancia().cambio(catalogo); }
+
+} // namespace ubrenova
