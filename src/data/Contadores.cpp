@@ -28,14 +28,17 @@ int ventana(bool b14) { return b14 ? 15 : 22; }
 
 const QString kColumnasContadores = QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, ProtocoloNombre");
 
+// A case without a discharge day counts from its own day on: a case recorded later never changes
+// the figures of an earlier day. (The unary plus keeps SQLite from walking the case-date index for
+// that term, which is slower than the single pass over the history it makes anyway.)
 const QString kVacasEnTratamiento = QStringLiteral(
     "SELECT COUNT(*) AS Vacas FROM (SELECT DISTINCT RPRP FROM vHistorial WHERE "
     "(? BETWEEN MastitisFecha AND FechaAlta AND Cuartos <> '') OR "
     "(ProtocoloNombre = 'Descarte permanente' AND Cuartos <> '' AND ? BETWEEN MastitisFecha "
-    "AND FechaAlta) OR FechaAlta IS NULL)");
+    "AND FechaAlta) OR (FechaAlta IS NULL AND +MastitisFecha <= ?))");
 
-// The OR of the last sub-query binds looser than its ANDs: any case without a discharge day keeps
-// its cow out.
+// Besides a case or a discharge in the look-back window, a case without a discharge day keeps its
+// cow out, when it is dated before the period (a later one is no past of the period).
 const QString kNuevosCasos = QStringLiteral(
     "SELECT RPRP AS RP, MIN(MastitisFecha) AS Fecha FROM vHistorial "
     "WHERE MastitisFecha BETWEEN ? AND ? AND Cuartos <> '' "
@@ -44,7 +47,8 @@ const QString kNuevosCasos = QStringLiteral(
     "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
     "AND MastitisFecha BETWEEN ? AND ?) "
     "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE ProtocoloNombre = "
-    "'Descarte permanente' AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR FechaAlta IS NULL) "
+    "'Descarte permanente' AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR (FechaAlta IS NULL "
+    "AND MastitisFecha < ?)) "
     "GROUP BY RPRP ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) + QStringLiteral(", RPRP");
 
 const QString kDescontarSanas = QStringLiteral(
@@ -54,14 +58,14 @@ const QString kDescontarSanas = QStringLiteral(
 
 int vacasEnTratamiento(const Database& db, const QString& prefijo, const QDate& fecha)
 {
-    return ValorUnico(db, prefijo + kVacasEnTratamiento, {Dia(fecha), Dia(fecha)}).toInt();
+    return ValorUnico(db, prefijo + kVacasEnTratamiento, {Dia(fecha), Dia(fecha), Dia(fecha)}).toInt();
 }
 
 QList<NuevoCaso> nuevosCasos(const Database& db, const QString& prefijo, const QDate& desde, const QDate& hasta, bool b14)
 {
     const QVariant l = Dia(desde.addDays(-ventana(b14)));
     const QVariant u = Dia(desde.addDays(-1));
-    QSqlQuery q = AbrirConsulta(db, prefijo + kNuevosCasos, {Dia(desde), Dia(hasta), l, u, l, u, l, u});
+    QSqlQuery q = AbrirConsulta(db, prefijo + kNuevosCasos, {Dia(desde), Dia(hasta), l, u, l, u, l, u, Dia(desde)});
     QList<NuevoCaso> casos;
     while (q.next()) casos.append({q.value(0).toString(), FechaDe(q.value(1))});
     return casos;

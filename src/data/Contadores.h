@@ -13,7 +13,7 @@ class Database;
 bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, double turno);
 
 // Cows in treatment on a day: a quarter case whose span from case day to discharge day contains the
-// day, or any case without a discharge day.
+// day, or a case without a discharge day dated on or before the day.
 int VacasEnTratamiento(const Database& db, const QDate& fecha);
 
 struct NuevoCaso
@@ -23,8 +23,8 @@ struct NuevoCaso
 };
 
 // Cows with a quarter case in [desde, hasta] that had no quarter case, and no discharge, in the
-// look-back window (the 15 days before `desde` with b14, else 22), and no case left without a
-// discharge day. One entry per cow, ordered by RP.
+// look-back window (the 15 days before `desde` with b14, else 22), and no case dated before `desde`
+// that is left without a discharge day. One entry per cow, ordered by RP.
 QList<NuevoCaso> NuevosCasos(const Database& db, const QDate& desde, const QDate& hasta, bool b14);
 
 // Cows with a quarter case dated in the look-back window before `desde`.

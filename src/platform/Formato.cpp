@@ -1,5 +1,7 @@
 #include "platform/Formato.h"
 
+#include "data/Region.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
@@ -98,7 +100,7 @@ QString numero(double x, const QString& formato)
 QString TextoFecha(const QDate& fecha, const QString& patron)
 {
     if (!fecha.isValid()) return {};
-    if (patron.isEmpty()) return QLocale().toString(fecha, QLocale::ShortFormat);
+    if (patron.isEmpty()) return FechaCorta(fecha);
     QString p = patron;
     p.replace(QStringLiteral("mm"), QStringLiteral("MM"));
     p.replace(QLatin1Char('/'), separadorFecha());

@@ -3,15 +3,13 @@
 #include "platform/CursorEspera.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
-#include "platform/Formato.h"
+#include "platform/Planilla.h"
 #include "platform/Sesion.h"
 #include "data/Database.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <xlsxwriter.h>
 
 #include <stdexcept>
 
@@ -28,28 +26,14 @@ bool BorrarRegistroMy(QWidget* padre, bool hayFila, const std::function<void()>&
 
 void EscribirPlanilla(const QString& ruta, const DataGrid& grilla, const QString& titulo, const QString& tambo)
 {
-    const QByteArray nombre = QFile::encodeName(ruta);
-    lxw_workbook* libro = workbook_new(nombre.constData());
-    if (!libro) throw std::runtime_error("No se pudo crear el archivo de la planilla.");
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-    lxw_format* negrita = workbook_add_format(libro);
-    format_set_bold(negrita);
-    format_set_font_name(negrita, "Calibri");
-    lxw_format* normal = workbook_add_format(libro);
-    format_set_font_name(normal, "Calibri");
-    const auto escribir = [&](int fila, int columna, const QString& texto, lxw_format* f) {
-        if (texto.isEmpty()) return;
-        worksheet_write_string(hoja, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(columna),
-                               texto.toUtf8().constData(), f);
-    };
-
-    escribir(0, 0, titulo, negrita);
-    escribir(1, 0, QStringLiteral("Tambo: ") + tambo, negrita);
+    EscritorPlanilla planilla(ruta);
+    planilla.escribir(0, 0, titulo, QString(), true);
+    planilla.escribir(1, 0, QStringLiteral("Tambo: ") + tambo, QString(), true);
     const QList<ColumnaGrilla>& columnas = grilla.columnas();
     for (int c = 0; c < columnas.size(); ++c) {
         const ColumnaGrilla& col = columnas.at(c);
         if (!col.visible) continue;
-        escribir(2, c, col.banda.isEmpty() ? col.titulo : col.banda + QLatin1Char(' ') + col.titulo, negrita);
+        planilla.escribir(2, c, col.banda.isEmpty() ? col.titulo : col.banda + QLatin1Char(' ') + col.titulo, QString(), true);
     }
     int fila = 3;
     const MemTable* tabla = grilla.tabla();
@@ -57,12 +41,12 @@ void EscribirPlanilla(const QString& ruta, const DataGrid& grilla, const QString
         for (int c = 0; c < columnas.size(); ++c) {
             const ColumnaGrilla& col = columnas.at(c);
             if (!col.visible) continue;
-            // The value's own text, not the grid's display format.
-            escribir(fila, c, FormatoValor(tabla->valor(f, col.campo)), normal);
+            // Numbers and days as such, shown with the grid's display format.
+            planilla.escribir(fila, c, tabla->valor(f, col.campo), col.formato);
         }
         ++fila;
     }
-    if (workbook_close(libro) != LXW_NO_ERROR) throw std::runtime_error("No se pudo escribir el archivo de la planilla.");
+    planilla.cerrar();
 }
 
 void ExportaExcel2(QWidget* padre, const DataGrid& grilla, const QString& nombreArchivo, const QString& titulo)

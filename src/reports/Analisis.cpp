@@ -1,6 +1,7 @@
 #include "reports/Analisis.h"
 
 #include "data/Database.h"
+#include "data/Region.h"
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
@@ -217,10 +218,9 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
 QByteArray TextoExportacion(const QList<EventoExportacion>& eventos, const QString& separador)
 {
     QString texto;
-    const QLocale region;
+    // Four-digit years: a two-digit one may be read as 19xx by the herd-management program.
     const auto linea = [&](const EventoExportacion& e, const QString& dc305) {
-        const QStringList campos = {e.rp, e.inicio.isValid() ? region.toString(e.inicio, QLocale::ShortFormat) : QString(), e.tipo, dc305,
-                                    e.alta.isValid() ? region.toString(e.alta, QLocale::ShortFormat) : QString()};
+        const QStringList campos = {e.rp, FechaCorta(e.inicio), e.tipo, dc305, FechaCorta(e.alta)};
         texto += campos.join(separador) + QStringLiteral("\r\n");
     };
     for (const EventoExportacion& e : eventos) {

@@ -99,8 +99,39 @@ void FijarBacteria(const Database& db, qint64 mastitisId, qint64 bacteriaId)
     EjecutarConsulta(db, QStringLiteral("UPDATE Mastitis SET MastitisBacteriaID = ? WHERE MastitisID = ?"), {bacteriaId, mastitisId});
 }
 
+QString DescripcionFiltro(const FiltroHistorial& f)
+{
+    QStringList partes;
+    partes << (f.tipo == TipoProtocolo::Mastitis     ? QStringLiteral("Mastitis")
+               : f.tipo == TipoProtocolo::NoMastitis ? QStringLiteral("No mastitis")
+                                                     : QStringLiteral("Todos"));
+    if (f.masDe) partes << QStringLiteral("Más de %1 tratamientos").arg(*f.masDe);
+    if (f.ocultarBajas) partes << QStringLiteral("Ocultar bajas");
+    if (!f.rps.isEmpty()) {
+        // A long list is cut, saying how many RPs it holds.
+        constexpr int kMostrados = 20;
+        QStringList rps = f.rps.mid(0, kMostrados);
+        for (QString& rp : rps) rp = rp.trimmed();
+        QString lista = rps.join(QStringLiteral(", "));
+        if (f.rps.size() > kMostrados) lista += QStringLiteral(" y %1 más").arg(f.rps.size() - kMostrados);
+        partes << QStringLiteral("Filtro múltiple RP: ") + lista;
+    }
+    return QStringLiteral("Filtros: ") + partes.join(QStringLiteral("; "));
+}
+
+std::optional<QString> ErrorLitros(const QVariant& litros)
+{
+    if (!litros.isValid() || litros.isNull()) return std::nullopt;
+    const int tipo = litros.metaType().id();
+    const bool entero = tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::UInt ||
+                        tipo == QMetaType::ULongLong;
+    if (entero && litros.toLongLong() >= 0 && litros.toLongLong() <= kLitrosMaximos) return std::nullopt;
+    return QStringLiteral("La producción promedio debe ser un número entero de litros por día, de 0 a %1.").arg(kLitrosMaximos);
+}
+
 void FijarLitros(const Database& db, qint64 rpid, const QVariant& litros)
 {
+    if (const std::optional<QString> error = ErrorLitros(litros)) throw DbError(*error);
     EjecutarConsulta(db, QStringLiteral("UPDATE RPs SET RPLitros = ? WHERE RPID = ?"), {litros, rpid});
 }
 

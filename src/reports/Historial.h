@@ -53,7 +53,17 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
 // Each RP once, in order of first appearance.
 QStringList RPUnicos(const QList<FilaHistorial>& filas);
 
+// The filters that produced a history, in words, for the printed list: the kind of protocol,
+// "Más de", "Ocultar bajas" and the RPs of the multiple filter.
+QString DescripcionFiltro(const FiltroHistorial& f);
+
 void FijarBacteria(const Database& db, qint64 mastitisId, qint64 bacteriaId);
+
+// A cow's average daily yield: a whole number of litres from 0 to kLitrosMaximos, or empty.
+inline constexpr int kLitrosMaximos = 200;
+// Why the yield cannot be stored (a text for the user), or nothing when it can.
+std::optional<QString> ErrorLitros(const QVariant& litros);
+// Stores the yield; throws DbError with ErrorLitros' text when it is out of bounds.
 void FijarLitros(const Database& db, qint64 rpid, const QVariant& litros);
 
 } // namespace ubrenova

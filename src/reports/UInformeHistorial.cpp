@@ -7,6 +7,7 @@
 #include "platform/Formato.h"
 #include "platform/GridHelpers.h"
 #include "platform/Intentar.h"
+#include "platform/SelectorFecha.h"
 #include "platform/Sesion.h"
 #include "platform/report/Plantillas.h"
 #include "platform/report/VistaPrevia.h"
@@ -22,6 +23,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -121,15 +123,41 @@ TFCargaLitros::TFCargaLitros(const QString& rp, const QVariant& litros, QWidget*
     capa->addLayout(aceptarCancelar(this));
 }
 
+QVariant TFCargaLitros::litros() const
+{
+    const QString t = edtLitros->text().trimmed();
+    if (t.isEmpty()) return QVariant(QMetaType(QMetaType::Int));
+    bool ok = false;
+    const int n = QLocale().toInt(t, &ok);
+    return ok ? QVariant(n) : QVariant(t);
+}
+
+void TFCargaLitros::accept()
+{
+    // A value out of bounds is refused here, with the box still open to correct it.
+    if (const std::optional<QString> error = ErrorLitros(litros())) {
+        Dialogs::Mensaje(this, *error, QStringLiteral("Atención"), Dialogs::Icono::Advertencia, {Dialogs::Boton::Aceptar});
+        edtLitros->setFocus();
+        edtLitros->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
 TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
 {
     setWindowTitle(QStringLiteral("Informe Historial"));
     setObjectName(QStringLiteral("FInformeHistorial"));
     auto* capa = new QVBoxLayout(this);
+    // Two rows, so that the window fits a 1024-pixel screen.
     auto* arriba = new QHBoxLayout();
+    auto* arriba2 = new QHBoxLayout();
     dtpHasta = new QDateEdit(QDate::currentDate(), this);
     dtpDesde = new QDateEdit(QDate::currentDate().addDays(-180), this);
-    for (QDateEdit* d : {dtpDesde, dtpHasta}) d->setCalendarPopup(true);
+    for (QDateEdit* d : {dtpDesde, dtpHasta}) {
+        d->setCalendarPopup(true);
+        PrepararSelectorFecha(d);
+    }
     arriba->addWidget(new QLabel(QStringLiteral("Desde"), this));
     arriba->addWidget(dtpDesde);
     arriba->addWidget(new QLabel(QStringLiteral("Hasta"), this));
@@ -152,10 +180,12 @@ TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
     butProduccion = new QPushButton(QStringLiteral("Producción"), this);
     chkTR = new QCheckBox(QStringLiteral("Calcular tratamientos registrados"), this);
     chkBajas = new QCheckBox(QStringLiteral("Ocultar bajas"), this);
-    butBuscaRP = new QPushButton(sRP().isEmpty() ? QStringLiteral("Filtro mútiple RP") : QStringLiteral("Sacar filtro"), this);
-    for (QWidget* w : std::initializer_list<QWidget*>{butBacteria, butProduccion, chkTR, chkBajas, butBuscaRP}) arriba->addWidget(w);
+    butBuscaRP = new QPushButton(sRP().isEmpty() ? QStringLiteral("Filtro múltiple RP") : QStringLiteral("Sacar filtro"), this);
     arriba->addStretch();
+    for (QWidget* w : std::initializer_list<QWidget*>{butBacteria, butProduccion, chkTR, chkBajas, butBuscaRP}) arriba2->addWidget(w);
+    arriba2->addStretch();
     capa->addLayout(arriba);
+    capa->addLayout(arriba2);
 
     historial = new MemTable({{QStringLiteral("MastitisID"), QMetaType::LongLong},
                               {QStringLiteral("Indice"), QMetaType::Int},
@@ -222,11 +252,16 @@ TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
     connect(dtpHasta->calendarWidget(), &QCalendarWidget::clicked, this, refrescar);
     connect(dtpDesde, &QDateEdit::editingFinished, this, refrescar);
     connect(dtpHasta, &QDateEdit::editingFinished, this, refrescar);
-    for (QRadioButton* r : {rbMastitis, rbNoMastitis, rbTodos}) connect(r, &QRadioButton::clicked, this, refrescar);
-    connect(chkBajas, &QCheckBox::clicked, this, refrescar);
-    connect(chkTR, &QCheckBox::clicked, this, refrescar);
+    // The boxes react to their state, however it changes (mouse, keyboard, a screen reader); of the
+    // radio buttons only the one switched on refreshes.
+    for (QRadioButton* r : {rbMastitis, rbNoMastitis, rbTodos})
+        connect(r, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado) ActualizarHistorial();
+        });
+    connect(chkBajas, &QCheckBox::toggled, this, refrescar);
+    connect(chkTR, &QCheckBox::toggled, this, refrescar);
     connect(cmbNroTrat, &QComboBox::activated, this, refrescar);
-    connect(chkNroTrat, &QCheckBox::clicked, this, [this] {
+    connect(chkNroTrat, &QCheckBox::toggled, this, [this] {
         cmbNroTrat->setEnabled(chkNroTrat->isChecked());
         if (cmbNroTrat->currentIndex() >= 0) ActualizarHistorial();
     });
@@ -331,8 +366,7 @@ void TFInformeHistorial::butProduccionClick()
     const FilaHistorial caso = filas_.value(historial->valor(f, QStringLiteral("Indice")).toInt());
     TFCargaLitros d(caso.rp, caso.litros, this);
     if (ejecutar(d) != QDialog::Accepted) return;
-    const QString t = d.edtLitros->text().trimmed();
-    if (Intentar(this, [&] { FijarLitros(Sesion::db(), caso.rpid, t.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(t.toInt())); }))
+    if (Intentar(this, [&] { FijarLitros(Sesion::db(), caso.rpid, d.litros()); }))
         ActualizarHistorial(caso.mastitisId);
     dbgTratamientos->vista()->setFocus();
 }
@@ -356,8 +390,10 @@ void TFInformeHistorial::reporte()
     p.orientacion = QPageLayout::Landscape;
     p.margenesMm = QMarginsF(7, 10, 7, 10);
     const double ancho = AnchoUtil(p.orientacion, 7, 7);
-    Banda enc = EncabezadoEstandar(QStringLiteral("Informe Historial"), ancho, 104);
+    Banda enc = EncabezadoEstandar(QStringLiteral("Informe Historial"), ancho, 120);
     enc.textos << TextoEn(QStringLiteral("Período: [FECHA]"), 0, 48, 400, 16, 9);
+    // The filters that produced the list, so that a printed list can be read on its own.
+    enc.textos << TextoEn(QStringLiteral("[FILTROS]"), 0, 64, ancho, 16, 8);
     struct Col { const char* titulo; const char* campo; double w; Qt::Alignment a; const char* formato; };
     const Qt::Alignment izq = Qt::AlignLeft | Qt::AlignTop, der = Qt::AlignRight | Qt::AlignTop;
     const Col cols[] = {{"RP", "RPRP", 60, izq, ""},
@@ -379,21 +415,35 @@ void TFInformeHistorial::reporte()
     double x = 0;
     for (const Col& c : cols) {
         const double w = c.w > 0 ? c.w : ancho - x;
-        enc.textos << TextoEn(QString::fromUtf8(c.titulo), x, 72, w - 4, 28, 8, true, c.a);
-        Texto d = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c.campo)), x, 2, w - 4, 14, 8, false, c.a);
+        // Figures keep some room from the text that follows them.
+        const double util = w - ((c.a & Qt::AlignRight) ? 10 : 4);
+        enc.textos << TextoEn(QString::fromUtf8(c.titulo), x, 88, util, 28, 8, true, c.a);
+        Texto d = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c.campo)), x, 2, util, 14, 8, false, c.a);
         d.formato = QString::fromLatin1(c.formato);
         d.crece = c.w == 0 || QByteArray(c.campo) == "ProtocoloNombre";
         s.datos.textos << d;
         x += w;
     }
-    enc.lineas << Linea{QLineF(0, 101, ancho, 101)};
+    enc.lineas << Linea{QLineF(0, 117, ancho, 117)};
     p.encabezadoPagina = enc;
     p.secciones << s;
     Variables v;
     v.insert(QStringLiteral("FECHA"), TextoFecha(dtpDesde->date(), QStringLiteral("dd/mm/yyyy")) + QStringLiteral(" a ") +
                                           TextoFecha(dtpHasta->date(), QStringLiteral("dd/mm/yyyy")));
+    v.insert(QStringLiteral("FILTROS"), textoFiltros());
     MostrarReporte(this, p, {{QStringLiteral("frdbHistorial"), {historial, dbgTratamientos->filasVisibles()}}}, v,
                    QStringLiteral("Informe Historial"));
+}
+
+QString TFInformeHistorial::textoFiltros() const
+{
+    QString t = DescripcionFiltro(filtro());
+    // The grid's own filter row narrows the printed list too.
+    const QList<ColumnaGrilla>& columnas = dbgTratamientos->columnas();
+    for (int i = 0; i < columnas.size(); ++i)
+        if (const QLineEdit* f = dbgTratamientos->cabecera()->filtro(i); f && !f->text().trimmed().isEmpty())
+            t += QStringLiteral("; %1: %2").arg(columnas.at(i).titulo, f->text().trimmed());
+    return t;
 }
 
 void TFInformeHistorial::exportar()

@@ -55,6 +55,7 @@ public:
     void rpUnicos();
     void reporte();
     void exportar();
+    QString textoFiltros() const; // the filters in force, as the printed list states them
 
     // The multiple-RP filter lasts for the whole run, across windows.
     static QStringList& sRP();
@@ -89,6 +90,8 @@ class TFCargaLitros : public QDialog
 public:
     TFCargaLitros(const QString& rp, const QVariant& litros, QWidget* padre = nullptr);
     QLineEdit* edtLitros = nullptr;
+    QVariant litros() const; // the typed yield: a whole number, empty, or the text when it is none
+    void accept() override;  // refuses a yield out of bounds with a message
 };
 
 // The dialogs of the window about to be shown (tests fill them in).

@@ -1,12 +1,14 @@
 #include "reports/UInformePrevalencia.h"
 
 #include "data/Estado.h"
+#include "data/Region.h"
 #include "platform/CursorEspera.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Formato.h"
 #include "platform/Graficos.h"
 #include "platform/Intentar.h"
+#include "platform/SelectorFecha.h"
 #include "platform/Sesion.h"
 #include "platform/report/Plantillas.h"
 #include "platform/report/VistaPrevia.h"
@@ -28,7 +30,7 @@
 namespace ubrenova::ui {
 
 namespace {
-QString corta(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
+QString corta(const QDate& d) { return FechaCorta(d); }
 } // namespace
 
 TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
@@ -60,6 +62,7 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
     titulo(QStringLiteral("Prevalencia"), 0);
     dtpInicio = new QDateEdit(QDate::currentDate(), this);
     dtpInicio->setCalendarPopup(true);
+    PrepararSelectorFecha(dtpInicio);
     fila(QStringLiteral("Fecha inicial"), dtpInicio, 1);
     edtVO = new QLineEdit(this);
     edtVO->setValidator(new QIntValidator(0, 1000000, edtVO));
@@ -80,7 +83,7 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
     rb14 = new QRadioButton(QStringLiteral("-14 días"), this);
     rb21 = new QRadioButton(QStringLiteral("-21 días"), this);
     rb14->setChecked(true);
-    auto* ventana = new QHBoxLayout();
+    auto* ventana = new QVBoxLayout(); // one above the other, leaving the charts more width
     ventana->addWidget(rb14);
     ventana->addWidget(rb21);
     izquierda->addLayout(ventana, 9, 2);
@@ -151,8 +154,8 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
     Intentar(this, [&] { edtVO->setText(QString::number(Sesion::estado().vo)); });
     connect(dtpInicio->calendarWidget(), &QCalendarWidget::clicked, this, [this](const QDate& d) { cambiarInicio(d); });
     connect(dtpInicio, &QDateEdit::editingFinished, this, [this] { limpiarResultados(); });
-    connect(rb14, &QRadioButton::clicked, this, &TFInformePrevalencia::limpiarResultados);
-    connect(rb21, &QRadioButton::clicked, this, &TFInformePrevalencia::limpiarResultados);
+    // Any change of the look-back window, whether by mouse, keyboard or a screen reader.
+    connect(rb14, &QRadioButton::toggled, this, &TFInformePrevalencia::limpiarResultados);
     // The cows in milk are a farm setting: saved as they are typed.
     connect(edtVO, &QLineEdit::textChanged, this, [this](const QString& t) {
         Intentar(this, [&] { GuardarVO(Sesion::db(), t.trimmed().toInt()); });
@@ -179,6 +182,7 @@ void TFInformePrevalencia::limpiarResultados()
     lblFinal->setText(corta(dtpInicio->date().addDays(15)));
     lblVO->setText(edtVO->text());
     for (QLabel* l : {lblEnTrat, lblNuevos, lblSanas, lblPrev, lblInc}) l->clear();
+    calculo_.reset();
 }
 
 void TFInformePrevalencia::abrirRegistros()
@@ -197,18 +201,29 @@ void TFInformePrevalencia::abrirRegistros()
     }
     prevalencias->reemplazar(filas);
     if (prevalencias->filas()) grilla->irAFila(0);
-    MostrarBarras(graficoPrevalencia, QStringLiteral("Prevalencia (%)"), etiquetas, p);
-    MostrarBarras(graficoIncidencia, QStringLiteral("Incidencia (%)"), etiquetas, c);
+    // Values as the grid shows them; the two charts in different colours.
+    const auto datos = [&](const QString& titulo, const QList<double>& valores, int color) {
+        DatosGrafico d;
+        d.titulo = titulo;
+        d.etiquetas = etiquetas;
+        d.valores = valores;
+        d.formatoValor = QStringLiteral("#,##0.00");
+        d.formatoEje = QStringLiteral("0.00");
+        d.color = color;
+        return d;
+    };
+    MostrarGrafico(graficoPrevalencia, datos(QStringLiteral("Prevalencia (%)"), p, 0));
+    MostrarGrafico(graficoIncidencia, datos(QStringLiteral("Incidencia (%)"), c, 1));
 }
 
-void TFInformePrevalencia::calcular()
+bool TFInformePrevalencia::calcularCifras()
 {
     ResultadoPrevalencia r;
     const QString texto = edtVO->text().trimmed();
     const std::optional<int> vo = texto.isEmpty() ? std::nullopt : std::optional<int>(texto.toInt());
     {
         CursorEspera espera;
-        if (!Intentar(this, [&] { r = CalcularPrevalencia(Sesion::db(), dtpInicio->date(), vo, rb14->isChecked()); })) return;
+        if (!Intentar(this, [&] { r = CalcularPrevalencia(Sesion::db(), dtpInicio->date(), vo, rb14->isChecked()); })) return false;
     }
     lblInicial->setText(corta(r.inicio));
     lblFinal->setText(corta(r.fin));
@@ -216,14 +231,25 @@ void TFInformePrevalencia::calcular()
     lblNuevos->setText(QString::number(r.nuevos.size()));
     lblVO->setText(edtVO->text());
     lblSanas->setText(r.sanas ? QString::number(*r.sanas) : QString());
-    p_ = r.prevalencia.value_or(0);
-    c_ = r.incidencia.value_or(0);
     lblPrev->setText(r.prevalencia ? FormatoValor(*r.prevalencia, QStringLiteral("0.00")) : QString());
     lblInc->setText(r.incidencia ? FormatoValor(*r.incidencia, QStringLiteral("0.00")) : QString());
+    calculo_ = Calculo{r, texto, rb14->isChecked()};
+    return true;
+}
+
+bool TFInformePrevalencia::cifrasVigentes() const
+{
+    return calculo_ && calculo_->resultado.inicio == dtpInicio->date() && calculo_->b14 == rb14->isChecked() &&
+           calculo_->vo == edtVO->text().trimmed();
+}
+
+void TFInformePrevalencia::calcular()
+{
+    if (!calcularCifras()) return;
     if (Dialogs::Pregunta(this, QStringLiteral("Cálculo finalizado. ¿Desea ver la lista de vacas en nuevos casos?"))) {
         TFListaVacas lista(QStringLiteral("Nuevos casos"), true, this);
         QList<QVariantList> filas;
-        for (const NuevoCaso& n : r.nuevos) filas.append({n.rp, n.fecha});
+        for (const NuevoCaso& n : calculo_->resultado.nuevos) filas.append({n.rp, n.fecha});
         lista.qryVacas->reemplazar(filas);
         lista.mostrar();
     }
@@ -231,20 +257,21 @@ void TFInformePrevalencia::calcular()
 
 void TFInformePrevalencia::guardar()
 {
+    // Only figures of the date, look-back window and cows in milk shown are stored: after a change
+    // they are calculated again first, and the user confirms them on screen.
+    if (!cifrasVigentes() && !calcularCifras()) return;
     if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma el agregado de registro de prevalencia e incidencia?"))) return;
-    const auto numero = [](const QLabel* l) {
-        return l->text().isEmpty() ? QVariant() : QVariant(l->text().toInt());
-    };
+    const ResultadoPrevalencia& c = calculo_->resultado;
     RegistroPrevalencia r;
-    r.fecha = dtpInicio->date();
-    r.fechaFin = r.fecha.addDays(15);
-    r.prevalencia = p_;
-    r.incidencia = c_;
-    r.vo = edtVO->text().trimmed().toInt();
-    r.vacasTratamiento = numero(lblEnTrat);
-    r.vacasSanas = numero(lblSanas);
-    r.nuevos = numero(lblNuevos);
-    r.evaluacion = rb14->isChecked() ? -14 : -21;
+    r.fecha = c.inicio;
+    r.fechaFin = c.fin;
+    r.prevalencia = c.prevalencia.value_or(0);
+    r.incidencia = c.incidencia.value_or(0);
+    r.vo = calculo_->vo.toInt();
+    r.vacasTratamiento = c.enTratamiento;
+    r.vacasSanas = c.sanas ? QVariant(*c.sanas) : QVariant();
+    r.nuevos = static_cast<int>(c.nuevos.size());
+    r.evaluacion = calculo_->b14 ? -14 : -21;
     if (Intentar(this, [&] { GuardarPrevalencia(Sesion::db(), r); })) abrirRegistros();
 }
 
@@ -297,8 +324,10 @@ void TFInformePrevalencia::reporte()
     Banda pie;
     pie.alto = 560;
     pie.lineas << Linea{QLineF(0, 4, ancho, 4)};
-    const auto grafico = [&](const QString& titulo, const QString& campo, double y) {
+    const auto grafico = [&](const QString& titulo, const QString& campo, double y, const QString& formatoEje) {
         Grafico g;
+        g.formatoValor = QStringLiteral("#,##0.00");
+        g.formatoEje = formatoEje;
         g.tipo = Grafico::Tipo::Barras;
         g.r = QRectF(0, y, ancho, 270);
         g.titulo = titulo;
@@ -307,8 +336,8 @@ void TFInformePrevalencia::reporte()
         g.campoValor = campo;
         return g;
     };
-    pie.graficos << grafico(QStringLiteral("Prevalencia (%)"), QStringLiteral("PrevalenciaPrevalencia"), 10)
-                 << grafico(QStringLiteral("Incidencia (%)"), QStringLiteral("PrevalenciaIncidencia"), 285);
+    pie.graficos << grafico(QStringLiteral("Prevalencia (%)"), QStringLiteral("PrevalenciaPrevalencia"), 10, QStringLiteral("#,##0.00"))
+                 << grafico(QStringLiteral("Incidencia (%)"), QStringLiteral("PrevalenciaIncidencia"), 285, QStringLiteral("0.00"));
     s.pie = pie;
     p.encabezadoPagina = enc;
     p.secciones << s;

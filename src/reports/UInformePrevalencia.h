@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QChartView;
 class QDateEdit;
 class QLabel;
@@ -49,7 +51,15 @@ public:
 
 private:
     void abrirRegistros();
-    double p_ = 0, c_ = 0; // the last calculation's figures, kept until the next one
+    bool calcularCifras(); // computes and shows the figures of the inputs shown
+    bool cifrasVigentes() const; // the figures shown are those of the inputs shown
+    struct Calculo
+    {
+        ResultadoPrevalencia resultado;
+        QString vo; // the box's text, trimmed
+        bool b14 = true;
+    };
+    std::optional<Calculo> calculo_; // the figures shown, until an input changes
 };
 
 } // namespace ubrenova::ui

@@ -9,6 +9,7 @@
 #include "platform/Graficos.h"
 #include "platform/GridHelpers.h"
 #include "platform/Intentar.h"
+#include "platform/SelectorFecha.h"
 #include "platform/Sesion.h"
 #include "platform/report/Plantillas.h"
 #include "platform/report/VistaPrevia.h"
@@ -29,6 +30,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace ubrenova::ui {
 
 using namespace reporte;
@@ -41,6 +44,8 @@ void periodo(QWidget* w, QHBoxLayout* barra, QDateEdit*& desde, QDateEdit*& hast
 {
     desde = new QDateEdit(d, w);
     hasta = new QDateEdit(h, w);
+    PrepararSelectorFecha(desde);
+    PrepararSelectorFecha(hasta);
     barra->addWidget(new QLabel(QStringLiteral("Desde"), w));
     barra->addWidget(desde);
     barra->addWidget(new QLabel(QStringLiteral("Hasta"), w));
@@ -141,7 +146,10 @@ TFInformeConsumos::TFInformeConsumos(QWidget* padre) : QWidget(padre)
     rbMastitis->setChecked(true);
     for (QRadioButton* r : {rbTodos, rbMastitis, rbNoMastitis}) {
         lg->addWidget(r);
-        connect(r, &QRadioButton::clicked, this, [this] { refrescar(); });
+        // The one switched on refreshes, whatever switched it (mouse, keyboard, a screen reader).
+        connect(r, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado) refrescar();
+        });
     }
     barra->addWidget(grp);
     barra->addStretch();
@@ -411,16 +419,21 @@ TFInformeEficacia::TFInformeEficacia(QWidget* padre) : QWidget(padre)
         c.alineacion = Qt::AlignRight | Qt::AlignVCenter;
         return c;
     };
-    ColumnaGrilla protocolo(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 320);
-    grilla->setColumnas({protocolo, col("TotalCosto", "Costo del tratamiento ($)", 140, ",##0.00;; "),
-                         col("NroTrat", "Tratamientos realizados", 140, ""), col("Curados", "Casos (cuartos)", 100, "", "Curados"),
-                         col("CCurados", "%", 60, "0.0;;0.0", "Curados"), col("Recidivas", "Casos (cuartos)", 100, "", "Recidivas"),
-                         col("CRecidivas", "%", 60, "0.0;;0.0", "Recidivas"), col("CCostoCura", "Costo/caso curado ($)", 140, ",##0.00;; ")});
+    // Every column within a 1024-pixel screen, with the vertical scroll bar: the long titles take
+    // two lines, and each column is as wide as its title.
+    ColumnaGrilla protocolo(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 300);
+    grilla->setColumnas({protocolo, col("TotalCosto", "Costo del\ntratamiento ($)", 90, ",##0.00;; "),
+                         col("NroTrat", "Tratamientos\nrealizados", 80, ""), col("Curados", "Casos\n(cuartos)", 70, "", "Curados"),
+                         col("CCurados", "%", 50, "0.0;;0.0", "Curados"), col("Recidivas", "Casos\n(cuartos)", 70, "", "Recidivas"),
+                         col("CRecidivas", "%", 50, "0.0;;0.0", "Recidivas"), col("CCostoCura", "Costo/caso\ncurado ($)", 90, ",##0.00;; ")});
     capa->addWidget(grilla, 1);
     butReporte = barraReporte(this, capa);
     // The latest day either picker takes: today minus the follow-up, so every case shown has had it.
-    connect(rb21, &QRadioButton::clicked, this, [this] { fijarLimite(); refrescar(); });
-    connect(rb14, &QRadioButton::clicked, this, [this] { fijarLimite(); refrescar(); });
+    // Switching the follow-up moves that limit, never the days already chosen.
+    connect(rb14, &QRadioButton::toggled, this, [this] {
+        fijarLimite();
+        refrescar();
+    });
     connect(butReporte, &QPushButton::clicked, this, &TFInformeEficacia::reporte);
     fijarLimite();
     refrescar();
@@ -430,16 +443,15 @@ int TFInformeEficacia::dias() const { return rb14->isChecked() ? 14 : 21; }
 
 void TFInformeEficacia::fijarLimite()
 {
+    // A day already chosen past the new limit stays: the picker then reaches up to it, and the limit
+    // holds again once an earlier day is chosen.
     const QDate limite = QDate::currentDate().addDays(-dias());
-    for (QDateEdit* d : {dtpDesde, dtpHasta}) {
-        const QDate elegida = d->date();
-        d->setMaximumDate(limite);
-        if (elegida <= limite) d->setDate(elegida);
-    }
+    for (QDateEdit* d : {dtpDesde, dtpHasta}) d->setMaximumDate(std::max(limite, d->date()));
 }
 
 void TFInformeEficacia::refrescar()
 {
+    fijarLimite();
     QList<QVariantList> filas;
     CursorEspera espera;
     const auto opcional = [](const std::optional<double>& x) { return x ? QVariant(*x) : QVariant(); };
@@ -457,7 +469,7 @@ void TFInformeEficacia::reporte()
     Plantilla p;
     p.margenesMm = QMarginsF(9.26041666666667, 10.00125, 9.26041666666667, 10.00125);
     const double ancho = AnchoUtil(p.orientacion, 9.26041666666667, 9.26041666666667);
-    Banda enc = EncabezadoEstandar(QStringLiteral("Eficacia de los tratamientos a [DIAS] días"), ancho, 112);
+    Banda enc = EncabezadoEstandar(QStringLiteral("Eficacia de los tratamientos a [DIAS] días"), ancho, 120);
     enc.textos << TextoEn(QStringLiteral("Período: [FECHA]"), 0, 48, ancho / 2, 16, 9);
     struct Col { const char* titulo; const char* campo; double x, w; Qt::Alignment a; const char* formato; };
     const Col cols[] = {{"Protocolo", "ProtocoloNombre", 0, 220, kIzq, ""},
@@ -478,13 +490,13 @@ void TFInformeEficacia::reporte()
     s.datos.datos = QStringLiteral("frdbHistorial");
     s.datos.alto = 18;
     for (const Col& c : cols) {
-        enc.textos << TextoEn(QString::fromUtf8(c.titulo), c.x, 84, c.w, 26, 8, true, c.a);
+        enc.textos << TextoEn(QString::fromUtf8(c.titulo), c.x, 84, c.w, 30, 8, true, c.a);
         Texto t = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c.campo)), c.x, 2, c.w, 14, 8, false, c.a);
         t.formato = QString::fromLatin1(c.formato);
         t.crece = QByteArray(c.campo) == "ProtocoloNombre";
         s.datos.textos << t;
     }
-    enc.lineas << Linea{QLineF(0, 110, ancho, 110)};
+    enc.lineas << Linea{QLineF(0, 117, ancho, 117)};
     Banda pie;
     pie.alto = 640;
     pie.lineas << Linea{QLineF(0, 4, ancho, 4)};
@@ -495,23 +507,38 @@ void TFInformeEficacia::reporte()
     Grafico g1;
     g1.tipo = Grafico::Tipo::BarrasHorizontales;
     g1.r = QRectF(0, 44, ancho, 280);
-    g1.datos = QStringLiteral("frdbHistorial");
+    g1.datos = QStringLiteral("frdGraficos");
     g1.campoEtiqueta = QStringLiteral("ProtocoloNombre");
     g1.campoValor = QStringLiteral("CCurados");
     g1.minimo = 0;
     g1.maximo = 100;
     g1.tituloEje = QStringLiteral("% curados");
+    g1.formatoValor = QStringLiteral("#,##0.0");
+    g1.formatoEje = QStringLiteral("0");
     Grafico g2 = g1;
     g2.r = QRectF(0, 364, ancho, 270);
     g2.campoValor = QStringLiteral("CCostoCura");
     g2.minimo.reset();
     g2.maximo.reset();
     g2.tituloEje = QStringLiteral("Costo $");
+    g2.formatoEje = QStringLiteral("#,##0");
     pie.graficos << g1 << g2;
     s.pie = pie;
     p.encabezadoPagina = enc;
     p.secciones << s;
-    MostrarReporte(this, p, {{QStringLiteral("frdbHistorial"), {eficacia, grilla->filasVisibles()}}},
+    // The charts take the lines of the table; a figure left empty there (no cure, no price) has
+    // no bar and no value, rather than a bar of 0.
+    MemTable graficos({{QStringLiteral("ProtocoloNombre"), QMetaType::QString},
+                       {QStringLiteral("CCurados"), QMetaType::Double},
+                       {QStringLiteral("CCostoCura"), QMetaType::Double}});
+    const auto cifra = [&](int f, const char* campo) {
+        const QVariant v = eficacia->valor(f, QString::fromLatin1(campo));
+        return v.isNull() ? QVariant(std::numeric_limits<double>::quiet_NaN()) : v;
+    };
+    for (int f : grilla->filasVisibles())
+        graficos.agregar({eficacia->valor(f, QStringLiteral("ProtocoloNombre")), cifra(f, "CCurados"), cifra(f, "CCostoCura")});
+    MostrarReporte(this, p,
+                   {{QStringLiteral("frdbHistorial"), {eficacia, grilla->filasVisibles()}}, {QStringLiteral("frdGraficos"), {&graficos, {}}}},
                    {{QStringLiteral("DIAS"), dias()}, {QStringLiteral("FECHA"), textoPeriodo(dtpDesde, dtpHasta, QStringLiteral("dd/mm/yyyy"))}},
                    QStringLiteral("Informe Eficacia de los tratamientos"));
 }
@@ -532,7 +559,7 @@ DataGrid* grillaResultados(QWidget* padre, MemTable* t, const QString& formato)
 {
     auto* g = new DataGrid(padre);
     g->setTabla(t);
-    ColumnaGrilla r(QStringLiteral("resultado"), QStringLiteral("  "), 220);
+    ColumnaGrilla r(QStringLiteral("resultado"), QStringLiteral("  "), 270);
     ColumnaGrilla n(QStringLiteral("cantidad"), QStringLiteral("n"), 70);
     n.alineacion = Qt::AlignCenter;
     n.total = true;
@@ -551,16 +578,20 @@ void llenar(MemTable* t, const QList<FilaResultado>& filas)
     t->reemplazar(datos);
 }
 
-void graficar(QChartView* v, const QString& titulo, const MemTable* t, bool torta)
+// Pies: slices of `cantidad` showing their name and share; bars: `porcentaje` with the grid's format.
+void graficar(QChartView* v, const QString& titulo, const MemTable* t, bool torta, const QString& formato)
 {
-    QStringList etiquetas;
-    QList<double> valores;
+    DatosGrafico d;
+    d.tipo = torta ? DatosGrafico::Tipo::Torta : DatosGrafico::Tipo::Barras;
+    d.titulo = titulo;
+    d.leyenda = torta;
+    d.formatoValor = formato;
+    d.formatoEje = QStringLiteral("0%");
     for (int i = 0; i < t->filas(); ++i) {
-        etiquetas << t->valor(i, QStringLiteral("resultado")).toString();
-        valores << t->valor(i, torta ? QStringLiteral("cantidad") : QStringLiteral("porcentaje")).toDouble();
+        d.etiquetas << t->valor(i, QStringLiteral("resultado")).toString();
+        d.valores << t->valor(i, torta ? QStringLiteral("cantidad") : QStringLiteral("porcentaje")).toDouble();
     }
-    if (torta) MostrarTorta(v, titulo, etiquetas, valores);
-    else MostrarBarras(v, titulo, etiquetas, valores);
+    MostrarGrafico(v, d);
 }
 
 // One table of a "frReporte": captions, a centred line per row, the sum and its chart.
@@ -583,12 +614,14 @@ Seccion seccionResultados(const QString& conjunto, const QString& banda, const Q
     s.datos.textos << TextoEn(QStringLiteral("[%1.\"resultado\"]").arg(conjunto), 0, 2, w, 14, 8, false, kCentro)
                    << TextoEn(QStringLiteral("[%1.\"cantidad\"]").arg(conjunto), w, 2, w, 14, 8, false, kCentro) << porcentaje;
     Banda pie;
-    pie.alto = 320;
     pie.lineas << Linea{QLineF(w, 2, 2 * w, 2)};
     pie.textos << TextoEn(QStringLiteral("[SUM(<%1.\"cantidad\">,%2)]").arg(conjunto, banda), w, 4, w, 16, 8, true, kCentro);
     Grafico g;
     g.tipo = tipoGrafico;
-    g.r = QRectF(ancho * 0.1, 26, ancho * 0.8, 285);
+    // Bars take more height: their names stand upright under them.
+    const double alto = tipoGrafico == Grafico::Tipo::Barras ? 330 : 285;
+    pie.alto = alto + 35;
+    g.r = QRectF(ancho * 0.1, 26, ancho * 0.8, alto);
     g.titulo = tituloGrafico;
     g.datos = conjunto;
     g.campoEtiqueta = QStringLiteral("resultado");
@@ -597,6 +630,10 @@ Seccion seccionResultados(const QString& conjunto, const QString& banda, const Q
     if (tipoGrafico == Grafico::Tipo::Barras) {
         g.minimo = 0;
         g.maximo = 100;
+        g.formatoEje = QStringLiteral("0.00");
+        g.formatoValor = QStringLiteral("#,##0.00");
+    } else {
+        g.formatoValor = QStringLiteral("##0.# %");
     }
     pie.graficos << g;
     s.pie = pie;
@@ -638,8 +675,8 @@ void TFInformeResultadoCultivos::calcular()
     if (!Intentar(this, [&] { r = Cultivos(Sesion::db(), dtpDesde->date(), dtpHasta->date()); })) return;
     llenar(cultivos, r.cultivos); // no culture in the period: the table stays empty
     llenar(bacterias, r.bacterias);
-    graficar(torta, QStringLiteral("Resultado de cultivos"), cultivos, true);
-    graficar(barras, QStringLiteral("Resultado de cultivos"), bacterias, false);
+    graficar(torta, QStringLiteral("Resultado de cultivos"), cultivos, true, QStringLiteral("##0.# %;; "));
+    graficar(barras, QStringLiteral("Resultado de cultivos"), bacterias, false, QStringLiteral("0.#%;; "));
 }
 
 void TFInformeResultadoCultivos::reporte()
@@ -684,7 +721,7 @@ void TFInformeEnfermedades::calcular()
         return;
     }
     llenar(enfermedades, r);
-    graficar(torta, QStringLiteral("Enfermedades"), enfermedades, true);
+    graficar(torta, QStringLiteral("Enfermedades"), enfermedades, true, QStringLiteral("##0.# %"));
 }
 
 void TFInformeEnfermedades::reporte()

@@ -83,9 +83,8 @@ void TFListaVacas::reporte()
     s.datos.lineas << Linea{QLineF(0, 17, ancho, 17)};
     Banda resumen;
     resumen.alto = 24;
-    resumen.textos << TextoEn(QStringLiteral("[COUNT(MasterData1)] vacas"), 0, 6, 200, 16, 9, true)
-                   << TextoEn(QStringLiteral("[<Page>] \\ [TotalPages#]"), ancho - 150, 6, 150, 16, 9, false,
-                              Qt::AlignRight | Qt::AlignTop);
+    // The page number is in every page's footer.
+    resumen.textos << TextoEn(QStringLiteral("[COUNT(MasterData1)] vacas"), 0, 6, 200, 16, 9, true);
     p.encabezadoPagina = enc;
     p.secciones << s;
     p.resumen = resumen;

@@ -105,15 +105,47 @@ private slots:
         QCOMPARE(VacasEnTratamiento(db, dia(15)), 1);
         QCOMPARE(VacasEnTratamiento(db, dia(16)), 0);
 
-        // Permanent withdrawal without discharge: counted on any day, never a new case.
+        // Permanent withdrawal without discharge: in treatment from its own day on, for good.
         const qint64 parada = AgregarVaca(db, QStringLiteral("3"));
         CasoPrueba p{parada, dia(50)};
         p.td = true;
         p.protocolo = ProtocoloDelSistema(db, QStringLiteral("Descarte permanente"));
         AgregarCaso(db, p);
-        QCOMPARE(VacasEnTratamiento(db, dia(0)), 1);
+        QCOMPARE(VacasEnTratamiento(db, dia(0)), 0);
+        QCOMPARE(VacasEnTratamiento(db, dia(49)), 0);
+        QCOMPARE(VacasEnTratamiento(db, dia(50)), 1);
         QCOMPARE(VacasEnTratamiento(db, dia(500)), 1);
-        QVERIFY(NuevosCasos(db, dia(40), dia(60), true).isEmpty());
+    }
+
+    // A case left without a discharge day keeps its cow out of the new cases of a period only when
+    // it is dated before the period; one recorded later changes nothing in the past.
+    void nuevosCasosYCasoSinAlta_data()
+    {
+        QTest::addColumn<int>("diaSinAlta");
+        QTest::addColumn<bool>("nuevo");
+        QTest::newRow("antes del período") << 10 << false;
+        QTest::newRow("el día anterior al período") << 39 << false;
+        QTest::newRow("en el período, después del caso") << 50 << true;
+        QTest::newRow("después del período") << 90 << true;
+    }
+    void nuevosCasosYCasoSinAlta()
+    {
+        QFETCH(int, diaSinAlta);
+        QFETCH(bool, nuevo);
+        BaseTemporal b;
+        const Database& db = b.db;
+        const qint64 vaca = AgregarVaca(db, QStringLiteral("1"));
+        CasoPrueba c{vaca, dia(45)};
+        c.di = true;
+        c.protocolo = ProtocoloPomo(db, QStringLiteral("P"), 3, 2, 4);
+        AgregarCaso(db, c);
+        // Without quarters, so that only its missing discharge day can keep the cow out.
+        CasoPrueba p{vaca, dia(diaSinAlta)};
+        p.protocolo = ProtocoloDelSistema(db, QStringLiteral("Descarte permanente"));
+        AgregarCaso(db, p);
+        const QList<NuevoCaso> n = NuevosCasos(db, dia(40), dia(60), true);
+        QCOMPARE(n.size(), nuevo ? 1 : 0);
+        if (nuevo) QCOMPARE(n.first().fecha, dia(45));
     }
 
     void nuevosCasosYDescontarSanas()

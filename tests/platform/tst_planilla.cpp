@@ -1,6 +1,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/GridHelpers.h"
+#include "platform/Planilla.h"
 #include "support/Planilla.h"
 
 #include <QTemporaryDir>
@@ -57,11 +58,58 @@ private slots:
         QCOMPARE(c.value(QStringLiteral("C3")), QStringLiteral("Cuarto DI"));
         QCOMPARE(c.value(QStringLiteral("D3")), QStringLiteral("Litros"));
         QCOMPARE(c.value(QStringLiteral("A4")), QStringLiteral("10"));
-        QCOMPARE(c.value(QStringLiteral("D4")), QStringLiteral("12,5")); // the value, not the display format
+        // Numbers as numbers, shown with the grid's display format.
+        const QMap<QString, CeldaPlanilla> celdas = LeerCeldas(ruta);
+        QVERIFY(celdas.value(QStringLiteral("D4")).numero);
+        QCOMPARE(celdas.value(QStringLiteral("D4")).valor, QStringLiteral("12.5"));
+        QCOMPARE(celdas.value(QStringLiteral("D4")).formato, QStringLiteral("#,##0;-#,##0;\" \""));
         QCOMPARE(c.value(QStringLiteral("A5")), QStringLiteral("7"));
         QCOMPARE(c.value(QStringLiteral("C4")), QStringLiteral("Sí"));
         for (const QString& ref : c.keys()) QVERIFY2(!ref.startsWith(QLatin1Char('B')), qPrintable(ref));
         QVERIFY(!c.contains(QStringLiteral("A6")));
+    }
+
+    // Numbers and days are written as such, shown with the spreadsheet's form of their display format.
+    void celdasConTipo_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<bool>("numero");
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("formatoPlanilla");
+        const QString dia = QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 8, 14)));
+        QTest::newRow("decimal sin formato") << QVariant(3.0) << "" << true << "3" << "General";
+        QTest::newRow("litros") << QVariant(1234.5) << ",##0.00;; " << true << "1234.5" << "#,##0.00;-#,##0.00;\" \"";
+        QTest::newRow("cero en blanco") << QVariant(0.0) << ",##0;; " << true << "0" << "#,##0;-#,##0;\" \"";
+        QTest::newRow("porcentaje sin multiplicar") << QVariant(63.6364) << "0.0 %" << true << "63.6364" << "0.0\" %\"";
+        QTest::newRow("regional") << QVariant(6760) << "%2.0n" << true << "6760" << "#,##0";
+        QTest::newRow("dia") << QVariant(QDate(2026, 8, 14)) << "" << true << dia << "dd/mm/yyyy";
+        QTest::newRow("dia corto") << QVariant(QDate(2026, 8, 14)) << "dd/mm/yy" << true << dia << "dd/mm/yy";
+        QTest::newRow("texto") << QVariant(QStringLiteral("3,0")) << "" << false << "3,0" << "General";
+        QTest::newRow("si o no") << QVariant(true) << "" << false << "Sí" << "General";
+    }
+
+    void celdasConTipo()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, formato);
+        QFETCH(bool, numero);
+        QFETCH(QString, escrito);
+        QFETCH(QString, formatoPlanilla);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("t.xlsx"));
+        EscritorPlanilla p(ruta);
+        p.escribir(0, 0, QStringLiteral("Título"), QString(), true);
+        p.escribir(1, 0, valor, formato);
+        p.escribir(1, 1, QVariant(QMetaType(QMetaType::Double))); // an empty number writes nothing
+        p.cerrar();
+        const QMap<QString, CeldaPlanilla> c = LeerCeldas(ruta);
+        QCOMPARE(c.value(QStringLiteral("A1")).valor, QStringLiteral("Título"));
+        const CeldaPlanilla celda = c.value(QStringLiteral("A2"));
+        QCOMPARE(celda.numero, numero);
+        QCOMPARE(celda.valor, escrito);
+        QCOMPARE(celda.formato, formatoPlanilla);
+        QVERIFY(!c.contains(QStringLiteral("B2")));
     }
 
     void sinFilas()

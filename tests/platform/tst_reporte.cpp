@@ -1,10 +1,19 @@
 #include "platform/Dialogs.h"
 #include "platform/MemTable.h"
+#include "platform/report/DialogoPagina.h"
 #include "platform/report/Reporte.h"
 #include "platform/report/VistaPrevia.h"
+#include "support/Gui.h"
 #include "support/Pdf.h"
 #include "support/Planilla.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +63,34 @@ Plantilla listaDeVacas()
     p.resumen = resumen;
     return p;
 }
+
+// A farm's list with a day and a number per cow, its column titles in the page header, and a page
+// header text ("Tambo: ...") that starts where no column does.
+Plantilla listaConFechas()
+{
+    Plantilla p;
+    Banda enc;
+    enc.alto = 70;
+    enc.textos << texto(QStringLiteral("Lista de partos"), {0, 0, 718, 20}, true, Qt::AlignHCenter | Qt::AlignTop)
+               << texto(QStringLiteral("Tambo: [TAMBO]"), {359, 24, 359, 16}, false, Qt::AlignRight | Qt::AlignTop)
+               << texto(QStringLiteral("RP"), {0, 48, 100, 16}, true)
+               << texto(QStringLiteral("Fecha"), {110, 48, 80, 16}, true)
+               << texto(QStringLiteral("Litros"), {196, 48, 100, 16}, true, Qt::AlignRight | Qt::AlignTop)
+               << texto(QStringLiteral("Tratamiento realizado"), {420, 48, 200, 16}, true);
+    p.encabezadoPagina = enc;
+    Seccion s;
+    s.datos.nombre = QStringLiteral("MasterData1");
+    s.datos.datos = QStringLiteral("d");
+    s.datos.alto = 20;
+    Texto litros = texto(QStringLiteral("[d.\"Litros\"]"), {200, 2, 96, 16}, false, Qt::AlignRight | Qt::AlignTop);
+    litros.formato = QStringLiteral(",##0.0;; ");
+    s.datos.textos << texto(QStringLiteral("[d.\"RP\"]"), {0, 2, 100, 16}) << texto(QStringLiteral("[d.\"Fecha\"]"), {110, 2, 80, 16})
+                   << litros << texto(QStringLiteral("[d.\"Protocolo\"]"), {420, 2, 200, 16});
+    p.secciones << s;
+    return p;
+}
+
+double mm(double pixeles) { return pixeles / kPixelesPorMm; }
 
 } // namespace
 
@@ -109,6 +146,185 @@ private slots:
         QVERIFY(r.textos(0).contains(QStringLiteral("1 vacas")));
     }
 
+    // "Configurar página" opens on the report's own page; what it is told lays the report out again,
+    // and the PDF follows it.
+    void configurarPagina_data()
+    {
+        QTest::addColumn<int>("orientacion");
+        QTest::addColumn<int>("papel");
+        QTest::addColumn<double>("margen");
+        QTest::addColumn<QSizeF>("hojaMm");
+        QTest::addColumn<int>("filasComparadasConA4"); // cows on the first page: -1 fewer, 1 more
+        QTest::newRow("A4 horizontal") << int(QPageLayout::Landscape) << int(QPageSize::A4) << 10.0 << QSizeF(297, 210) << -1;
+        QTest::newRow("oficio vertical") << int(QPageLayout::Portrait) << int(QPageSize::Legal) << 10.0
+                                         << QSizeF(215.9, 355.6) << 1;
+        QTest::newRow("A4 vertical, margenes de 12 mm") << int(QPageLayout::Portrait) << int(QPageSize::A4) << 12.0
+                                                        << QSizeF(210, 297) << -1;
+        // Narrower than the list was drawn for: the list is scaled down to fit.
+        QTest::newRow("A5 vertical") << int(QPageLayout::Portrait) << int(QPageSize::A5) << 10.0 << QSizeF(148, 210) << -1;
+    }
+
+    void configurarPagina()
+    {
+        QFETCH(int, orientacion);
+        QFETCH(int, papel);
+        QFETCH(double, margen);
+        QFETCH(QSizeF, hojaMm);
+        QFETCH(int, filasComparadasConA4);
+        const auto vacasEnLaPrimera = [](const Preparado& r) {
+            return r.textos(0).filter(QRegularExpression(QStringLiteral("^RP\\d+$"))).size();
+        };
+        MemTable vacas({{QStringLiteral("RP"), QMetaType::QString}, {QStringLiteral("Litros"), QMetaType::Double}});
+        for (int i = 1; i <= 150; ++i) vacas.agregar({QStringLiteral("RP%1").arg(i), i * 1.5});
+        Plantilla plantilla = listaDeVacas();
+        plantilla.margenesMm = QMarginsF(12, 9, 11, 8);
+        VistaPrevia v(plantilla, {{QStringLiteral("frdVacas"), {&vacas, {}}}}, {}, QStringLiteral("Lista"));
+        const qsizetype antes = vacasEnLaPrimera(v.reporte());
+        QCOMPARE(v.reporte().tamano.toSize(), (QSizeF(210, 297) * kPixelesPorMm).toSize());
+
+        bool abierto = false;
+        ubrenova::prueba::AlAbrirModal<DialogoPagina>([&](DialogoPagina* d) {
+            abierto = true;
+            QCOMPARE(d->margenesMm(), QMarginsF(12, 9, 11, 8));
+            QCOMPARE(d->orientacion(), QPageLayout::Portrait);
+            QCOMPARE(d->papel(), QPageSize::A4);
+            d->cmbOrientacion->setCurrentIndex(d->cmbOrientacion->findData(orientacion));
+            d->cmbPapel->setCurrentIndex(d->cmbPapel->findData(papel));
+            for (QDoubleSpinBox* s : {d->speIzquierdo, d->speSuperior, d->speDerecho, d->speInferior}) s->setValue(margen);
+            d->butAceptar->click();
+        });
+        v.configurarPagina();
+        QVERIFY(abierto);
+
+        const Preparado& r = v.reporte();
+        QCOMPARE(qRound(mm(r.tamano.width())), qRound(hojaMm.width()));
+        QCOMPARE(qRound(mm(r.tamano.height())), qRound(hojaMm.height()));
+        const qsizetype despues = vacasEnLaPrimera(r);
+        QCOMPARE(despues > antes ? 1 : despues < antes ? -1 : 0, filasComparadasConA4);
+        QVERIFY(v.paginas() >= (150 + despues - 1) / despues);
+        // Every object lies on the sheet inside the margins, page numbers included.
+        const double m = margen * kPixelesPorMm;
+        const QRectF util = QRectF(QPointF(0, 0), r.tamano).adjusted(m - 1, m - 1, 1 - m, 1 - m);
+        for (int i = 0; i < r.paginas.size(); ++i) {
+            for (const Elemento& e : r.paginas.at(i).elementos) {
+                const QPointF a = (e.tipo == Elemento::Tipo::Linea ? e.linea.p1() : e.r.topLeft()) * r.escala;
+                const QPointF b = (e.tipo == Elemento::Tipo::Linea ? e.linea.p2() : e.r.bottomRight()) * r.escala;
+                QVERIFY2(util.contains(a) && util.contains(b),
+                         qPrintable(QStringLiteral("%1 en la página %2").arg(e.texto).arg(i + 1)));
+            }
+            QVERIFY(r.textos(i).contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(r.paginas.size())));
+        }
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+        ExportarPdf(r, pdf, QStringLiteral("Lista"));
+        QPdfDocument documento;
+        QCOMPARE(documento.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(documento.pageCount(), v.paginas());
+        const QSizeF puntos = documento.pagePointSize(0);
+        QCOMPARE(qRound(puntos.width() * 25.4 / 72), qRound(hojaMm.width()));
+        QCOMPARE(qRound(puntos.height() * 25.4 / 72), qRound(hojaMm.height()));
+        const QString t = ubrenova::prueba::TextoPdf(pdf);
+        QVERIFY2(t.contains(QStringLiteral("Página 1 de %1").arg(v.paginas())), qPrintable(t.left(400)));
+    }
+
+    void cancelarConfiguracionNoCambiaNada()
+    {
+        VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {}, QStringLiteral("Lista"));
+        ubrenova::prueba::AlAbrirModal<DialogoPagina>([](DialogoPagina* d) {
+            d->cmbOrientacion->setCurrentIndex(1);
+            d->butCancelar->click();
+        });
+        v.configurarPagina();
+        QCOMPARE(v.reporte().orientacion, QPageLayout::Portrait);
+        QCOMPARE(v.paginas(), 2);
+    }
+
+    // Printing takes the sheet of the page setup, not the one the report was designed on.
+    void imprimirSigueLaConfiguracion()
+    {
+        Plantilla plantilla = listaDeVacas();
+        plantilla.orientacion = QPageLayout::Landscape;
+        VistaPrevia v(plantilla, {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {}, QStringLiteral("Lista"));
+        v.aplicarPagina(QPageLayout::Portrait, QPageSize::A4, plantilla.margenesMm);
+        QTemporaryDir dir;
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(dir.filePath(QStringLiteral("impreso.pdf")));
+        Imprimir(v.reporte(), impresora);
+        QPdfDocument documento;
+        QCOMPARE(documento.load(dir.filePath(QStringLiteral("impreso.pdf"))), QPdfDocument::Error::None);
+        QCOMPARE(documento.pageCount(), v.paginas());
+        QVERIFY(documento.pagePointSize(0).height() > documento.pagePointSize(0).width());
+    }
+
+    // The preview opens showing a whole page width and fits the screen it opens on.
+    void abreAlAnchoDePagina()
+    {
+        VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {}, QStringLiteral("Lista"));
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const QRect pantalla = v.screen()->availableGeometry();
+        QVERIFY2(pantalla.contains(v.frameGeometry()), qPrintable(QStringLiteral("%1x%2").arg(v.width()).arg(v.height())));
+        auto* area = v.findChild<QScrollArea*>();
+        const double ancho = v.zoom() * v.reporte().tamano.width();
+        QVERIFY2(ancho <= area->viewport()->width() && ancho >= area->viewport()->width() - 48,
+                 qPrintable(QStringLiteral("%1 / %2").arg(ancho).arg(area->viewport()->width())));
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+    }
+
+    // Numbers and days go into the sheet as such, the page header once, and every column holds something.
+    void planillaDeLaVistaPrevia()
+    {
+        MemTable d({{QStringLiteral("RP"), QMetaType::QString},
+                    {QStringLiteral("Fecha"), QMetaType::QDate},
+                    {QStringLiteral("Litros"), QMetaType::Double},
+                    {QStringLiteral("Protocolo"), QMetaType::QString}});
+        for (int i = 1; i <= 80; ++i)
+            d.agregar({QStringLiteral("RP%1").arg(i), QDate(2026, 8, 1).addDays(i), i * 1.5, QStringLiteral("Pomo %1").arg(i % 3)});
+        const Preparado r = Preparar(listaConFechas(), {{QStringLiteral("d"), {&d, {}}}}, {{QStringLiteral("TAMBO"), QStringLiteral("La Pampa")}});
+        QVERIFY(r.paginas.size() >= 2);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("l.xlsx"));
+        ExportarPlanilla(r, ruta);
+        const QMap<QString, ubrenova::prueba::CeldaPlanilla> c = ubrenova::prueba::LeerCeldas(ruta);
+
+        QStringList textos;
+        QSet<QChar> columnas;
+        QMap<QString, QString> porTexto; // text -> reference
+        for (auto it = c.cbegin(); it != c.cend(); ++it) {
+            textos << it->valor;
+            columnas << it.key().at(0);
+            porTexto.insert(it->valor, it.key());
+        }
+        QCOMPARE(textos.count(QStringLiteral("Lista de partos")), 1);
+        QCOMPARE(textos.count(QStringLiteral("Litros")), 1);
+        for (const QString& t : textos) QVERIFY2(!t.startsWith(QStringLiteral("Página")), qPrintable(t));
+        // No empty column between the used ones.
+        const QList<QChar> usadas(columnas.begin(), columnas.end());
+        QCOMPARE(*std::max_element(usadas.begin(), usadas.end()), QChar(char16_t(u'A' + usadas.size() - 1)));
+        QCOMPARE(usadas.size(), 4);
+
+        // Each title stands over its own values.
+        const QString rp1 = porTexto.value(QStringLiteral("RP1"));
+        const int fila1 = rp1.mid(1).toInt();
+        QCOMPARE(porTexto.value(QStringLiteral("RP")), QStringLiteral("A%1").arg(fila1 - 1));
+        QCOMPARE(porTexto.value(QStringLiteral("Fecha")), QStringLiteral("B%1").arg(fila1 - 1));
+        QCOMPARE(porTexto.value(QStringLiteral("Litros")), QStringLiteral("C%1").arg(fila1 - 1));
+        QCOMPARE(porTexto.value(QStringLiteral("Tratamiento realizado")), QStringLiteral("D%1").arg(fila1 - 1));
+
+        const ubrenova::prueba::CeldaPlanilla fecha = c.value(QStringLiteral("B%1").arg(fila1));
+        QVERIFY(fecha.numero);
+        QCOMPARE(fecha.valor.toInt(), QDate(1899, 12, 30).daysTo(QDate(2026, 8, 2)));
+        QCOMPARE(fecha.formato, QStringLiteral("dd/mm/yyyy"));
+        const ubrenova::prueba::CeldaPlanilla litros = c.value(QStringLiteral("C%1").arg(fila1 + 1));
+        QVERIFY(litros.numero);
+        QCOMPARE(litros.valor.toDouble(), 3.0);
+        QCOMPARE(litros.formato, QStringLiteral("#,##0.0;-#,##0.0;\" \""));
+        // The rows of the second page follow those of the first without a repeated header.
+        QCOMPARE(porTexto.value(QStringLiteral("RP80")), QStringLiteral("A%1").arg(fila1 + 79));
+    }
+
     void exportarPdfYPlanilla()
     {
         QTemporaryDir dir;
@@ -131,7 +347,8 @@ private slots:
     void vistaPrevia()
     {
         QTemporaryDir dir;
-        VistaPrevia v(preparar(), QStringLiteral("Lista de RP"));
+        VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}},
+                      {{QStringLiteral("VERSION"), QStringLiteral("UbreNova 2.1.9")}}, QStringLiteral("Lista de RP"));
         QCOMPARE(v.botones(), QStringList({"Imprimir", "Exportar", "Zoom", "Buscar", "Configurar página", "Navegador"}));
         QCOMPARE(v.paginas(), 2);
         QVERIFY(v.buscar(QStringLiteral("RP60")));

@@ -2,12 +2,19 @@
 #include "data/Estado.h"
 #include "platform/DataGrid.h"
 #include "platform/Formato.h"
+#include "platform/Graficos.h"
+#include "platform/report/VistaPrevia.h"
 #include "reports/Analisis.h"
 #include "reports/UInformesAnalisis.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
+#include "support/Pdf.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QDateEdit>
+#include <QPieSeries>
+#include <QValueAxis>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -194,14 +201,104 @@ private slots:
         const QStringList lineas = texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QVERIFY(texto.endsWith(QStringLiteral("\r\n")));
         QCOMPARE(lineas.size(), 3);
-        const QString d0 = QLocale().toString(dia(0), QLocale::ShortFormat);
-        QCOMPARE(lineas.at(0), QStringLiteral("10;%1;20;ABCDE.12;%2").arg(d0, QLocale().toString(dia(4), QLocale::ShortFormat)));
+        // Days with a four-digit year, whatever the region's own short pattern says.
+        const QString d0 = dia(0).toString(QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(lineas.at(0), QStringLiteral("10;%1;20;ABCDE.12;%2").arg(d0, dia(4).toString(QStringLiteral("dd/MM/yyyy"))));
         QCOMPARE(lineas.at(1).section(QLatin1Char(';'), 3, 3), QStringLiteral("ABCDE.34"));
         QCOMPARE(lineas.at(2).section(QLatin1Char(';'), 3, 3), QStringLiteral("QQ.2"));
         for (const QString& l : lineas) QCOMPARE(l.count(QLatin1Char(';')), 4);
         // Exactly eight characters: one line.
         const EventoExportacion ocho{QStringLiteral("1"), dia(0), QStringLiteral("20"), QStringLiteral("ABC.1234"), dia(1)};
         QCOMPARE(QString::fromUtf8(TextoExportacion({ocho}, QStringLiteral(";"))).count(QStringLiteral("\r\n")), 1);
+        const EventoExportacion febrero{QStringLiteral("7"), QDate(2026, 2, 4), QStringLiteral("20"), QStringLiteral("AB.12"),
+                                        QDate(2026, 2, 9)};
+        QCOMPARE(QString::fromUtf8(TextoExportacion({febrero}, QStringLiteral(";"))),
+                 QStringLiteral("7;04/02/2026;20;AB.12;09/02/2026\r\n"));
+    }
+
+    // Names that can be told apart on a chart's axis.
+    void etiquetasLegibles_data()
+    {
+        QTest::addColumn<QStringList>("nombres");
+        QTest::addColumn<QStringList>("etiquetas");
+        QTest::newRow("cortas") << QStringList{"Escherichia coli  ", "Klebsiella spp."}
+                                << QStringList{"Escherichia coli", "Klebsiella spp."};
+        QTest::newRow("largas") << QStringList{"Streptococcus dysgalactiae", "Staphylococcus coagulasa negativos"}
+                                << QStringList{"S. dysgalactiae", "S. coagulasa negativos"};
+        QTest::newRow("iguales al acortar") << QStringList{"Streptococcus ubericolaris", "Staphylococcus ubericolaris"}
+                                            << QStringList{"Streptococcus ubericolaris", "Staphylococcus ubericolaris"};
+        QTest::newRow("repetidas y vacías") << QStringList{"01/09/26", "01/09/26", ""} << QStringList{"01/09/26", "01/09/26 (2)", " "};
+    }
+    void etiquetasLegibles()
+    {
+        QFETCH(QStringList, nombres);
+        QFETCH(QStringList, etiquetas);
+        QCOMPARE(EtiquetasLegibles(nombres), etiquetas);
+    }
+
+    // On screen and on paper the charts carry their numbers in the regional notation and each pie
+    // slice its name beside its share.
+    void graficos()
+    {
+        EntornoGui g;
+        const qint64 p = ProtocoloPomo(g.db(), QStringLiteral("P"), 1, 1, 2);
+        const QDate hoy = QDate::currentDate();
+        const auto conCultivo = [&](const char* rp, const char* resultado, int bacteria, int enfermedad) {
+            const qint64 id = caso(g.db(), QString::fromLatin1(rp), hoy, p, QStringLiteral("DI"));
+            EjecutarConsulta(g.db(), QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = ?, MastitisBacteriaID = ?, "
+                                                    "MastitisEnfermedadID = ? WHERE MastitisID = ?"),
+                             {QString::fromUtf8(resultado), bacteria, enfermedad, id});
+        };
+        conCultivo("1", "G +", 1, 1);
+        conCultivo("2", "G +", 1, 2);
+        conCultivo("3", "Sin desarrollo", 2, 2);
+        const auto nombre = [&](const char* tabla, const char* campo, int id) {
+            return ValorUnico(g.db(), QStringLiteral("SELECT %2Nombre FROM %1 WHERE %2ID = ?").arg(QString::fromLatin1(tabla),
+                                                                                                  QString::fromLatin1(campo)),
+                              {id})
+                .toString()
+                .trimmed();
+        };
+        const auto porciones = [](QChartView* v) {
+            QStringList r;
+            for (QPieSlice* s : static_cast<QPieSeries*>(v->chart()->series().first())->slices())
+                if (s->isLabelVisible()) r << s->label();
+            return r;
+        };
+
+        auto* cul = EjecutaForm<TFInformeResultadoCultivos>();
+        cul->calcular();
+        QCOMPARE(porciones(cul->torta), QStringList({"G +: 66,7 %", "Sin desarrollo: 33,3 %"}));
+        QCOMPARE(TextosDeValores(cul->barras->chart()), QStringList({"66,7%", "33,3%"}));
+        auto* eje = qobject_cast<QValueAxis*>(cul->barras->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(eje);
+        QCOMPARE(eje->labelFormat(), QStringLiteral("%.0f%"));
+        QVERIFY(cul->barras->chart()->localizeNumbers());
+
+        auto* enf = EjecutaForm<TFInformeEnfermedades>();
+        enf->calcular();
+        const QStringList enfermedades = porciones(enf->torta);
+        QCOMPARE(enfermedades.size(), 2);
+        QVERIFY(enfermedades.contains(nombre("Enfermedades", "Enfermedad", 1) + QStringLiteral(": 33,3 %")));
+        QVERIFY(enfermedades.contains(nombre("Enfermedades", "Enfermedad", 2) + QStringLiteral(": 66,7 %")));
+        // Slices in clearly different colours.
+        const QList<QPieSlice*> s = static_cast<QPieSeries*>(enf->torta->chart()->series().first())->slices();
+        QVERIFY(std::abs(s.at(0)->color().hueF() - s.at(1)->color().hueF()) > 0.1);
+
+        // Printed: the pie's slices and the bars' values read the same way.
+        QTemporaryDir dir;
+        VistaPrevia::Interceptar([&](VistaPrevia& v) {
+            Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("c.pdf")));
+            v.exportarPdf();
+        });
+        cul->reporte();
+        VistaPrevia::Interceptar({});
+        const QString t = TextoPdf(dir.filePath(QStringLiteral("c.pdf"))).simplified();
+        QVERIFY(t.contains(QStringLiteral("G +: 66,7 %")));
+        QVERIFY(t.contains(QStringLiteral("Sin desarrollo: 33,3 %")));
+        QVERIFY(t.contains(QStringLiteral("66,67")));
+        QVERIFY(t.contains(QStringLiteral("100,00")));
+        QVERIFY(t.contains(EtiquetasLegibles({nombre("Bacterias", "Bacteria", 1)}).first()));
     }
 
     void ventanas()
@@ -221,12 +318,23 @@ private slots:
         QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("No se encontraron datos de enfermedades para el período seleccionado")});
         QCOMPARE(enf->enfermedades->filas(), 1);
 
-        // Efficacy: no day later than the follow-up allows.
+        // Efficacy: no day later than the follow-up allows; switching it moves the limit, never the
+        // days already chosen.
+        const QDate hoy = QDate::currentDate();
         auto* efi = EjecutaForm<TFInformeEficacia>();
-        QCOMPARE(efi->dtpHasta->maximumDate(), QDate::currentDate().addDays(-21));
+        QCOMPARE(efi->dtpHasta->maximumDate(), hoy.addDays(-21));
         efi->rb14->click();
-        QCOMPARE(efi->dtpHasta->maximumDate(), QDate::currentDate().addDays(-14));
-        QCOMPARE(efi->dtpHasta->date(), QDate::currentDate().addDays(-21));
+        QCOMPARE(efi->dtpHasta->maximumDate(), hoy.addDays(-14));
+        QCOMPARE(efi->dtpHasta->date(), hoy.addDays(-21));
+        efi->dtpHasta->setDate(hoy.addDays(-14));
+        efi->refrescar();
+        efi->rb21->setChecked(true);
+        QCOMPARE(efi->dtpHasta->date(), hoy.addDays(-14));
+        QCOMPARE(efi->dtpDesde->date(), hoy.addDays(-51));
+        QCOMPARE(efi->dtpDesde->maximumDate(), hoy.addDays(-21));
+        efi->dtpHasta->setDate(hoy.addDays(-30));
+        efi->refrescar();
+        QCOMPARE(efi->dtpHasta->maximumDate(), hoy.addDays(-21));
 
         // Export: nothing to export, then a file with the proposed name.
         Dialogs::OlvidarMostrados();
@@ -281,6 +389,9 @@ private slots:
         con->precio();
         TFCargaPrecio::AlAbrir({});
         QCOMPARE(con->consumos->valor(0, QStringLiteral("Unitario")).toDouble(), 12.5);
+        // The list follows the radio buttons' state, however it changes.
+        con->rbNoMastitis->setChecked(true);
+        QCOMPARE(con->consumos->filas(), 0);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -105,12 +106,103 @@ private slots:
         QCOMPARE(RPUnicos(ActualizarHistorial(b.db, f)), QStringList({"1", "2", "3"}));
     }
 
+    void descripcionFiltro_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("masDe");
+        QTest::addColumn<bool>("ocultarBajas");
+        QTest::addColumn<QStringList>("rps");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("sin filtros") << int(TipoProtocolo::Todos) << 0 << false << QStringList() << "Filtros: Todos";
+        QTest::newRow("todos") << int(TipoProtocolo::Mastitis) << 5 << true << QStringList{" 12 ", "7"}
+                               << "Filtros: Mastitis; Más de 5 tratamientos; Ocultar bajas; Filtro múltiple RP: 12, 7";
+        QTest::newRow("no mastitis") << int(TipoProtocolo::NoMastitis) << 0 << true << QStringList() << "Filtros: No mastitis; Ocultar bajas";
+    }
+    void descripcionFiltro()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, masDe);
+        QFETCH(bool, ocultarBajas);
+        QFETCH(QStringList, rps);
+        QFETCH(QString, texto);
+        FiltroHistorial f;
+        f.tipo = static_cast<TipoProtocolo>(tipo);
+        if (masDe) f.masDe = masDe;
+        f.ocultarBajas = ocultarBajas;
+        f.rps = rps;
+        QCOMPARE(DescripcionFiltro(f), texto);
+    }
+
+    // The boxes rebuild the list when their state changes, however it changes (here as a screen
+    // reader does it, without a click).
+    void reaccionaAlEstado_data()
+    {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("Ocultar bajas") << "chkBajas" << 4;
+        QTest::newRow("No mastitis") << "rbNoMastitis" << 1;
+        QTest::newRow("Mastitis") << "rbMastitis" << 4;
+    }
+    void reaccionaAlEstado()
+    {
+        QFETCH(QString, caja);
+        QFETCH(int, filas);
+        EntornoGui g;
+        Rodeo r(g.db());
+        auto* v = EjecutaForm<TFInformeHistorial>();
+        v->dtpDesde->setDate(dia(0));
+        v->dtpHasta->setDate(dia(30));
+        v->ActualizarHistorial();
+        QCOMPARE(v->historial->filas(), 5);
+        QAbstractButton* b = caja == QStringLiteral("chkBajas") ? static_cast<QAbstractButton*>(v->chkBajas)
+                             : caja == QStringLiteral("rbNoMastitis") ? static_cast<QAbstractButton*>(v->rbNoMastitis)
+                                                                      : static_cast<QAbstractButton*>(v->rbMastitis);
+        b->setChecked(true);
+        QCOMPARE(v->historial->filas(), filas);
+    }
+
+    // "Producción" keeps to 0-200 litres a day: a value out of bounds is refused with a message and
+    // the dialog stays open; the core refuses it too.
+    void produccionFueraDeLimite()
+    {
+        EntornoGui g;
+        Rodeo r(g.db());
+        QVERIFY_THROWS_EXCEPTION(DbError, FijarLitros(g.db(), r.vaca1, 250));
+        auto* v = EjecutaForm<TFInformeHistorial>();
+        v->dtpDesde->setDate(dia(0));
+        v->dtpHasta->setDate(dia(30));
+        v->ActualizarHistorial();
+        v->dbgTratamientos->irAFila(0);
+        const auto litros = [&] { return ValorUnico(g.db(), QStringLiteral("SELECT RPLitros FROM RPs WHERE RPID = ?"), {r.vaca1}).toInt(); };
+        bool abierto = false;
+        AlAbrirDialogoHistorial([&](QDialog& d) {
+            auto* c = qobject_cast<TFCargaLitros*>(&d);
+            QVERIFY(c);
+            c->edtLitros->setText(QStringLiteral("250"));
+            d.accept();
+            abierto = d.isVisible();
+            d.reject();
+        });
+        v->butProduccionClick();
+        QVERIFY(abierto);
+        QCOMPARE(TextosMostrados().last(), QStringLiteral("La producción promedio debe ser un número entero de litros por día, de 0 a 200."));
+        QCOMPARE(litros(), 20);
+        AlAbrirDialogoHistorial([&](QDialog& d) {
+            qobject_cast<TFCargaLitros*>(&d)->edtLitros->setText(QStringLiteral("200"));
+            d.accept();
+        });
+        v->butProduccionClick();
+        AlAbrirDialogoHistorial({});
+        QCOMPARE(litros(), 200);
+    }
+
     void ventana()
     {
         EntornoGui g;
         Rodeo r(g.db());
         TFInformeHistorial::sRP().clear();
         auto* v = EjecutaForm<TFInformeHistorial>();
+        QCOMPARE(v->butBuscaRP->text(), QStringLiteral("Filtro múltiple RP"));
         v->dtpDesde->setDate(dia(0));
         v->dtpHasta->setDate(dia(30));
         v->ActualizarHistorial();
@@ -135,7 +227,7 @@ private slots:
         v->filtroMultiple({QStringLiteral("99")});
         QCOMPARE(TextosMostrados().last(), QStringLiteral("No se encontraron registros para los RP ingresados."));
         QVERIFY(TFInformeHistorial::sRP().isEmpty());
-        QCOMPARE(v->butBuscaRP->text(), QStringLiteral("Filtro mútiple RP"));
+        QCOMPARE(v->butBuscaRP->text(), QStringLiteral("Filtro múltiple RP"));
         QCOMPARE(v->historial->filas(), 5);
         v->filtroMultiple({QStringLiteral("3")});
         QCOMPARE(v->historial->filas(), 1);
@@ -167,7 +259,8 @@ private slots:
         QTemporaryDir dir;
         v->dtpDesde->setDate(dia(0));
         v->dtpHasta->setDate(dia(30));
-        v->ActualizarHistorial();
+        v->rbMastitis->setChecked(true);
+        v->filtroMultiple({QStringLiteral("1"), QStringLiteral("2")});
         VistaPrevia::Interceptar([&](VistaPrevia& p) {
             Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("h.pdf")));
             p.exportarPdf();
@@ -179,6 +272,9 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("Período: ") + dia(0).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
                            dia(30).toString(QStringLiteral("dd/MM/yyyy"))));
         QVERIFY(t.contains(QStringLiteral("3 pomos P")));
+        // The printed list says which filters produced it.
+        QVERIFY(t.contains(QStringLiteral("Filtros: Mastitis; Filtro múltiple RP: 1, 2")));
+        TFInformeHistorial::sRP().clear();
     }
 };
 

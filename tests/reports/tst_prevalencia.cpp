@@ -1,14 +1,19 @@
 #include "data/Contadores.h"
 #include "data/DemoFarm.h"
 #include "data/Estado.h"
+#include "data/Region.h"
 #include "platform/DataGrid.h"
+#include "platform/Graficos.h"
 #include "reports/Prevalencia.h"
 #include "reports/UInformePrevalencia.h"
 #include "reports/UListaVacas.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QDateEdit>
+#include <QValueAxis>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +39,13 @@ void armar(const Database& db)
     caso("B", QDate(2024, 6, 5));
     caso("C", QDate(2024, 6, 16));
     caso("D", QDate(2024, 6, 17)); // after the period
+}
+
+// A step of 1, 2 or 5 times a power of ten.
+bool pasoRedondo(double paso)
+{
+    const double mantisa = paso / std::pow(10.0, std::floor(std::log10(paso) + 1e-9));
+    return qFuzzyCompare(mantisa, 1.0) || qFuzzyCompare(mantisa, 2.0) || qFuzzyCompare(mantisa, 5.0);
 }
 
 } // namespace
@@ -94,6 +106,72 @@ private slots:
             }
     }
 
+    // A case recorded later, left without a discharge day, does not change the figures of an earlier
+    // start day; it counts from its own day on.
+    void casoPosteriorSinAlta_data()
+    {
+        QTest::addColumn<QString>("rp");
+        QTest::addColumn<QString>("producto");
+        QTest::addColumn<QDate>("fecha");
+        QTest::newRow("descarte permanente de un caso nuevo del período") << "B" << "Descarte permanente" << QDate(2024, 7, 10);
+        QTest::newRow("cultivo sin alta de otra vaca") << "E" << "CET sin tratamiento" << QDate(2024, 8, 1);
+    }
+    void casoPosteriorSinAlta()
+    {
+        QFETCH(QString, rp);
+        QFETCH(QString, producto);
+        QFETCH(QDate, fecha);
+        BaseTemporal b;
+        armar(b.db);
+        const QDate inicio(2024, 6, 1);
+        const ResultadoPrevalencia antes = CalcularPrevalencia(b.db, inicio, 101, true);
+        const QVariant existente = ValorUnico(b.db, QStringLiteral("SELECT RPID FROM RPs WHERE RPRP = ?"), {rp});
+        CasoPrueba c(existente.isNull() ? AgregarVaca(b.db, rp) : existente.toLongLong(), fecha);
+        c.td = true;
+        c.protocolo = ProtocoloDelSistema(b.db, producto);
+        AgregarCaso(b.db, c);
+        const ResultadoPrevalencia despues = CalcularPrevalencia(b.db, inicio, 101, true);
+        QCOMPARE(despues.enTratamiento, antes.enTratamiento);
+        QCOMPARE(despues.nuevos.size(), antes.nuevos.size());
+        QCOMPARE(despues.descontar, antes.descontar);
+        QCOMPARE(*despues.prevalencia, *antes.prevalencia);
+        QCOMPARE(*despues.incidencia, *antes.incidencia);
+        QCOMPARE(VacasEnTratamiento(b.db, fecha.addDays(-1)), 0);
+        QCOMPARE(VacasEnTratamiento(b.db, fecha), 1);
+    }
+
+    // "Guardar" stores the figures of the date shown, never those of an earlier calculation.
+    void guardarTrasCambiarFecha()
+    {
+        EntornoGui g;
+        armar(g.db());
+        auto* v = EjecutaForm<TFInformePrevalencia>();
+        v->edtVO->setText(QStringLiteral("101"));
+        v->cambiarInicio(QDate(2024, 6, 1));
+        Dialogs::ResponderMensaje(Dialogs::Boton::No);
+        v->calcular();
+        QCOMPARE(v->lblInc->text(), QStringLiteral("2,00"));
+        const QDate otra(2024, 6, 10);
+        v->cambiarInicio(otra);
+        Dialogs::OlvidarMostrados();
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->guardar();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("¿Confirma el agregado de registro de prevalencia e incidencia?")});
+        const ResultadoPrevalencia esperado = CalcularPrevalencia(g.db(), otra, 101, true);
+        QVERIFY(*esperado.incidencia != 2.0);
+        const QList<RegistroPrevalencia> r = ListarPrevalencias(g.db());
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.first().fecha, otra);
+        QCOMPARE(r.first().incidencia, *esperado.incidencia);
+        QCOMPARE(r.first().prevalencia, esperado.prevalencia.value_or(0));
+        QCOMPARE(r.first().vacasTratamiento.toInt(), esperado.enTratamiento);
+        QCOMPARE(r.first().nuevos.toInt(), static_cast<int>(esperado.nuevos.size()));
+        QCOMPARE(r.first().vacasSanas.toInt(), *esperado.sanas);
+        // The figures stored are the ones on screen.
+        QCOMPARE(v->lblInicial->text(), FechaCorta(otra));
+        QCOMPARE(v->lblEnTrat->text(), QString::number(esperado.enTratamiento));
+    }
+
     void ventana()
     {
         EntornoGui g;
@@ -118,16 +196,29 @@ private slots:
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->guardar();
         QCOMPARE(v->prevalencias->filas(), 1);
-        // A change clears the figures shown; storing then keeps the last P and C with empty counts.
-        v->rb21->click();
+        // The charts write each stored figure in the regional notation, over an axis of round steps.
+        QCOMPARE(TextosDeValores(v->graficoPrevalencia->chart()), QStringList{QStringLiteral("0,99")});
+        QCOMPARE(TextosDeValores(v->graficoIncidencia->chart()), QStringList{QStringLiteral("2,00")});
+        for (QChartView* grafico : {v->graficoPrevalencia, v->graficoIncidencia}) {
+            QVERIFY(grafico->chart()->localizeNumbers());
+            QCOMPARE(grafico->chart()->locale().decimalPoint(), QStringLiteral(","));
+            auto* eje = qobject_cast<QValueAxis*>(grafico->chart()->axes(Qt::Vertical).value(0));
+            QVERIFY(eje);
+            QCOMPARE(eje->labelFormat(), QStringLiteral("%.2f"));
+            QCOMPARE(eje->min(), 0.0);
+            QVERIFY(pasoRedondo((eje->max() - eje->min()) / (eje->tickCount() - 1)));
+        }
+        // A change clears the figures shown; storing then calculates them again for what is shown.
+        v->rb21->setChecked(true);
         QVERIFY(v->lblEnTrat->text().isEmpty());
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->guardar();
+        QCOMPARE(v->lblEnTrat->text(), QStringLiteral("1"));
         const QList<RegistroPrevalencia> r = ListarPrevalencias(g.db());
         QCOMPARE(r.size(), 2);
         QCOMPARE(r.at(1).prevalencia, 100.0 / 101);
         QCOMPARE(r.at(1).incidencia, 2.0);
-        QVERIFY(r.at(1).vacasTratamiento.isNull());
+        QCOMPARE(r.at(1).vacasTratamiento.toInt(), 1);
         QCOMPARE(r.at(1).evaluacion.toInt(), -21);
         QCOMPARE(r.at(0).evaluacion.toInt(), -14);
         QCOMPARE(r.at(0).nuevos.toInt(), 2);

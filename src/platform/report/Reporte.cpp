@@ -11,8 +11,6 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
-#include <xlsxwriter.h>
-
 #include <cmath>
 #include <stdexcept>
 
@@ -70,23 +68,84 @@ QStringList Preparado::textos(int pagina) const
     return r;
 }
 
+QSizeF TamanoPagina(QPageSize::PageSizeId papel, QPageLayout::Orientation orientacion)
+{
+    QSizeF mm = QPageSize(papel).size(QPageSize::Millimeter);
+    if ((orientacion == QPageLayout::Landscape) != (mm.width() > mm.height())) mm.transpose();
+    return mm * kPixelesPorMm;
+}
+
 namespace {
 
 const QString kTotalPaginas = QStringLiteral("\x01TP\x01");
+
+bool esCelda(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return !v.isNull();
+    default: return false;
+    }
+}
+
+// The widest right edge of the template's objects: the width it was drawn for.
+double AnchoDisenio(const Plantilla& p)
+{
+    double ancho = 0;
+    const auto banda = [&](const Banda& b) {
+        for (const Texto& t : b.textos)
+            if (t.visible) ancho = std::max(ancho, t.r.right());
+        for (const Linea& l : b.lineas) ancho = std::max({ancho, l.l.x1(), l.l.x2()});
+        for (const Grafico& g : b.graficos) ancho = std::max(ancho, g.r.right());
+    };
+    if (p.encabezadoPagina) banda(*p.encabezadoPagina);
+    if (p.piePagina) banda(*p.piePagina);
+    for (const Seccion& s : p.secciones) {
+        if (s.encabezado) banda(*s.encabezado);
+        banda(s.datos);
+        if (s.pie) banda(*s.pie);
+    }
+    if (p.resumen) banda(*p.resumen);
+    return ancho;
+}
+
+Banda PieNumerado(double ancho)
+{
+    Banda b;
+    b.nombre = QStringLiteral("PageFooter1");
+    b.alto = 20;
+    Texto t;
+    t.nombre = QStringLiteral("NumeroPagina");
+    t.texto = QStringLiteral("Página [<Page>] de [TotalPages#]");
+    t.r = QRectF(0, 6, ancho, 14);
+    t.alineacion = Qt::AlignRight | Qt::AlignTop;
+    b.textos << t;
+    return b;
+}
 
 class Armado
 {
 public:
     Armado(const Plantilla& p, const Conjuntos& d, const Variables& v) : plantilla_(p), datos_(d), variables_(v)
     {
-        const QPageSize a4(QPageSize::A4);
-        QSizeF mm = a4.size(QPageSize::Millimeter);
-        if (p.orientacion == QPageLayout::Landscape) mm.transpose();
-        r_.tamano = mm * kPixelesPorMm;
+        r_.tamano = TamanoPagina(p.papel, p.orientacion);
         r_.orientacion = p.orientacion;
-        izquierda_ = p.margenesMm.left() * kPixelesPorMm;
-        arriba_ = p.margenesMm.top() * kPixelesPorMm;
-        abajo_ = r_.tamano.height() - p.margenesMm.bottom() * kPixelesPorMm;
+        r_.papel = p.papel;
+        const double util = r_.tamano.width() - (p.margenesMm.left() + p.margenesMm.right()) * kPixelesPorMm;
+        const double disenio = AnchoDisenio(p);
+        if (util > 0 && disenio > util + 0.5) r_.escala = util / disenio;
+        const double e = r_.escala;
+        izquierda_ = p.margenesMm.left() * kPixelesPorMm / e;
+        arriba_ = p.margenesMm.top() * kPixelesPorMm / e;
+        const double derecha = (r_.tamano.width() - p.margenesMm.right() * kPixelesPorMm) / e;
+        pie_ = p.piePagina ? *p.piePagina : PieNumerado(derecha - izquierda_);
+        abajo_ = (r_.tamano.height() - p.margenesMm.bottom() * kPixelesPorMm) / e - pie_.alto;
     }
 
     Preparado armar()
@@ -96,16 +155,21 @@ public:
             seccion_ = &s;
             filas_ = filasDe(s.datos.datos);
             fila_ = -1;
+            origen_ = Elemento::Origen::Otra;
             if (s.encabezado) colocar(*s.encabezado);
             for (int f : filas_) {
                 fila_ = f;
+                origen_ = Elemento::Origen::Datos;
                 colocar(s.datos);
             }
             fila_ = filas_.isEmpty() ? -1 : filas_.first();
+            origen_ = Elemento::Origen::Otra;
             if (s.pie) colocar(*s.pie);
         }
         seccion_ = nullptr;
+        origen_ = Elemento::Origen::Otra;
         if (plantilla_.resumen) colocar(*plantilla_.resumen);
+        cerrarPagina();
         const QString total = QString::number(r_.paginas.size());
         for (Pagina& pg : r_.paginas)
             for (Elemento& e : pg.elementos) e.texto.replace(kTotalPaginas, total);
@@ -124,33 +188,49 @@ private:
 
     void nuevaPagina()
     {
+        if (!r_.paginas.isEmpty()) cerrarPagina();
         r_.paginas.append(Pagina());
         y_ = arriba_;
         vacia_ = true;
         if (plantilla_.encabezadoPagina) {
+            const Elemento::Origen origen = origen_;
+            origen_ = Elemento::Origen::EncabezadoPagina;
             colocarEn(*plantilla_.encabezadoPagina, altoDe(*plantilla_.encabezadoPagina));
+            origen_ = origen;
         }
         vacia_ = true;
     }
 
-    QString evaluar(const QString& token, const QString& formato) const
+    // The page footer sits at the foot of the page, below the room the bands may take.
+    void cerrarPagina()
+    {
+        const Elemento::Origen origen = origen_;
+        origen_ = Elemento::Origen::PiePagina;
+        y_ = abajo_;
+        colocarEn(pie_, pie_.alto);
+        origen_ = origen;
+    }
+
+    QString evaluar(const QString& token, const QString& formato) const { return FormatoValor(valorDe(token), formato); }
+
+    // The value of one [expression]: a day, a number, a text, or empty when nothing answers to it.
+    QVariant valorDe(const QString& token) const
     {
         static const QRegularExpression campo(QStringLiteral("^(\\w+)\\.\"([^\"]+)\"$"));
         static const QRegularExpression cuenta(QStringLiteral("^COUNT\\((\\w+)\\)$"), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression suma(QStringLiteral("^SUM\\(<(\\w+)\\.\"([^\"]+)\">\\s*,\\s*(\\w+)\\)$"),
                                              QRegularExpression::CaseInsensitiveOption);
         const QString t = token.trimmed();
-        if (t.compare(QStringLiteral("Date"), Qt::CaseInsensitive) == 0)
-            return FormatoValor(QDate::currentDate(), formato);
-        if (t == QStringLiteral("<Page>")) return QString::number(r_.paginas.size());
+        if (t.compare(QStringLiteral("Date"), Qt::CaseInsensitive) == 0) return QDate::currentDate();
+        if (t == QStringLiteral("<Page>")) return static_cast<int>(r_.paginas.size());
         if (t == QStringLiteral("TotalPages#")) return kTotalPaginas;
-        if (const auto m = cuenta.match(t); m.hasMatch()) return FormatoValor(filasDeBanda(m.captured(1)).size(), formato);
+        if (const auto m = cuenta.match(t); m.hasMatch()) return static_cast<int>(filasDeBanda(m.captured(1)).size());
         if (const auto m = suma.match(t); m.hasMatch()) {
             const Conjunto c = datos_.value(m.captured(1));
             double total = 0;
             if (c.tabla)
                 for (int f : filasDeBanda(m.captured(3))) total += c.tabla->valor(f, m.captured(2)).toDouble();
-            return FormatoValor(total, formato);
+            return total;
         }
         if (const auto m = campo.match(t); m.hasMatch()) {
             const Conjunto c = datos_.value(m.captured(1));
@@ -160,10 +240,10 @@ private:
                 const QList<int> filas = filasDe(m.captured(1));
                 f = filas.isEmpty() ? -1 : filas.first();
             }
-            return FormatoValor(c.tabla->valor(f, m.captured(2)), formato);
+            return c.tabla->valor(f, m.captured(2));
         }
         for (auto it = variables_.cbegin(); it != variables_.cend(); ++it)
-            if (it.key().compare(t, Qt::CaseInsensitive) == 0) return FormatoValor(it.value(), formato);
+            if (it.key().compare(t, Qt::CaseInsensitive) == 0) return it.value();
         return {};
     }
 
@@ -220,9 +300,18 @@ private:
         const double crecimiento = alto - b.alto;
         for (const Texto& t : b.textos) {
             if (!t.visible) continue;
+            static const QRegularExpression sola(QStringLiteral("^\\s*\\[([^\\[\\]]+)\\]\\s*$"));
             Elemento e;
             e.tipo = Elemento::Tipo::Texto;
+            e.origen = origen_;
             e.texto = expandir(t);
+            if (const auto m = sola.match(t.texto); m.hasMatch()) {
+                const QVariant v = valorDe(m.captured(1));
+                if (esCelda(v)) {
+                    e.valor = v;
+                    e.formato = t.formato;
+                }
+            }
             e.r = t.r.translated(izquierda_, y_);
             if (t.crece) e.r.setHeight(std::max(t.r.height(), altoTexto(t, e.texto)));
             e.fuente = t.fuente;
@@ -231,6 +320,7 @@ private:
             if (t.marco) {
                 Elemento m;
                 m.tipo = Elemento::Tipo::Marco;
+                m.origen = origen_;
                 m.r = e.r;
                 pg.elementos << m;
             }
@@ -238,6 +328,7 @@ private:
         for (const Linea& l : b.lineas) {
             Elemento e;
             e.tipo = Elemento::Tipo::Linea;
+            e.origen = origen_;
             // Lines at the foot of a band follow it when it grows.
             const double dy = l.l.y1() >= b.alto - 2 ? crecimiento : 0;
             e.linea = l.l.translated(izquierda_, y_ + dy);
@@ -248,6 +339,7 @@ private:
         for (const Grafico& g : b.graficos) {
             Elemento e;
             e.tipo = Elemento::Tipo::Grafico;
+            e.origen = origen_;
             e.r = g.r.translated(izquierda_, y_);
             e.grafico = g;
             const Conjunto c = datos_.value(g.datos);
@@ -268,6 +360,8 @@ private:
     const Seccion* seccion_ = nullptr;
     QList<int> filas_;
     int fila_ = -1;
+    Banda pie_;
+    Elemento::Origen origen_ = Elemento::Origen::Otra;
     double izquierda_ = 0, arriba_ = 0, abajo_ = 0, y_ = 0;
     bool vacia_ = true;
 };
@@ -283,6 +377,7 @@ void DibujarPagina(QPainter& p, const Preparado& r, int pagina, const QString& r
 {
     p.save();
     p.fillRect(QRectF(QPointF(0, 0), r.tamano), Qt::white);
+    p.scale(r.escala, r.escala);
     for (const Elemento& e : r.paginas.value(pagina).elementos) {
         switch (e.tipo) {
         case Elemento::Tipo::Texto:
@@ -313,7 +408,7 @@ void ExportarPdf(const Preparado& r, const QString& ruta, const QString& titulo)
     pdf.setTitle(titulo);
     pdf.setCreator(QStringLiteral("UbreNova"));
     pdf.setResolution(96);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), r.orientacion, QMarginsF(0, 0, 0, 0)));
+    pdf.setPageLayout(QPageLayout(QPageSize(r.papel), r.orientacion, QMarginsF(0, 0, 0, 0)));
     QPainter p;
     if (!p.begin(&pdf)) throw std::runtime_error("No se pudo crear el archivo PDF.");
     for (int i = 0; i < r.paginas.size(); ++i) {
@@ -323,47 +418,11 @@ void ExportarPdf(const Preparado& r, const QString& ruta, const QString& titulo)
     if (!p.end()) throw std::runtime_error("No se pudo escribir el archivo PDF.");
 }
 
-void ExportarPlanilla(const Preparado& r, const QString& ruta)
-{
-    // Text items only: each distinct line of the pages becomes a row, each distinct left edge a column.
-    QList<double> izquierdas;
-    for (const Pagina& pg : r.paginas)
-        for (const Elemento& e : pg.elementos)
-            if (e.tipo == Elemento::Tipo::Texto) izquierdas << std::round(e.r.left() / 4) * 4;
-    std::sort(izquierdas.begin(), izquierdas.end());
-    izquierdas.erase(std::unique(izquierdas.begin(), izquierdas.end()), izquierdas.end());
-
-    lxw_workbook* libro = workbook_new(QFile::encodeName(ruta).constData());
-    if (!libro) throw std::runtime_error("No se pudo crear el archivo de la planilla.");
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-    lxw_format* negrita = workbook_add_format(libro);
-    format_set_bold(negrita);
-    int fila = 0;
-    for (const Pagina& pg : r.paginas) {
-        QList<const Elemento*> textos;
-        for (const Elemento& e : pg.elementos)
-            if (e.tipo == Elemento::Tipo::Texto && !e.texto.isEmpty()) textos << &e;
-        std::stable_sort(textos.begin(), textos.end(),
-                         [](const Elemento* a, const Elemento* b) { return a->r.top() < b->r.top(); });
-        double filaY = -1e9;
-        for (const Elemento* e : textos) {
-            if (e->r.top() - filaY > 2) {
-                if (filaY > -1e9) ++fila;
-                filaY = e->r.top();
-            }
-            const int col = static_cast<int>(izquierdas.indexOf(std::round(e->r.left() / 4) * 4));
-            worksheet_write_string(hoja, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(std::max(0, col)),
-                                   e->texto.toUtf8().constData(), e->fuente.negrita ? negrita : nullptr);
-        }
-        ++fila;
-    }
-    if (workbook_close(libro) != LXW_NO_ERROR) throw std::runtime_error("No se pudo escribir el archivo de la planilla.");
-}
-
 void Imprimir(const Preparado& r, QPrinter& impresora, int desde, int hasta)
 {
+    // The sheet is the one the report was laid out on (the page setup's choice).
     impresora.setFullPage(true);
-    impresora.setPageOrientation(r.orientacion);
+    impresora.setPageLayout(QPageLayout(QPageSize(r.papel), r.orientacion, QMarginsF(0, 0, 0, 0)));
     QPainter p;
     if (!p.begin(&impresora)) return;
     const double escala = impresora.resolution() / 96.0;

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -23,6 +24,8 @@ class MemTable;
 // placed in report pixels (96 per inch) relative to their band. Texts carry literals and
 // [expressions]: [VARIABLE], [dataset."field"], [Date], [<Page>], [TotalPages#],
 // [COUNT(MasterData1)], [SUM(<dataset."field">,MasterData1)].
+// Every page ends with its number ("Página n de m") under the bands. A template wider than the
+// page chosen in the page setup is drawn scaled down to the page's width.
 namespace ubrenova::ui::reporte {
 
 struct Fuente
@@ -90,8 +93,11 @@ struct Seccion
 struct Plantilla
 {
     QPageLayout::Orientation orientacion = QPageLayout::Portrait;
+    QPageSize::PageSizeId papel = QPageSize::A4;
     QMarginsF margenesMm{10, 10, 10, 10}; // left, top, right, bottom
     std::optional<Banda> encabezadoPagina;
+    // Printed at the foot of every page; without one the page number "Página n de m" is.
+    std::optional<Banda> piePagina;
     QList<Seccion> secciones;
     std::optional<Banda> resumen;
 
@@ -110,7 +116,11 @@ using Variables = QMap<QString, QVariant>;
 struct Elemento
 {
     enum class Tipo { Texto, Linea, Marco, Grafico };
+    // The band it comes from: a spreadsheet keeps the page header once and leaves out the page
+    // footer, and takes its columns from the master-data lines.
+    enum class Origen { EncabezadoPagina, Datos, Otra, PiePagina };
     Tipo tipo = Tipo::Texto;
+    Origen origen = Origen::Otra;
     QRectF r;
     QString texto;
     Fuente fuente;
@@ -121,6 +131,9 @@ struct Elemento
     Grafico grafico;
     QStringList etiquetas;
     QList<double> valores;
+    // A text that shows one number or day: the value and its display format.
+    QVariant valor;
+    QString formato;
 };
 
 struct Pagina
@@ -132,11 +145,17 @@ struct Preparado
 {
     QSizeF tamano;            // page size in report pixels
     QPageLayout::Orientation orientacion = QPageLayout::Portrait;
+    QPageSize::PageSizeId papel = QPageSize::A4;
+    // Elements are placed on a page of tamano / escala; drawing scales them by escala.
+    double escala = 1;
     QList<Pagina> paginas;
     QStringList textos(int pagina) const; // the page's texts, top to bottom and left to right
 };
 
 inline constexpr double kPixelesPorMm = 96.0 / 25.4;
+
+// The size of a sheet of that paper in that orientation, in report pixels.
+QSizeF TamanoPagina(QPageSize::PageSizeId papel, QPageLayout::Orientation orientacion);
 
 Preparado Preparar(const Plantilla& plantilla, const Conjuntos& datos, const Variables& variables);
 // Draws one page in report pixels; the painter's transform gives the scale.

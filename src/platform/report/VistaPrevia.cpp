@@ -3,15 +3,17 @@
 #include "platform/CursorEspera.h"
 #include "platform/Dialogs.h"
 #include "platform/Sesion.h"
+#include "platform/report/DialogoPagina.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,13 +27,23 @@ std::function<void(VistaPrevia&)>& interceptor()
     static std::function<void(VistaPrevia&)> f;
     return f;
 }
+
+constexpr double kAnchoDePagina = 0;
+constexpr double kPaginaEntera = -1;
 } // namespace
 
-VistaPrevia::VistaPrevia(const reporte::Preparado& reporte, const QString& tituloExportacion, QWidget* padre)
-    : QDialog(padre), reporte_(reporte), titulo_(tituloExportacion)
+VistaPrevia::VistaPrevia(const reporte::Plantilla& plantilla, const reporte::Conjuntos& datos,
+                         const reporte::Variables& variables, const QString& tituloExportacion, QWidget* padre)
+    : QDialog(padre), plantilla_(plantilla), datos_(datos), variables_(variables), titulo_(tituloExportacion)
 {
+    preparar();
     setWindowTitle(QStringLiteral("Vista previa - ") + tituloExportacion);
-    resize(1000, 760);
+    // Never larger than the screen it opens on (1024 x 768 with a task bar included).
+    const QScreen* pantalla = padre && padre->screen() ? padre->screen() : QGuiApplication::primaryScreen();
+    const QRect libre = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(std::min(1000, libre.width() - 24), std::min(900, libre.height() - 48));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
     auto* capa = new QVBoxLayout(this);
     barra_ = new QToolBar(this);
     capa->addWidget(barra_);
@@ -52,8 +64,10 @@ VistaPrevia::VistaPrevia(const reporte::Preparado& reporte, const QString& titul
     barra_->addSeparator();
     zoomCombo_ = new QComboBox(this);
     zoomCombo_->setToolTip(QStringLiteral("Zoom"));
+    zoomCombo_->addItem(QStringLiteral("Ancho de página"), kAnchoDePagina);
+    zoomCombo_->addItem(QStringLiteral("Página entera"), kPaginaEntera);
     for (int z : {50, 75, 100, 125, 150, 200}) zoomCombo_->addItem(QStringLiteral("%1 %").arg(z), z / 100.0);
-    zoomCombo_->setCurrentIndex(2);
+    zoomCombo_->setCurrentIndex(0);
     connect(zoomCombo_, &QComboBox::currentIndexChanged, this, [this] { setZoom(zoomCombo_->currentData().toDouble()); });
     barra_->addWidget(new QLabel(QStringLiteral(" Zoom "), this));
     barra_->addWidget(zoomCombo_)->setObjectName(QStringLiteral("actZoom"));
@@ -61,7 +75,7 @@ VistaPrevia::VistaPrevia(const reporte::Preparado& reporte, const QString& titul
     barra_->addSeparator();
     textoBuscar_ = new QLineEdit(this);
     textoBuscar_->setPlaceholderText(QStringLiteral("Texto a buscar"));
-    textoBuscar_->setMaximumWidth(180);
+    textoBuscar_->setMaximumWidth(160);
     barra_->addWidget(textoBuscar_);
     QAction* buscarAccion = barra_->addAction(QStringLiteral("Buscar"), this, [this] {
         if (!buscar(textoBuscar_->text()))
@@ -71,10 +85,7 @@ VistaPrevia::VistaPrevia(const reporte::Preparado& reporte, const QString& titul
     buscarAccion->setShortcut(QKeySequence::Find);
     connect(textoBuscar_, &QLineEdit::returnPressed, buscarAccion, &QAction::trigger);
 
-    QAction* pagina = barra_->addAction(QStringLiteral("Configurar página"), this, [this] {
-        QPageSetupDialog d(&impresora_, this);
-        d.exec();
-    });
+    QAction* pagina = barra_->addAction(QStringLiteral("Configurar página"), this, &VistaPrevia::configurarPagina);
     pagina->setObjectName(QStringLiteral("actConfigurarPagina"));
 
     barra_->addSeparator();
@@ -95,8 +106,13 @@ VistaPrevia::VistaPrevia(const reporte::Preparado& reporte, const QString& titul
     hoja_ = new QLabel(area_);
     area_->setWidget(hoja_);
     capa->addWidget(area_, 1);
-    impresora_.setPageOrientation(reporte_.orientacion);
     actualizar();
+}
+
+void VistaPrevia::preparar()
+{
+    CursorEspera espera;
+    reporte_ = reporte::Preparar(plantilla_, datos_, variables_);
 }
 
 QStringList VistaPrevia::botones() const
@@ -118,18 +134,48 @@ void VistaPrevia::irAPagina(int pagina)
 void VistaPrevia::setZoom(double factor)
 {
     zoom_ = factor;
+    const int i = zoomCombo_->findData(factor);
+    if (i >= 0 && i != zoomCombo_->currentIndex()) {
+        QSignalBlocker b(zoomCombo_);
+        zoomCombo_->setCurrentIndex(i);
+    }
+    actualizar();
+}
+
+double VistaPrevia::zoom() const
+{
+    if (zoom_ > 0) return zoom_;
+    // Room for the page with a small border; the vertical scroll bar is always counted so that
+    // fitting the width never brings up a horizontal one.
+    const QSize vista = area_->maximumViewportSize();
+    const double ancho = (vista.width() - area_->verticalScrollBar()->sizeHint().width() - 16) / reporte_.tamano.width();
+    if (zoom_ == kAnchoDePagina) return std::max(0.1, ancho);
+    const double alto = (vista.height() - 16) / reporte_.tamano.height();
+    return std::max(0.1, std::min((vista.width() - 16) / reporte_.tamano.width(), alto));
+}
+
+void VistaPrevia::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (zoom_ <= 0) actualizar();
+}
+
+void VistaPrevia::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
     actualizar();
 }
 
 void VistaPrevia::actualizar()
 {
-    const QSize tam = (reporte_.tamano * zoom_).toSize();
+    const double z = zoom();
+    const QSize tam = (reporte_.tamano * z).toSize();
     QPixmap pix(tam);
     pix.fill(Qt::white);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(zoom_, zoom_);
+    p.scale(z, z);
     reporte::DibujarPagina(p, reporte_, pagina_, resaltado_);
     p.end();
     hoja_->setPixmap(pix);
@@ -152,16 +198,45 @@ bool VistaPrevia::buscar(const QString& texto)
     return false;
 }
 
+void VistaPrevia::configurarPagina()
+{
+    DialogoPagina d(plantilla_.orientacion, plantilla_.papel, plantilla_.margenesMm, this);
+    if (d.exec() != QDialog::Accepted) return;
+    aplicarPagina(d.orientacion(), d.papel(), d.margenesMm());
+}
+
+void VistaPrevia::aplicarPagina(QPageLayout::Orientation orientacion, QPageSize::PageSizeId papel,
+                                const QMarginsF& margenesMm)
+{
+    plantilla_.orientacion = orientacion;
+    plantilla_.papel = papel;
+    plantilla_.margenesMm = margenesMm;
+    preparar();
+    {
+        QSignalBlocker b(numero_);
+        numero_->setRange(1, std::max(1, paginas()));
+    }
+    total_->setText(QStringLiteral(" de %1 ").arg(paginas()));
+    irAPagina(pagina_);
+}
+
 void VistaPrevia::imprimir()
 {
-    QPrintDialog d(&impresora_, this);
-    d.setMinMax(1, paginas());
-    d.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (d.exec() != QDialog::Accepted) return;
+    impresora_.setPageLayout(QPageLayout(QPageSize(reporte_.papel), reporte_.orientacion, QMarginsF(0, 0, 0, 0)));
+    const Dialogs::Impresion eleccion = Dialogs::Imprimir(this, impresora_, paginas());
+    if (!eleccion.aceptada) return;
+    // A sheet or orientation chosen among the printer's properties is a page setup too.
+    const QPageLayout elegido = impresora_.pageLayout();
+    const QPageSize::PageSizeId papel =
+        elegido.pageSize().id() == QPageSize::Custom ? reporte_.papel : elegido.pageSize().id();
+    if (elegido.orientation() != reporte_.orientacion || papel != reporte_.papel)
+        aplicarPagina(elegido.orientation(), papel, plantilla_.margenesMm);
     int desde = 1, hasta = paginas();
-    if (d.printRange() == QAbstractPrintDialog::PageRange) {
-        desde = d.fromPage();
-        hasta = d.toPage();
+    if (eleccion.rango == Dialogs::Impresion::Rango::Paginas) {
+        desde = eleccion.desde;
+        hasta = eleccion.hasta;
+    } else if (eleccion.rango == Dialogs::Impresion::Rango::Seleccion) {
+        desde = hasta = pagina_ + 1;
     }
     CursorEspera espera;
     reporte::Imprimir(reporte_, impresora_, desde, hasta);
@@ -203,6 +278,8 @@ int VistaPrevia::mostrar()
         interceptor()(*this);
         return QDialog::Accepted;
     }
+    // Opens maximised, like the previews users know; its normal size also fits the screen.
+    setWindowState(windowState() | Qt::WindowMaximized);
     return exec();
 }
 
@@ -217,12 +294,7 @@ void MostrarReporte(QWidget* padre, const reporte::Plantilla& plantilla, const r
 {
     variables.insert(QStringLiteral("VERSION"), Sesion::titulo());
     if (Sesion::abierta()) variables.insert(QStringLiteral("TAMBO"), Sesion::estado().tambo);
-    reporte::Preparado preparado;
-    {
-        CursorEspera espera;
-        preparado = reporte::Preparar(plantilla, datos, variables);
-    }
-    VistaPrevia vista(preparado, tituloExportacion, padre);
+    VistaPrevia vista(plantilla, datos, variables, tituloExportacion, padre);
     BotonesPreview(vista);
     vista.mostrar();
 }
