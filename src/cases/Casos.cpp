@@ -1,5 +1,6 @@
 #include "cases/Casos.h"
 
+#include "data/AvisoCambios.h"
 #include "data/Contadores.h"
 #include "data/Database.h"
 #include "data/Estado.h"
@@ -197,6 +198,7 @@ CasoGuardado GuardarCaso(const Database& db, const Estado& estado, const CasoNue
                                     "VALUES (?, ?)"),
                      {r.mastitisId, c.protocolo.value_or(0)});
     tx.confirmar();
+    if (r.vacaNueva) AvisarCambio(Catalogo::Vacas);
     return r;
 }
 

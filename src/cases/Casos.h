@@ -85,7 +85,8 @@ struct CasoGuardado
     bool vacaNueva = false;
 };
 // Records the case for the listed cow of that RP, creating the cow when none is listed; the cow,
-// the case and its protocol link are written together or not at all.
+// the case and its protocol link are written together or not at all. A new cow is announced to
+// the open windows (AvisarCambio) once committed.
 CasoGuardado GuardarCaso(const Database& db, const Estado& estado, const CasoNuevo& c);
 
 // The day's case list of one shift.

@@ -1,6 +1,8 @@
 #include "cases/ControlesCaso.h"
 
+#include "cases/AjustesEntrada.h"
 #include "cases/Casos.h"
+#include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 
 #include <QButtonGroup>
@@ -14,11 +16,31 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace ubrenova::ui {
+
+bool RellenarConservandoTildes(DataGrid* grilla, const QList<QVariantList>& filas, const QString& clave)
+{
+    MemTable* tabla = grilla->tabla();
+    QVariantList tildadas;
+    for (int f : grilla->filasTildadas()) tildadas << tabla->valor(f, clave);
+    const QVariant actual = grilla->filaActual() >= 0 ? tabla->valor(grilla->filaActual(), clave) : QVariant();
+    const QSignalBlocker quieta(grilla);
+    tabla->reemplazar(filas);
+    bool queda = false;
+    for (const QVariant& v : tildadas) {
+        const int f = tabla->localizar(clave, v);
+        if (f < 0) continue;
+        grilla->tildar(f, true);
+        queda = true;
+    }
+    if (actual.isValid()) grilla->irAFila(tabla->localizar(clave, actual));
+    return queda;
+}
 
 PadUbre::PadUbre(QWidget* padre) : QWidget(padre)
 {
@@ -85,6 +107,8 @@ void PadUbre::setPerdidos(const std::array<bool, 4>& perdidos)
 {
     for (int i = 0; i < 4; ++i) {
         equis_[i]->setVisible(perdidos[i]);
+        // Nor can the keyboard press a lost quarter.
+        botones_[i]->setFocusPolicy(perdidos[i] ? Qt::NoFocus : Qt::StrongFocus);
         pintar(i);
     }
 }
@@ -168,7 +192,8 @@ CultivoYCausa::CultivoYCausa(QWidget* padre) : QWidget(padre)
         radios[i] = new QRadioButton(kResultadosCultivo.at(i), entradas);
         radios[i]->setAutoExclusive(false);
         grupo->addButton(radios[i]);
-        le->addWidget(radios[i], i / 2, i % 2);
+        // "G -" and "G +" share a row; the two long captions take one each, to keep the group narrow.
+        le->addWidget(radios[i], i < 2 ? 0 : i - 1, i < 2 ? i : 0, 1, i < 2 ? 1 : 2);
         radios[i]->installEventFilter(this);
         connect(radios[i], &QRadioButton::clicked, this, [this, i](bool marcado) {
             if (!marcado) return;
@@ -176,11 +201,11 @@ CultivoYCausa::CultivoYCausa(QWidget* padre) : QWidget(padre)
                 if (k != i) radios[k]->setChecked(false);
         });
     }
-    le->addWidget(new QLabel(QStringLiteral("Lista de bacterias"), entradas), 2, 0, 1, 2);
-    cmbBacteria = new QComboBox(entradas);
-    cmbBacteria->setMaxVisibleItems(15);
+    le->addWidget(new QLabel(QStringLiteral("Lista de bacterias"), entradas), 3, 0, 1, 2);
+    cmbBacteria = new ListaElidida(14, entradas);
     cmbBacteria->installEventFilter(this);
-    le->addWidget(cmbBacteria, 3, 0, 1, 2);
+    le->addWidget(cmbBacteria, 4, 0, 1, 2);
+    le->setRowStretch(5, 1); // packed at the top when the window is tall
     pilaCultivo_->addWidget(entradas);
     lc->addWidget(pilaCultivo_);
 
@@ -191,8 +216,7 @@ CultivoYCausa::CultivoYCausa(QWidget* padre) : QWidget(padre)
     auto* entradasCausa = new QWidget(pilaCausa_);
     auto* lec = new QVBoxLayout(entradasCausa);
     lec->addWidget(new QLabel(QStringLiteral("Lista de enfermedades"), entradasCausa));
-    cmbEnfermedad = new QComboBox(entradasCausa);
-    cmbEnfermedad->setMaxVisibleItems(15);
+    cmbEnfermedad = new ListaElidida(14, entradasCausa);
     cmbEnfermedad->installEventFilter(this);
     lec->addWidget(cmbEnfermedad);
     lec->addStretch();
@@ -240,12 +264,8 @@ void CultivoYCausa::grpEnfermedadClick()
 void CultivoYCausa::cargarListas(const QList<QPair<qint64, QString>>& bacterias,
                                  const QList<QPair<qint64, QString>>& enfermedades)
 {
-    cmbBacteria->clear();
-    cmbBacteria->addItem(QString());
-    for (const auto& [id, nombre] : bacterias) cmbBacteria->addItem(nombre, id);
-    cmbEnfermedad->clear();
-    cmbEnfermedad->addItem(QString());
-    for (const auto& [id, nombre] : enfermedades) cmbEnfermedad->addItem(nombre, id);
+    cmbBacteria->cargar(bacterias, true);
+    cmbEnfermedad->cargar(enfermedades, true);
 }
 
 void CultivoYCausa::segunProtocolo(bool hayTildado, bool mastitis)

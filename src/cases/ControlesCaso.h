@@ -16,6 +16,14 @@ class QStackedWidget;
 
 namespace ubrenova::ui {
 
+class DataGrid;
+class ListaElidida;
+
+// Refills a grid's table with `filas`, keeping the ticks and the current row of the rows still
+// listed (matched by the column `clave`), without announcing those ticks again. Returns whether
+// some row is still ticked.
+bool RellenarConservandoTildes(DataGrid* grilla, const QList<QVariantList>& filas, const QString& clave);
+
 // The udder seen from above, cow's head at the top: front quarters above, left quarters on the
 // left. A lost quarter is covered by a red "X" that takes its clicks, so it cannot be pressed.
 class PadUbre : public QWidget
@@ -70,6 +78,7 @@ class CultivoYCausa : public QWidget
 public:
     explicit CultivoYCausa(QWidget* padre = nullptr);
 
+    // Fills (or refills) both look-up lists, keeping each choice whose entry is still listed.
     void cargarListas(const QList<QPair<qint64, QString>>& bacterias, const QList<QPair<qint64, QString>>& enfermedades);
     // No protocol ticked: both disabled and covered. A mastitis protocol: culture open, cause
     // covered and disabled. Another protocol: the other way round.
@@ -95,8 +104,8 @@ public:
     QGroupBox* grpCultivo = nullptr;
     QGroupBox* grpEnfermedad = nullptr;
     std::array<QRadioButton*, 4> radios{}; // "G -", "G +", "Sin desarrollo", "Contaminada"
-    QComboBox* cmbBacteria = nullptr;
-    QComboBox* cmbEnfermedad = nullptr;
+    ListaElidida* cmbBacteria = nullptr;
+    ListaElidida* cmbEnfermedad = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -1,5 +1,6 @@
 #include "cases/Rodeo.h"
 
+#include "data/AvisoCambios.h"
 #include "data/Database.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
@@ -91,12 +92,24 @@ bool ExisteRP(const Database& db, const QString& rp)
                .toInt() > 0;
 }
 
+std::optional<Vaca> BuscarVacaPorRP(const Database& db, const QString& rp)
+{
+    QSqlQuery q = AbrirConsulta(db,
+                                kColumnas + QStringLiteral("WHERE ") + expr::Plegado(QStringLiteral("RPRP")) +
+                                    QStringLiteral(" = ") + expr::Plegado(QStringLiteral("?")) +
+                                    QStringLiteral(" ORDER BY RPBajaFecha IS NOT NULL, RPID DESC"),
+                                {rp});
+    if (!q.next()) return std::nullopt;
+    return leer(q);
+}
+
 qint64 AgregarVacaRodeo(const Database& db, const Vaca& v, const QDate& hoy)
 {
     Transaccion tx(db);
     const qint64 id = insertar(db, v);
     registrarCuartos(db, id, hoy, altas(v.perdido));
     tx.confirmar();
+    AvisarCambio(Catalogo::Vacas);
     return id;
 }
 
@@ -122,6 +135,7 @@ void ModificarVaca(const Database& db, const Vaca& nueva, const Vaca& anterior, 
     }
     if (hubo) registrarCuartos(db, anterior.id, hoy, cambios);
     tx.confirmar();
+    AvisarCambio(Catalogo::Vacas);
 }
 
 void AplicarCambioMultiple(const Database& db, qint64 vaca, const CambioMultiple& c, const QDate& hoy)
@@ -148,6 +162,7 @@ void AplicarCambioMultiple(const Database& db, qint64 vaca, const CambioMultiple
                          p << vaca);
     registrarCuartos(db, vaca, hoy, altas(c.perdido));
     tx.confirmar();
+    AvisarCambio(Catalogo::Vacas);
 }
 
 qint64 AltaVacaMultiple(const Database& db, const QString& rp, const CambioMultiple& c, const QDate& hoy)
@@ -181,6 +196,7 @@ void BorrarVaca(const Database& db, qint64 vaca)
                      {vaca});
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Mastitis WHERE MastitisRPID = ?"), {vaca});
     tx.confirmar();
+    AvisarCambio(Catalogo::Vacas);
 }
 
 QList<CambioCuarto> HistorialCuartosPerdidos(const Database& db, qint64 vaca)

@@ -33,6 +33,12 @@ QList<Vaca> ListarVacas(const Database& db, bool ocultarBajas, bool soloCuartosP
 std::optional<Vaca> LeerVaca(const Database& db, qint64 id);
 // Whether a cow (culled or not) has that RP, letter case ignored.
 bool ExisteRP(const Database& db, const QString& rp);
+// The cow with that RP, letter case ignored, culled or not; of several, one still in the herd
+// first, then the newest.
+std::optional<Vaca> BuscarVacaPorRP(const Database& db, const QString& rp);
+
+// Every write below tells the open windows that the cows changed (AvisarCambio), once it is
+// committed.
 
 // Adds a cow and its first lost-quarter log row ("Alta" for each lost quarter, empty otherwise;
 // written even when no quarter is lost): all or nothing. Returns the new key.

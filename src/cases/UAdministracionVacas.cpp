@@ -1,5 +1,6 @@
 #include "cases/UAdministracionVacas.h"
 
+#include "cases/EscuchaCatalogos.h"
 #include "cases/UCuartosPerdidos.h"
 #include "cases/UVacas.h"
 #include "data/TextoEspanol.h"
@@ -73,9 +74,8 @@ reporte::Plantilla plantillaListaRP()
     p.secciones << s;
     Banda resumen;
     resumen.alto = 24;
-    resumen.textos << TextoEn(QStringLiteral("[COUNT(MasterData1)] vacas"), 0, 6, 200, 16, 9, true)
-                   << TextoEn(QStringLiteral("[<Page>] \\ [TotalPages#]"), ancho - 150, 6, 150, 16, 9, false,
-                              Qt::AlignRight | Qt::AlignTop);
+    // The page number is in every page's footer.
+    resumen.textos << TextoEn(QStringLiteral("[COUNT(MasterData1)] vacas"), 0, 6, 200, 16, 9, true);
     p.resumen = resumen;
     return p;
 }
@@ -151,7 +151,15 @@ TFAdministracionVacas::TFAdministracionVacas(QWidget* padre)
         // The four lost-quarter columns open the cow's log.
         if (i.column() >= 4 && i.column() <= 7) verCuartosPerdidos(grilla()->filaActual());
     });
+    // A double click on a cow changes it, as "Modificar" does (the lost-quarter cells open their
+    // log on the first click instead).
+    connect(grilla()->vista(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.column() < 4 || i.column() > 7) modificar();
+    });
     ActualizarVacas();
+    // Cows added, changed or deleted elsewhere (a case for a new RP, for one) show up at once; the
+    // window's own changes are already in place.
+    escucha_ = new EscuchaCatalogos(this, {Catalogo::Vacas}, [this](unsigned) { ActualizarVacas(); });
 }
 
 QVariantList TFAdministracionVacas::valores(const Vaca& v) const
@@ -191,6 +199,7 @@ void TFAdministracionVacas::ponerFila(int fila, const Vaca& v)
 
 void TFAdministracionVacas::agregar()
 {
+    const EscuchaCatalogos::Propio propio(escucha_);
     Vaca nueva;
     TFVacas d(TFVacas::Modo::Agregar, nueva, this);
     Database& db = Sesion::db();
@@ -214,6 +223,7 @@ void TFAdministracionVacas::agregar()
 
 void TFAdministracionVacas::modificar()
 {
+    const EscuchaCatalogos::Propio propio(escucha_);
     const int fila = grilla()->filaActual();
     if (fila < 0) return;
     std::optional<Vaca> anterior;
@@ -230,6 +240,7 @@ void TFAdministracionVacas::modificar()
 
 void TFAdministracionVacas::modificacionMultiple()
 {
+    const EscuchaCatalogos::Propio propio(escucha_);
     Vaca vacia;
     TFVacas d(TFVacas::Modo::Multiple, vacia, this);
     if (mostrar(d) != QDialog::Accepted) return;
@@ -243,17 +254,17 @@ void TFAdministracionVacas::modificacionMultiple()
     for (const QString& linea : d.listaRP()) {
         const QString rp = linea.trimmed();
         if (rp.isEmpty()) continue;
-        // Cows are looked up among the rows the list holds now, as filtered, letter case ignored.
-        int fila = -1;
-        for (int f : grilla()->filasVisibles())
-            if (MismoTexto(tabla()->valor(f, QStringLiteral("RPRP")).toString(), rp)) {
-                fila = f;
-                break;
-            }
-        if (fila >= 0) {
-            const qint64 id = tabla()->valor(fila, QStringLiteral("RPID")).toLongLong();
+        // Cows are looked up among the rows the list shows, letter case ignored, and then among
+        // those its filters hide: a number that exists is never offered as a new cow.
+        const int fila = filaDe(rp);
+        std::optional<Vaca> oculta;
+        if (fila < 0 && !Intentar(this, [&] { oculta = BuscarVacaPorRP(db, rp); })) return;
+        if (fila >= 0 || oculta) {
+            const qint64 id = fila >= 0 ? tabla()->valor(fila, QStringLiteral("RPID")).toLongLong() : oculta->id;
             if (!Intentar(this, [&] { AplicarCambioMultiple(db, id, cambio, hoy); })) return;
-            if (const std::optional<Vaca> v = LeerVaca(db, id)) ponerFila(fila, *v);
+            const int enLista = tabla()->localizar(QStringLiteral("RPID"), id);
+            if (enLista >= 0)
+                if (const std::optional<Vaca> v = LeerVaca(db, id)) ponerFila(enLista, *v);
             continue;
         }
         if (!todos && !Dialogs::Pregunta(this, QStringLiteral("No se encontró la vaca %1 ¿Desea darla de alta?").arg(rp),
@@ -265,8 +276,16 @@ void TFAdministracionVacas::modificacionMultiple()
     }
 }
 
+int TFAdministracionVacas::filaDe(const QString& rp) const
+{
+    for (int f : grilla()->filasVisibles())
+        if (MismoTexto(tabla()->valor(f, QStringLiteral("RPRP")).toString(), rp)) return f;
+    return -1;
+}
+
 void TFAdministracionVacas::eliminar()
 {
+    const EscuchaCatalogos::Propio propio(escucha_);
     const int fila = grilla()->filaActual();
     if (fila < 0) return;
     const qint64 id = tabla()->valor(fila, QStringLiteral("RPID")).toLongLong();

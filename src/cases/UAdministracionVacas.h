@@ -7,6 +7,7 @@ class QCheckBox;
 
 namespace ubrenova::ui {
 
+class EscuchaCatalogos;
 class TFVacas;
 
 // "Administración de vacas": the herd.
@@ -42,6 +43,8 @@ private:
     int mostrar(TFVacas& d);
     void ponerFila(int fila, const Vaca& v);
     QVariantList valores(const Vaca& v) const;
+    int filaDe(const QString& rp) const;
+    EscuchaCatalogos* escucha_ = nullptr;
 };
 
 } // namespace ubrenova::ui

@@ -1,13 +1,17 @@
 #include "cases/UCargarVacas.h"
 
+#include "cases/AjustesEntrada.h"
 #include "cases/ControlesCaso.h"
+#include "cases/EscuchaCatalogos.h"
 #include "cases/ListasNombres.h"
 #include "cases/UModificaVacas.h"
 #include "data/Estado.h"
+#include "data/Region.h"
 #include "data/TextoEspanol.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
+#include "platform/SelectorFecha.h"
 #include "platform/Sesion.h"
 
 #include <QCalendarWidget>
@@ -20,10 +24,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,19 +82,22 @@ TFCargarVacas::TFCargarVacas(QWidget* padre) : QWidget(padre)
     const Estado estado = Sesion::estado();
     dtpFecha->setDate(QDate::currentDate());
     fechaAplicada_ = dtpFecha->date();
-    lblFecha->setText(QLocale().toString(dtpFecha->date(), QLocale::ShortFormat));
+    lblFecha->setText(FechaCorta(dtpFecha->date()));
     rdManana->setText(estado.tm);
     rdIntermedio->setText(estado.ti);
     rdTarde->setText(estado.tt);
     rdIntermedio->setVisible(estado.prefTurnoIntermedio);
-    Intentar(this, [&] {
-        cultivo->cargarListas(pares(LeerLista(Sesion::db(), ListaBacterias())), pares(LeerLista(Sesion::db(), ListaEnfermedades())));
-    });
+    cargarListasNombres();
     PreparaQueryMastitis();
     recargarProtocolos();
     cargarVacas();
+    ordenarTab();
     cmbRPs->setFocus();
     rpid_ = -1;
+    // What other windows change in the herd and the catalogues shows up here at once.
+    new EscuchaCatalogos(this,
+                         {Catalogo::Vacas, Catalogo::Protocolos, Catalogo::Productos, Catalogo::Bacterias, Catalogo::Enfermedades},
+                         [this](unsigned cambios) { recargarCatalogos(cambios); });
 }
 
 void TFCargarVacas::construirCarga(QWidget* pagina)
@@ -98,6 +107,7 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     auto* columna1 = new QVBoxLayout();
     dtpFecha = new QDateEdit(pagina);
     dtpFecha->setCalendarPopup(true);
+    PrepararSelectorFecha(dtpFecha);
     columna1->addWidget(grupo(QStringLiteral("Fecha"), dtpFecha, pagina));
     auto* turnos = new QWidget(pagina);
     auto* lt = new QVBoxLayout(turnos);
@@ -123,6 +133,7 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     arriba->addWidget(grupo(QStringLiteral("Cuarto"), pad, pagina));
     memNotasRP = new QPlainTextEdit(pagina);
     memNotasRP->setReadOnly(true);
+    memNotasRP->setFocusPolicy(Qt::ClickFocus); // read, not typed into: not a stop of the Tab order
     arriba->addWidget(grupo(QStringLiteral("Notas"), memNotasRP, pagina), 1);
     auto* columna3 = new QVBoxLayout();
     cultivo = new CultivoYCausa(pagina);
@@ -154,6 +165,7 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     dbgProtocolo = new DataGrid(bloqueInferior_);
     dbgProtocolo->setTabla(protocolos_);
     dbgProtocolo->setSeleccionMultiple(true);
+    PrepararGrillaTildes(dbgProtocolo);
     ColumnaGrilla mastitis(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Mastitis"), 49);
     mastitis.casilla = true;
     dbgProtocolo->setColumnas({ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 376), mastitis});
@@ -172,13 +184,17 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     auto* derecha = new QVBoxLayout();
     grado = new GradoMastitis(false, bloqueInferior_);
     derecha->addWidget(grupo(QStringLiteral("Mastitis grado"), grado, bloqueInferior_));
-    derecha->addWidget(new QLabel(QStringLiteral("Observaciones"), bloqueInferior_));
+    auto* observaciones = new QHBoxLayout();
+    observaciones->addWidget(new QLabel(QStringLiteral("Observaciones"), bloqueInferior_));
     edtNotas = new QLineEdit(bloqueInferior_);
     edtNotas->setMaxLength(255);
-    derecha->addWidget(edtNotas);
+    observaciones->addWidget(edtNotas, 1);
+    derecha->addLayout(observaciones);
     auto* botones = new QHBoxLayout();
     butAgregar = new QPushButton(QStringLiteral("Aceptar"), bloqueInferior_);
     butTratamientos = new QPushButton(QStringLiteral("Informe Tratamientos"), bloqueInferior_);
+    // Enter on a focused button presses it, as in a dialog.
+    for (QPushButton* b : {butAgregar, butTratamientos, butSalir}) b->setAutoDefault(true);
     botones->addWidget(butAgregar);
     botones->addWidget(butTratamientos);
     derecha->addLayout(botones);
@@ -187,12 +203,16 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     bloqueInferior_->setFixedHeight(170);
 
     connect(cmbRPs->lineEdit(), &QLineEdit::textEdited, this, [this] { bTeclas_ = true; });
+    connect(cmbRPs, &QComboBox::editTextChanged, this, [this] { seguirRP(false); });
     connect(cmbRPs, &QComboBox::activated, this, [this] { cmbRPsCloseUp(); });
     connect(cmbRPs->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (bTeclas_) cmbRPsCloseUp();
     });
+    // A new day is applied as soon as the picker shows it, whether typed, stepped or picked, so
+    // that the entry is never cleared later by an unrelated click.
+    connect(dtpFecha, &QDateEdit::dateChanged, this, [this](const QDate& d) { aplicarFecha(d); });
+    connect(dtpFecha, &QDateEdit::editingFinished, this, [this] { aplicarFecha(dtpFecha->date()); });
     connect(dtpFecha->calendarWidget(), &QCalendarWidget::clicked, this, [this](const QDate& d) { cambiarFecha(d); });
-    connect(dtpFecha, &QDateEdit::editingFinished, this, [this] { cambiarFecha(dtpFecha->date()); });
     for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
         connect(r, &QRadioButton::clicked, this, [this] { PreparaQueryMastitis(); });
     connect(pad, &PadUbre::cuartoCambiado, this, &TFCargarVacas::cuartoPresionado);
@@ -274,6 +294,7 @@ void TFCargarVacas::construirDatos(QWidget* pagina)
     dbgTurno->setFilasAlternas(QColor(240, 240, 255), palette().color(QPalette::Base));
     capa->addWidget(dbgTurno);
     connect(ButModificar, &QPushButton::clicked, this, &TFCargarVacas::ButModificarClick);
+    connect(dbgTurno, &DataGrid::dobleClic, this, [this] { ButModificarClick(); }); // as "Modificar"
     connect(butEliminar, &QPushButton::clicked, this, &TFCargarVacas::butEliminarClick);
 }
 
@@ -288,6 +309,31 @@ void TFCargarVacas::showEvent(QShowEvent* e)
             conectadaActivacion_ = true;
         }
     FormResize();
+    if (!encajada_) {
+        encajada_ = true;
+        QTimer::singleShot(0, this, [this] { encajarEnArea(); });
+    }
+}
+
+// Opened at its own size, the window stays inside the main window's area: never wider or taller
+// than it, never partly out of sight.
+void TFCargarVacas::encajarEnArea()
+{
+    auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!marco || !marco->mdiArea() || marco->isMaximized()) return;
+    const QSize area = marco->mdiArea()->viewport()->size();
+    const QSize tam = marco->size().boundedTo(area).expandedTo(marco->minimumSizeHint());
+    marco->resize(tam);
+    marco->move(qBound(0, marco->x(), qMax(0, area.width() - tam.width())),
+                qBound(0, marco->y(), qMax(0, area.height() - tam.height())));
+}
+
+void TFCargarVacas::ordenarTab()
+{
+    OrdenTab({dtpFecha, rdManana, rdIntermedio, rdTarde, cmbRPs, pad->boton(0), pad->boton(1), pad->boton(2), pad->boton(3),
+              dbgProtocolo->vista(), grado->caja(1), grado->caja(2), grado->caja(3), cultivo->radios[0], cultivo->radios[1],
+              cultivo->radios[2], cultivo->radios[3], cultivo->cmbBacteria, cultivo->cmbEnfermedad, edtNotas, butAgregar,
+              butTratamientos, butSalir});
 }
 
 bool TFCargarVacas::eventFilter(QObject* o, QEvent* e)
@@ -303,12 +349,14 @@ void TFCargarVacas::resizeEvent(QResizeEvent* e)
     FormResize();
 }
 
-// Maximised, the protocol list and what goes with it take a third of the page; otherwise 170.
+// Maximised, the protocol list and what goes with it take a third of the page; otherwise 170;
+// never less than its buttons need.
 void TFCargarVacas::FormResize()
 {
     const QWidget* marco = parentWidget();
     const bool maximizada = marco ? marco->isMaximized() : isMaximized();
-    bloqueInferior_->setFixedHeight(maximizada ? static_cast<int>(pagVacas->currentWidget()->height() / 3.0 + 0.5) : 170);
+    const int alto = maximizada ? static_cast<int>(pagVacas->currentWidget()->height() / 3.0 + 0.5) : 170;
+    bloqueInferior_->setFixedHeight(qMax(alto, bloqueInferior_->layout()->minimumSize().height()));
 }
 
 QString TFCargarVacas::turno() const
@@ -319,18 +367,29 @@ QString TFCargarVacas::turno() const
     return {};
 }
 
+// The cows of the herd, keeping what the RP box holds.
 void TFCargarVacas::cargarVacas()
 {
     const QString texto = cmbRPs->currentText();
+    const int cursor = cmbRPs->lineEdit()->cursorPosition();
+    const QSignalBlocker quieta(cmbRPs);
     cmbRPs->clear();
     Intentar(this, [&] {
         for (const VacaEnRodeo& v : VacasEnRodeo(Sesion::db())) cmbRPs->addItem(v.rp, v.id);
     });
     cmbRPs->setCurrentIndex(-1);
     cmbRPs->setEditText(texto);
+    cmbRPs->lineEdit()->setCursorPosition(cursor);
 }
 
-void TFCargarVacas::recargarProtocolos()
+void TFCargarVacas::cargarListasNombres()
+{
+    Intentar(this, [&] {
+        cultivo->cargarListas(pares(LeerLista(Sesion::db(), ListaBacterias())), pares(LeerLista(Sesion::db(), ListaEnfermedades())));
+    });
+}
+
+void TFCargarVacas::recargarProtocolos(bool conservar)
 {
     QList<QVariantList> filas;
     if (!Intentar(this, [&] {
@@ -338,8 +397,21 @@ void TFCargarVacas::recargarProtocolos()
                 filas.append({p.id, p.nombre, p.mastitis, p.nombreGuardado});
         }))
         return;
-    protocolos_->reemplazar(filas); // ticks made before are lost
+    if (conservar && RellenarConservandoTildes(dbgProtocolo, filas, QStringLiteral("ProtocoloID"))) return;
+    if (!conservar) protocolos_->reemplazar(filas); // ticks made before are lost
     cultivo->segunProtocolo(false, false);
+}
+
+void TFCargarVacas::recargarCatalogos(unsigned cambios)
+{
+    using E = EscuchaCatalogos;
+    if (cambios & E::bit(Catalogo::Vacas)) {
+        cargarVacas();
+        seguirRP(true);
+    }
+    if (cambios & (E::bit(Catalogo::Protocolos) | E::bit(Catalogo::Productos))) recargarProtocolos(true);
+    if (cambios & (E::bit(Catalogo::Bacterias) | E::bit(Catalogo::Enfermedades))) cargarListasNombres();
+    PreparaQueryMastitis(); // the day's cases show the names of all of them
 }
 
 void TFCargarVacas::PreparaQueryMastitis()
@@ -352,19 +424,41 @@ void TFCargarVacas::PreparaQueryMastitis()
                           c.cuartos[2], c.cuartos[3], c.grado, c.avisos[0], c.avisos[1], c.avisos[2], c.resultadoCultivo,
                           c.bacteria, c.enfermedad, c.observaciones});
     });
+    const int actual = dbgTurno->filaActual();
+    const QVariant id = actual >= 0 ? casos_->valor(actual, QStringLiteral("MastitisID")) : QVariant();
     casos_->reemplazar(filas);
-    if (casos_->filas()) dbgTurno->irAFila(dbgTurno->filasVisibles().first());
+    int fila = id.isValid() ? casos_->localizar(QStringLiteral("MastitisID"), id) : -1;
+    if (fila < 0 && casos_->filas()) fila = dbgTurno->filasVisibles().first();
+    dbgTurno->irAFila(fila);
 }
 
 void TFCargarVacas::cambiarFecha(const QDate& fecha)
 {
     if (dtpFecha->date() != fecha) dtpFecha->setDate(fecha);
+    aplicarFecha(fecha);
+    cmbRPs->setFocus();
+}
+
+void TFCargarVacas::aplicarFecha(const QDate& fecha)
+{
     if (fecha == fechaAplicada_) return;
     fechaAplicada_ = fecha;
     LimpiarDatos();
-    lblFecha->setText(QLocale().toString(fecha, QLocale::ShortFormat));
+    lblFecha->setText(FechaCorta(fecha));
     PreparaQueryMastitis();
-    cmbRPs->setFocus();
+}
+
+// Notas and the "X" marks always belong to the RP in the box: the listed cow it names, or none.
+void TFCargarVacas::seguirRP(bool releer)
+{
+    const QString texto = cmbRPs->currentText().trimmed();
+    std::optional<VacaEnRodeo> vaca;
+    if (!texto.isEmpty() && !Intentar(this, [&] { vaca = BuscarVacaEnRodeo(Sesion::db(), texto); })) return;
+    const qint64 id = vaca ? vaca->id : -1;
+    if (id == rpid_ && !releer) return; // the same cow: its quarter history lines stay
+    rpid_ = id;
+    memNotasRP->setPlainText(vaca ? NotasDeVaca(*vaca).join(QLatin1Char('\n')) : QString());
+    pad->setPerdidos(vaca ? vaca->perdido : std::array<bool, 4>{false, false, false, false});
 }
 
 void TFCargarVacas::cmbRPsCloseUp()
@@ -412,6 +506,7 @@ void TFCargarVacas::cuartoPresionado(int cuarto, bool presionado)
 void TFCargarVacas::protocoloTildado(int fila)
 {
     edtNotas->setText(protocolos_->valor(fila, QStringLiteral("NombreGuardado")).toString());
+    edtNotas->setCursorPosition(0); // a long name shows its start
     const bool hay = !dbgProtocolo->filasTildadas().isEmpty();
     cultivo->segunProtocolo(hay, protocolos_->valor(fila, QStringLiteral("ProtocoloMastitis")).toBool());
 }
@@ -450,7 +545,12 @@ void TFCargarVacas::butAgregarClick()
         Dialogs::Informacion(this, error->mensaje);
         if (error->campo == ErrorCaso::Campo::RP) cmbRPs->setFocus();
         else if (error->campo == ErrorCaso::Campo::Protocolo) dbgProtocolo->vista()->setFocus();
-        else pad->setFocus();
+        else
+            for (int i = 0; i < 4; ++i)
+                if (!pad->perdido(i)) {
+                    pad->boton(i)->setFocus();
+                    break;
+                }
         return;
     }
     dbgProtocolo->irAFila(tildadas.first()); // the protocol saved is the first ticked in list order
@@ -467,6 +567,7 @@ void TFCargarVacas::butAgregarClick()
     }
     LimpiarDatos();
     PreparaQueryMastitis();
+    cmbRPs->setFocus(); // ready for the next cow
 }
 
 void TFCargarVacas::LimpiarDatos()

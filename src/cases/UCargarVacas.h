@@ -67,7 +67,8 @@ public:
     void LimpiarDatos();
     void PreparaQueryMastitis();
     void cambiarFecha(const QDate& fecha); // as the calendar closing on a new day
-    void recargarProtocolos();
+    // The protocol list read again; `conservar` keeps the ticks of the protocols still listed.
+    void recargarProtocolos(bool conservar = false);
     void tildarProtocolo(qint64 protocolo, bool tildado);
     void ButModificarClick();
     void butEliminarClick();
@@ -87,6 +88,12 @@ private:
     void protocoloTildado(int fila);
     void cuartoPresionado(int cuarto, bool presionado);
     void cargarVacas();
+    void cargarListasNombres();
+    void seguirRP(bool releer);
+    void aplicarFecha(const QDate& fecha);
+    void recargarCatalogos(unsigned cambios);
+    void ordenarTab();
+    void encajarEnArea();
     void FormResize();
 
     qint64 rpid_ = -1;
@@ -96,6 +103,7 @@ private:
     MemTable* casos_ = nullptr;
     QWidget* bloqueInferior_ = nullptr;
     bool conectadaActivacion_ = false;
+    bool encajada_ = false;
 };
 
 } // namespace ubrenova::ui

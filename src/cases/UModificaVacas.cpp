@@ -1,12 +1,16 @@
 #include "cases/UModificaVacas.h"
 
+#include "cases/AjustesEntrada.h"
 #include "cases/ControlesCaso.h"
+#include "cases/EscuchaCatalogos.h"
 #include "cases/ListasNombres.h"
 #include "data/Estado.h"
 #include "data/Turnos.h"
+#include "platform/BotonesDialogo.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
+#include "platform/SelectorFecha.h"
 #include "platform/Sesion.h"
 
 #include <QCheckBox>
@@ -31,13 +35,6 @@ std::function<void(TFModificaVacas&)>& alAbrir()
     return f;
 }
 
-QList<QPair<qint64, QString>> pares(const QList<EntradaNombre>& l)
-{
-    QList<QPair<qint64, QString>> r;
-    for (const EntradaNombre& e : l) r.append({e.id, e.nombre});
-    return r;
-}
-
 } // namespace
 
 void AlAbrirCorreccion(std::function<void(TFModificaVacas&)> f) { alAbrir() = std::move(f); }
@@ -45,15 +42,14 @@ void AlAbrirCorreccion(std::function<void(TFModificaVacas&)> f) { alAbrir() = st
 TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDialog(padre), caso_(caso)
 {
     setWindowTitle(QStringLiteral("Modifica Vaca"));
-    Database& db = Sesion::db();
     const Estado estado = Sesion::estado();
     auto* capa = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout();
     auto* form = new QFormLayout();
-    cmbRP = new QComboBox(this);
-    cmbRP->setMaxVisibleItems(15);
+    cmbRP = new ListaElidida(12, this);
     dtpFecha = new QDateEdit(caso.fecha, this);
     dtpFecha->setCalendarPopup(true);
+    PrepararSelectorFecha(dtpFecha);
     auto* turnos = new QWidget(this);
     auto* lt = new QHBoxLayout(turnos);
     lt->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +79,7 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
     dbgProtocolo = new DataGrid(this);
     dbgProtocolo->setTabla(protocolos_);
     dbgProtocolo->setSeleccionMultiple(true);
+    PrepararGrillaTildes(dbgProtocolo);
     ColumnaGrilla mastitis(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Mastitis"), 61);
     mastitis.casilla = true;
     dbgProtocolo->setColumnas({ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 290), mastitis});
@@ -110,28 +107,13 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
     edtNotas->setMaxLength(255);
     obs->addWidget(edtNotas);
     capa->addLayout(obs);
-    auto* botones = new QHBoxLayout();
-    butAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    butCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    botones->addStretch();
-    botones->addWidget(butAceptar);
-    botones->addWidget(butCancelar);
-    capa->addLayout(botones);
+    capa->addLayout(FilaAceptarCancelar(this, butAceptar, butCancelar));
 
-    // The cows not culled, and the case's own cow even when it has been culled since, so that
-    // accepting the dialog never moves the case by accident. The same for a hidden protocol.
+    cargarVacas();
+    cargarProtocolos(false);
+    cargarListas();
     Intentar(this, [&] {
-        for (const VacaEnRodeo& v : VacasEnRodeo(db)) cmbRP->addItem(v.rp, v.id);
-        if (cmbRP->findData(caso.rpid) < 0) cmbRP->addItem(caso.rp, caso.rpid);
-        cmbRP->setCurrentIndex(cmbRP->findData(caso.rpid));
-        QList<QVariantList> filas;
-        for (const ProtocoloOfrecido& p : ProtocolosVisibles(db)) filas.append({p.id, p.nombre, p.mastitis});
-        bool esta = false;
-        for (const QVariantList& f : filas) esta = esta || f.at(0).toLongLong() == caso.protocoloId.toLongLong();
-        if (!esta && !caso.protocoloId.isNull()) filas.append({caso.protocoloId, caso.protocolo, caso.protocoloMastitis});
-        protocolos_->reemplazar(filas);
-        cultivo->cargarListas(pares(LeerLista(db, ListaBacterias())), pares(LeerLista(db, ListaEnfermedades())));
-        if (const std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(db, caso.rp)) pad->setPerdidos(vaca->perdido);
+        if (const std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(Sesion::db(), caso.rp)) pad->setPerdidos(vaca->perdido);
     });
 
     (caso.turno == QStringLiteral("M") ? rdManana : caso.turno == QStringLiteral("I") ? rdIntermedio : rdTarde)->setChecked(true);
@@ -140,7 +122,6 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
     chk7dias->setChecked(caso.avisos[0]);
     chk14dias->setChecked(caso.avisos[1]);
     chk21dias->setChecked(caso.avisos[2]);
-    nProtocolo_ = caso.protocoloId.toLongLong();
     const int fila = protocolos_->localizar(QStringLiteral("ProtocoloID"), caso.protocoloId);
     if (fila >= 0) {
         dbgProtocolo->tildar(fila, true);
@@ -159,22 +140,132 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
         cultivo->abrirCausa(true);
         cultivo->setEnfermedad(caso.enfermedadId);
     }
+    resultado_ = caso.resultadoCultivo;
+    bacteria_ = caso.bacteriaId;
+    enfermedad_ = caso.enfermedadId;
+
+    OrdenTab({cmbRP, dtpFecha, rdManana, rdIntermedio, rdTarde, pad->boton(0), pad->boton(1), pad->boton(2), pad->boton(3),
+              grado->caja(1), grado->caja(2), grado->caja(3), dbgProtocolo->vista(), cultivo->radios[0], cultivo->radios[1],
+              cultivo->radios[2], cultivo->radios[3], cultivo->cmbBacteria, cultivo->cmbEnfermedad, edtNotas, butAceptar,
+              butCancelar});
     connect(dbgProtocolo, &DataGrid::tildeCambiado, this, &TFModificaVacas::protocoloTildado);
-    connect(butAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    for (QRadioButton* r : cultivo->radios) connect(r, &QRadioButton::toggled, this, &TFModificaVacas::recordarEleccion);
+    connect(cultivo->cmbBacteria, &QComboBox::currentIndexChanged, this, &TFModificaVacas::recordarEleccion);
+    connect(cultivo->cmbEnfermedad, &QComboBox::currentIndexChanged, this, &TFModificaVacas::recordarEleccion);
+    connect(butAceptar, &QPushButton::clicked, this, &TFModificaVacas::butAceptarClick);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // A dialog of fixed size: it takes what its contents need and offers no maximise button.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    MarcoTamanoFijo(this);
+    new EscuchaCatalogos(this,
+                         {Catalogo::Vacas, Catalogo::Protocolos, Catalogo::Productos, Catalogo::Bacterias, Catalogo::Enfermedades},
+                         [this](unsigned cambios) {
+                             using E = EscuchaCatalogos;
+                             if (cambios & E::bit(Catalogo::Vacas)) cargarVacas();
+                             if (cambios & (E::bit(Catalogo::Protocolos) | E::bit(Catalogo::Productos))) cargarProtocolos(true);
+                             if (cambios & (E::bit(Catalogo::Bacterias) | E::bit(Catalogo::Enfermedades))) cargarListas();
+                         });
 }
 
-void TFModificaVacas::protocoloTildado(int fila)
+// The cows not culled, and the case's own cow even when it has been culled since, so that
+// accepting the dialog never moves the case by accident. The cow chosen stays chosen.
+void TFModificaVacas::cargarVacas()
 {
-    nProtocolo_ = protocolos_->valor(fila, QStringLiteral("ProtocoloID")).toLongLong();
-    cultivo->segunProtocolo(!dbgProtocolo->filasTildadas().isEmpty(),
-                            protocolos_->valor(fila, QStringLiteral("ProtocoloMastitis")).toBool());
+    QList<QPair<qint64, QString>> vacas;
+    if (!Intentar(this, [&] {
+            for (const VacaEnRodeo& v : VacasEnRodeo(Sesion::db())) vacas.append({v.id, v.rp});
+        }))
+        return;
+    bool esta = false;
+    for (const auto& v : vacas) esta = esta || v.first == caso_.rpid;
+    if (!esta) vacas.append({caso_.rpid, caso_.rp});
+    const bool primera = cmbRP->count() == 0;
+    cmbRP->cargar(vacas, false);
+    if (primera) cmbRP->setCurrentIndex(cmbRP->findData(caso_.rpid));
+}
+
+// The visible protocols, and the case's own protocol even when it is hidden now.
+void TFModificaVacas::cargarProtocolos(bool conservar)
+{
+    QList<QVariantList> filas;
+    if (!Intentar(this, [&] {
+            for (const ProtocoloOfrecido& p : ProtocolosVisibles(Sesion::db())) filas.append({p.id, p.nombre, p.mastitis});
+        }))
+        return;
+    bool esta = false;
+    for (const QVariantList& f : filas) esta = esta || f.at(0).toLongLong() == caso_.protocoloId.toLongLong();
+    if (!esta && !caso_.protocoloId.isNull()) filas.append({caso_.protocoloId, caso_.protocolo, caso_.protocoloMastitis});
+    if (!conservar) {
+        protocolos_->reemplazar(filas);
+        return;
+    }
+    RellenarConservandoTildes(dbgProtocolo, filas, QStringLiteral("ProtocoloID"));
+    protocoloTildado(); // a protocol that changed kind, or went away, changes the inputs offered
+}
+
+void TFModificaVacas::cargarListas()
+{
+    Intentar(this, [&] {
+        const auto pares = [](const QList<EntradaNombre>& l) {
+            QList<QPair<qint64, QString>> r;
+            for (const EntradaNombre& e : l) r.append({e.id, e.nombre});
+            return r;
+        };
+        cultivo->cargarListas(pares(LeerLista(Sesion::db(), ListaBacterias())), pares(LeerLista(Sesion::db(), ListaEnfermedades())));
+    });
+}
+
+void TFModificaVacas::recordarEleccion()
+{
+    if (ajustando_) return;
+    if (cultivo->cultivoAbierto()) {
+        resultado_ = cultivo->resultado();
+        bacteria_ = cultivo->bacteria();
+    }
+    if (cultivo->causaAbierta()) enfermedad_ = cultivo->enfermedad();
+}
+
+// The inputs follow the protocol that will be written, the first ticked row, and bring back what
+// was chosen for them before.
+void TFModificaVacas::protocoloTildado()
+{
+    const QList<int> tildadas = dbgProtocolo->filasTildadas();
+    ajustando_ = true;
+    if (tildadas.isEmpty()) {
+        cultivo->segunProtocolo(false, false);
+    } else {
+        const bool mastitis = protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloMastitis")).toBool();
+        cultivo->segunProtocolo(true, mastitis);
+        if (mastitis) {
+            cultivo->setResultado(resultado_);
+            cultivo->setBacteria(bacteria_);
+        } else {
+            cultivo->setEnfermedad(enfermedad_);
+        }
+    }
+    ajustando_ = false;
 }
 
 void TFModificaVacas::tildarProtocolo(qint64 protocolo, bool tildado)
 {
     const int fila = protocolos_->localizar(QStringLiteral("ProtocoloID"), protocolo);
     if (fila >= 0) dbgProtocolo->tildar(fila, tildado);
+}
+
+qint64 TFModificaVacas::nProtocolo() const
+{
+    const QList<int> tildadas = dbgProtocolo->filasTildadas();
+    return tildadas.isEmpty() ? 0 : protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloID")).toLongLong();
+}
+
+void TFModificaVacas::butAceptarClick()
+{
+    if (nProtocolo() == 0) {
+        Dialogs::Informacion(this, QStringLiteral("Debe seleccionar un protocolo para poder modificar el caso."));
+        dbgProtocolo->vista()->setFocus();
+        return;
+    }
+    accept();
 }
 
 Correccion TFModificaVacas::correccion() const
@@ -197,7 +288,7 @@ Correccion TFModificaVacas::correccion() const
     c.enfermedad = cultivo->causaAbierta() ? cultivo->enfermedad() : QVariant(0);
     c.observaciones = edtNotas->text();
     c.rpid = cmbRP->currentData().toLongLong();
-    c.protocolo = nProtocolo_;
+    c.protocolo = nProtocolo();
     return c;
 }
 

@@ -16,6 +16,7 @@ namespace ubrenova::ui {
 class CultivoYCausa;
 class DataGrid;
 class GradoMastitis;
+class ListaElidida;
 class MemTable;
 class PadUbre;
 
@@ -28,10 +29,11 @@ public:
     TFModificaVacas(const FilaCasoDia& caso, QWidget* padre = nullptr);
 
     Correccion correccion() const;
-    qint64 nProtocolo() const { return nProtocolo_; }
+    // The protocol to be written: the first ticked row in list order, 0 when none is ticked.
+    qint64 nProtocolo() const;
     void tildarProtocolo(qint64 protocolo, bool tildado);
 
-    QComboBox* cmbRP = nullptr;
+    ListaElidida* cmbRP = nullptr;
     QDateEdit* dtpFecha = nullptr;
     QRadioButton* rdManana = nullptr;
     QRadioButton* rdIntermedio = nullptr;
@@ -48,10 +50,20 @@ public:
     QPushButton* butCancelar = nullptr;
 
 private:
-    void protocoloTildado(int fila);
+    void protocoloTildado();
+    void butAceptarClick();
+    void cargarVacas();
+    void cargarProtocolos(bool conservar);
+    void cargarListas();
+    void recordarEleccion();
+
     FilaCasoDia caso_;
     MemTable* protocolos_ = nullptr;
-    qint64 nProtocolo_ = 0;
+    // The culture result, bacteria and disease last chosen (the stored ones at first): covering
+    // an input set and opening it again brings them back instead of losing them.
+    QString resultado_;
+    QVariant bacteria_, enfermedad_;
+    bool ajustando_ = false;
 };
 
 // Opens the correction dialog on the case and, on "Aceptar" and a Yes, writes it. Returns whether

@@ -2,6 +2,7 @@
 
 #include "platform/BotonesDialogo.h"
 #include "platform/Dialogs.h"
+#include "platform/SelectorFecha.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +68,7 @@ TFVacas::TFVacas(Modo modo, const Vaca& vaca, QWidget* padre) : QDialog(padre), 
     auto* lblFecha = new QLabel(QStringLiteral("Fecha:"), this);
     dtpBaja = new QDateEdit(vaca.bajaFecha.isValid() ? vaca.bajaFecha : QDate::currentDate(), this);
     dtpBaja->setCalendarPopup(true);
+    PrepararSelectorFecha(dtpBaja);
     auto* lblMotivo = new QLabel(QStringLiteral("Motivo:"), this);
     cmbMotivo = new QComboBox(this);
     cmbMotivo->addItems(kMotivosBaja);
@@ -95,6 +97,9 @@ TFVacas::TFVacas(Modo modo, const Vaca& vaca, QWidget* padre) : QDialog(padre), 
     connect(chkBaja, &QCheckBox::clicked, this, &TFVacas::chkBajaClick);
     connect(butAceptar, &QPushButton::clicked, this, &TFVacas::butAceptarClick);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // A dialog of fixed size: it takes what its contents need and offers no maximise button.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    MarcoTamanoFijo(this);
 }
 
 void TFVacas::chkBajaClick()

@@ -1,6 +1,7 @@
 #include "catalogues/UCargaProtocolos2.h"
 
 #include "platform/BotonesDialogo.h"
+#include "platform/ComboNombres.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
@@ -104,7 +105,7 @@ TFCargaProtocolos2::TFCargaProtocolos2(const EntradaProtocolo& entrada, const QL
         auto* g = new QGroupBox(titulo, this);
         auto* l = new QGridLayout(g);
         cmb = new QComboBox(g);
-        cmb->setMinimumWidth(280);
+        ComboNombres(cmb, 40);
         tipo = new QLineEdit(g);
         tipo->setReadOnly(true);
         tipo->setMaximumWidth(110);

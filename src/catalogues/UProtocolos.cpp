@@ -2,6 +2,7 @@
 
 #include "data/AvisoCambios.h"
 #include "data/SqlValues.h"
+#include "platform/ComboNombres.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
@@ -84,7 +85,7 @@ TFCargaProtocoloDetalle::TFCargaProtocoloDetalle(const QVariant& tratamiento, QW
     auto* form = new QFormLayout();
     dbcmbTratamiento = new QComboBox(this);
     dbcmbTratamiento->setMaxVisibleItems(15);
-    dbcmbTratamiento->setMinimumWidth(280);
+    ComboNombres(dbcmbTratamiento, 40);
     Intentar(this, [&] {
         for (const FilaTratamiento& t : ListarTratamientos(Sesion::db())) dbcmbTratamiento->addItem(t.etiqueta(), t.id);
     });

@@ -5,6 +5,7 @@
 #include "catalogues/UCargaProductos.h"
 #include "data/AvisoCambios.h"
 #include "data/SqlValues.h"
+#include "platform/ComboNombres.h"
 #include "platform/Dialogs.h"
 #include "platform/Intentar.h"
 #include "platform/Sesion.h"
@@ -30,7 +31,7 @@ TFCargaTratamientos::TFCargaTratamientos(const FilaTratamiento& t, QWidget* padr
     auto* form = new QFormLayout();
     dbcmbProducto = new QComboBox(this);
     dbcmbProducto->setMaxVisibleItems(15);
-    dbcmbProducto->setMinimumWidth(280);
+    ComboNombres(dbcmbProducto, 40);
     edtTipo = new QLineEdit(this);
     edtTipo->setReadOnly(true);
     edtCantidad = new QLineEdit(texto(t.cantidad), this);

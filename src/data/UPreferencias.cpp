@@ -25,6 +25,8 @@ TFPreferencias::TFPreferencias(Database& db, QWidget* padre) : QDialog(padre), d
     auto* lt = new QVBoxLayout(grpTambo);
     edtTambo = new QLineEdit(grpTambo);
     edtTambo->setMaxLength(50);
+    // Room for a whole name of the longest length allowed.
+    edtTambo->setMinimumWidth(edtTambo->fontMetrics().averageCharWidth() * 50 + 12);
     lt->addWidget(edtTambo);
     capa->addWidget(grpTambo);
 
@@ -75,6 +77,7 @@ TFPreferencias::TFPreferencias(Database& db, QWidget* padre) : QDialog(padre), d
     connect(butAceptar, &QPushButton::clicked, this, &TFPreferencias::aceptar);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(349, 275)));
+    MarcoTamanoFijo(this);
 }
 
 void TFPreferencias::aceptar()

@@ -8,9 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -84,6 +86,24 @@ bool GuardarConfigCopia(const QString& carpetaConfig, const ConfigCopia& c)
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write((c.carpeta + QStringLiteral("\r\n") + (c.activa ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("\r\n")).toUtf8());
     return f.commit();
+}
+
+std::optional<QString> ProblemaCarpetaCopia(const QString& carpeta)
+{
+    if (carpeta.trimmed().isEmpty()) return QStringLiteral("No se indicó la carpeta destino de la copia de seguridad automática.");
+    const QString nombre = QStringLiteral("\"") + QDir::toNativeSeparators(carpeta) + QStringLiteral("\"");
+    const QFileInfo info(carpeta);
+    if (info.isRelative())
+        return QStringLiteral("La carpeta destino ") + nombre +
+               QStringLiteral(" no es una ruta completa: elíjala con el botón \"...\".");
+    if (!info.exists()) return QStringLiteral("La carpeta destino ") + nombre + QStringLiteral(" no existe.");
+    if (!info.isDir()) return QStringLiteral("La carpeta destino ") + nombre + QStringLiteral(" no es una carpeta sino un archivo.");
+    // Permissions alone do not tell (network shares, read-only media): try a file of our own.
+    QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral("ubrenova-prueba-XXXXXX")));
+    if (!prueba.open())
+        return QStringLiteral("No se puede escribir en la carpeta destino ") + nombre +
+               QStringLiteral(": revise sus permisos o elija otra.");
+    return std::nullopt;
 }
 
 } // namespace ubrenova

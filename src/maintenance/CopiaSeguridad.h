@@ -52,4 +52,9 @@ inline const QString kArchivoConfigCopia = QStringLiteral("config.dat");
 std::optional<ConfigCopia> LeerConfigCopia(const QString& carpetaConfig);
 bool GuardarConfigCopia(const QString& carpetaConfig, const ConfigCopia& c);
 
+// Whether the automatic backup can be written into `carpeta`: given, a full path, an existing
+// folder, and one where a file can really be created (tried, not guessed from permissions).
+// Returns the reason for the user, or nothing when the folder serves.
+std::optional<QString> ProblemaCarpetaCopia(const QString& carpeta);
+
 } // namespace ubrenova

@@ -2,6 +2,7 @@
 
 #include "app/UMain.h"
 #include "maintenance/CopiaSeguridad.h"
+#include "platform/BotonesDialogo.h"
 #include "platform/CursorEspera.h"
 #include "platform/Dialogs.h"
 
@@ -72,16 +73,18 @@ void OfrecerCopiaAutomatica(TFMain& m)
 {
     const std::optional<ConfigCopia> c = LeerConfigCopia(m.pathALL());
     if (!c || !c->activa) return;
-    if (!Dialogs::Pregunta(&m, QStringLiteral("¿Desea realizar la copia de seguridad automática?"), QStringLiteral("Consulta")))
-        return;
-    // An empty folder is not a place to write to.
-    if (c->carpeta.trimmed().isEmpty()) {
+    // No copy is offered that cannot be made; the user, who switched the copy on and counts on it,
+    // is told once why none was made, rather than left to find out when a copy is needed.
+    if (const std::optional<QString> problema = ProblemaCarpetaCopia(c->carpeta)) {
         Dialogs::Advertencia(&m,
-                             QStringLiteral("No se configuró la carpeta de la copia de seguridad automática. Indíquela en "
-                                            "Sistema > Copia de seguridad > Configuración copia de seguridad automática."),
+                             QStringLiteral("No se hizo la copia de seguridad automática. ") + *problema +
+                                 QStringLiteral(" Revise la configuración en Sistema > Copia de seguridad > "
+                                                "Configuración copia de seguridad automática."),
                              QStringLiteral("Aviso"));
         return;
     }
+    if (!Dialogs::Pregunta(&m, QStringLiteral("¿Desea realizar la copia de seguridad automática?"), QStringLiteral("Consulta")))
+        return;
     m.repaint();
     CerrarTodo();
     try {
@@ -117,6 +120,7 @@ TFCopiaSeguridad::TFCopiaSeguridad(const QString& carpetaConfig, QWidget* padre)
     grilla->addWidget(chkCopia, 2, 0, 1, 2);
     grilla->addWidget(botones, 3, 0, 1, 2);
     grilla->setSizeConstraint(QLayout::SetFixedSize);
+    MarcoTamanoFijo(this);
     connect(carpeta, &QPushButton::clicked, this, &TFCopiaSeguridad::elegirCarpeta);
     connect(botones, &QDialogButtonBox::accepted, this, &TFCopiaSeguridad::accept);
 
@@ -135,6 +139,14 @@ void TFCopiaSeguridad::elegirCarpeta()
 
 void TFCopiaSeguridad::accept()
 {
+    // A copy switched on must have a folder it can write into; switched off, the folder is kept as typed.
+    if (chkCopia->isChecked()) {
+        if (const std::optional<QString> problema = ProblemaCarpetaCopia(edtCopia->text())) {
+            Dialogs::Advertencia(this, *problema + QStringLiteral(" Elija una carpeta en la que se pueda escribir o desactive la copia de seguridad automática."));
+            edtCopia->setFocus();
+            return;
+        }
+    }
     if (!GuardarConfigCopia(carpetaConfig_, {edtCopia->text(), chkCopia->isChecked()})) {
         Dialogs::Error(this, QStringLiteral("No se pudo guardar la configuración de la copia de seguridad automática."));
         return;

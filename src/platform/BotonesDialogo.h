@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHBoxLayout>
+#include <QWidget>
 #include <QPushButton>
 
 namespace ubrenova::ui {
@@ -17,6 +18,18 @@ inline QHBoxLayout* FilaAceptarCancelar(QWidget* padre, QPushButton*& aceptar, Q
     fila->addWidget(aceptar);
     fila->addWidget(cancelar);
     return fila;
+}
+
+// The frame of a dialog whose size is fixed: title and close box, no maximise or minimise button
+// (it could not grow, and a minimised modal dialog hides the window it blocks). Call it before the
+// dialog is shown.
+inline void MarcoTamanoFijo(QWidget* dialogo)
+{
+    Qt::WindowFlags f = dialogo->windowFlags();
+    f &= ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowContextHelpButtonHint);
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+         Qt::MSWindowsFixedSizeDialogHint;
+    dialogo->setWindowFlags(f);
 }
 
 } // namespace ubrenova::ui

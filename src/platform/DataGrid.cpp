@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace ubrenova::ui {
@@ -61,6 +65,18 @@ protected:
         return true;
     }
 };
+
+// Titles wider than this are cut short with "…" (the whole title shows as a tooltip), so that one
+// long title does not push the other columns out of a small screen.
+const int kAnchoMaximoTitulo = 260;
+
+// The column's own width, widened to show its whole title and the sort mark beside it.
+int anchoColumna(const ColumnaGrilla& col, int anchoTitulo, int porDefecto)
+{
+    const int propio = col.ancho > 0 ? col.ancho : porDefecto;
+    if (propio >= anchoTitulo) return propio;
+    return qMax(propio, qMin(anchoTitulo, kAnchoMaximoTitulo));
+}
 
 class PieGrilla : public QWidget
 {
@@ -254,8 +270,22 @@ void CabeceraGrilla::ubicarFiltros()
     }
 }
 
+bool CabeceraGrilla::tituloCortado(int seccion) const
+{
+    return seccion >= 0 && !isSectionHidden(seccion) && sectionSize(seccion) < anchoTitulo(seccion);
+}
+
 bool CabeceraGrilla::viewportEvent(QEvent* e)
 {
+    if (e->type() == QEvent::ToolTip) {
+        auto* ayuda = static_cast<QHelpEvent*>(e);
+        const int seccion = logicalIndexAt(ayuda->pos());
+        if (tituloCortado(seccion) && model())
+            QToolTip::showText(ayuda->globalPos(), model()->headerData(seccion, Qt::Horizontal).toString(), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
     const bool r = QHeaderView::viewportEvent(e);
     if (e->type() == QEvent::Resize || e->type() == QEvent::Show) ubicarFiltros();
     return r;
@@ -266,6 +296,16 @@ void CabeceraGrilla::paintSection(QPainter* p, const QRect& r, int seccion) cons
     QRect titulo = r.adjusted(0, 0, 0, -altoFiltro());
     if (!bandas_.value(seccion).isEmpty()) titulo.setTop(titulo.top() + altoBanda());
     QHeaderView::paintSection(p, titulo, seccion);
+}
+
+// A title wider than its section ends in "…" instead of losing both its ends.
+void CabeceraGrilla::initStyleOptionForIndex(QStyleOptionHeader* opcion, int seccion) const
+{
+    QHeaderView::initStyleOptionForIndex(opcion, seccion);
+    const QFontMetrics fm(opcion->fontMetrics);
+    const int resto = anchoTitulo(seccion) - fm.horizontalAdvance(opcion->text); // margins and sort mark
+    const int lugar = sectionSize(seccion) - resto;
+    if (fm.horizontalAdvance(opcion->text) > lugar) opcion->text = fm.elidedText(opcion->text, Qt::ElideRight, qMax(0, lugar));
 }
 
 void CabeceraGrilla::paintEvent(QPaintEvent* e)
@@ -318,6 +358,9 @@ DataGrid::DataGrid(QWidget* padre) : QWidget(padre)
     vista_->verticalHeader()->setDefaultSectionSize(kAltoFila);
     vista_->verticalHeader()->hide();
     vista_->setSortingEnabled(false);
+    // The view's own sorting stays off (the title click sorts by the grid's rule), but turning it
+    // off also hides the header's sort mark: show it again.
+    cabecera_->setSortIndicatorShown(true);
     capa->addWidget(vista_);
     pie_ = new PieGrilla(this, this);
     pie_->hide();
@@ -333,8 +376,24 @@ DataGrid::DataGrid(QWidget* padre) : QWidget(padre)
     connect(vista_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         emit dobleClic(proxy_->mapToSource(i).row());
     });
+    vista_->viewport()->installEventFilter(this);
     connect(cabecera_, &QHeaderView::sectionResized, pie_, qOverload<>(&QWidget::update));
     connect(vista_->horizontalScrollBar(), &QScrollBar::valueChanged, pie_, qOverload<>(&QWidget::update));
+}
+
+// A text cut short in its cell ("…") shows whole as a tooltip.
+bool DataGrid::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (objeto != vista_->viewport() || e->type() != QEvent::ToolTip) return QWidget::eventFilter(objeto, e);
+    auto* ayuda = static_cast<QHelpEvent*>(e);
+    const QModelIndex i = vista_->indexAt(ayuda->pos());
+    const QString texto = i.data(Qt::DisplayRole).toString();
+    const int margen = 2 * (vista_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista_) + 1);
+    if (i.isValid() && !texto.isEmpty() && vista_->fontMetrics().horizontalAdvance(texto) + margen > vista_->visualRect(i).width())
+        QToolTip::showText(ayuda->globalPos(), texto, vista_->viewport(), vista_->visualRect(i));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void DataGrid::setTabla(MemTable* tabla)
@@ -354,12 +413,16 @@ void DataGrid::setTabla(MemTable* tabla)
         emit tildeCambiado(fila);
     });
     connect(modelo_, &MemTableModel::tildesCambiadas, this, &DataGrid::seleccionCambiada);
-    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { recalcularPie(); });
+    // A list built again comes in its own order: the sort chosen with a title click ends with it.
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
+        quitarOrden();
+        recalcularPie();
+    });
     connect(vista_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& actual) { emit filaCambiada(actual.isValid() ? proxy_->mapToSource(actual).row() : -1); });
-    setColumnas(columnas_);
     modelo_->setTildes(tildes_);
     modelo_->setColores(colores_);
+    setColumnas(columnas_);
 }
 
 void DataGrid::setColumnas(const QList<ColumnaGrilla>& columnas)
@@ -373,13 +436,13 @@ void DataGrid::setColumnas(const QList<ColumnaGrilla>& columnas)
     if (d) bandas << QString();
     for (int c = 0; c < columnas.size(); ++c) {
         const ColumnaGrilla& col = columnas.at(c);
-        if (col.ancho > 0) vista_->setColumnWidth(c + d, col.ancho);
+        vista_->setColumnWidth(c + d, anchoColumna(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize()));
         vista_->setColumnHidden(c + d, !col.visible);
         bandas << col.banda;
     }
     if (d) vista_->setColumnWidth(0, 24);
     cabecera_->setBandas(bandas);
-    cabecera_->setSortIndicator(-1, Qt::DescendingOrder);
+    mostrarMarca();
     cabecera_->setFiltros(filtroVisible_);
     bool hayPie = false;
     for (const ColumnaGrilla& col : columnas) hayPie = hayPie || col.total;
@@ -475,18 +538,21 @@ void DataGrid::tildar(int filaTabla, bool tildada)
 
 void DataGrid::OrdenaPorColumna(int columna)
 {
-    if (columna < 0 || columna >= columnas_.size() || !proxy_) return;
+    if (columna < 0 || columna >= columnas_.size() || !proxy_) {
+        mostrarMarca();
+        return;
+    }
     if (columnas_.at(columna).calculada) {
         QApplication::beep();
+        mostrarMarca();
         return;
     }
     const Marca nueva = marcas_.at(columna) == Marca::Descendente ? Marca::Ascendente : Marca::Descendente;
     marcas_.fill(Marca::Ninguna);
     marcas_[columna] = nueva;
     const Qt::SortOrder orden = nueva == Marca::Ascendente ? Qt::AscendingOrder : Qt::DescendingOrder;
-    const int s = columna + modelo_->desplazamiento();
-    proxy_->sort(s, orden);
-    cabecera_->setSortIndicator(s, orden);
+    proxy_->sort(columna + modelo_->desplazamiento(), orden);
+    mostrarMarca();
 }
 
 DataGrid::Marca DataGrid::marca(int columna) const { return marcas_.value(columna, Marca::Ninguna); }
@@ -494,7 +560,20 @@ DataGrid::Marca DataGrid::marca(int columna) const { return marcas_.value(column
 void DataGrid::quitarOrden()
 {
     marcas_.fill(Marca::Ninguna);
-    if (proxy_) proxy_->sort(-1);
+    if (proxy_ && proxy_->sortColumn() >= 0) proxy_->sort(-1);
+    mostrarMarca();
+}
+
+// The header's own click handling flips its mark before the grid decides; the mark drawn is always
+// the grid's (none after a beep on a computed column).
+void DataGrid::mostrarMarca()
+{
+    const int d = modelo_ ? modelo_->desplazamiento() : 0;
+    for (int c = 0; c < marcas_.size(); ++c) {
+        if (marcas_.at(c) == Marca::Ninguna) continue;
+        cabecera_->setSortIndicator(c + d, marcas_.at(c) == Marca::Ascendente ? Qt::AscendingOrder : Qt::DescendingOrder);
+        return;
+    }
     cabecera_->setSortIndicator(-1, Qt::DescendingOrder);
 }
 

@@ -92,6 +92,10 @@ public:
     void setFiltros(bool visibles);
     QLineEdit* filtro(int seccion) const;
     QSize sizeHint() const override;
+    // The width that shows the section's whole title with the sort mark beside it.
+    int anchoTitulo(int seccion) const { return sectionSizeFromContents(seccion).width(); }
+    // Whether the section is too narrow for its title (then cut short, whole in a tooltip).
+    bool tituloCortado(int seccion) const;
 
 signals:
     void filtroCambiado(int seccion, const QString& texto);
@@ -99,6 +103,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void paintSection(QPainter* p, const QRect& r, int seccion) const override;
+    void initStyleOptionForIndex(QStyleOptionHeader* opcion, int seccion) const override;
     bool viewportEvent(QEvent* e) override;
 
 private:
@@ -155,8 +160,12 @@ signals:
     void tildeCambiado(int filaTabla); // the row just ticked or unticked
     void dobleClic(int filaTabla);
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+
 private:
     void recalcularPie();
+    void mostrarMarca();
 
     MemTable* tabla_ = nullptr;
     MemTableModel* modelo_ = nullptr;

@@ -1,34 +1,14 @@
 #include "platform/SelectorFecha.h"
 
+#include "data/Region.h"
+
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace ubrenova::ui {
 
 namespace {
-
-// "dd/MM/yyyy" in the regional order of day, month and year, with the regional separator.
-QString formatoTecleable()
-{
-    const QString corto = QLocale().dateFormat(QLocale::ShortFormat);
-    QString orden, separador;
-    for (const QChar c : corto) {
-        if (c == u'd' || c == u'M' || c == u'y') {
-            if (!orden.contains(c)) orden += c;
-        } else if (orden.size() == 1) {
-            separador += c;
-        }
-    }
-    if (orden.size() != 3 || separador.isEmpty()) return QStringLiteral("dd/MM/yyyy");
-    for (const QChar c : separador)
-        if (c.isLetterOrNumber() || c == u'\'') return QStringLiteral("dd/MM/yyyy");
-    QStringList partes;
-    for (const QChar c : orden)
-        partes << (c == u'd' ? QStringLiteral("dd") : c == u'M' ? QStringLiteral("MM") : QStringLiteral("yyyy"));
-    return partes.join(separador);
-}
 
 class Tecleo : public QObject
 {
@@ -104,7 +84,7 @@ private:
 
 void PrepararSelectorFecha(QDateEdit* selector)
 {
-    selector->setDisplayFormat(formatoTecleable());
+    selector->setDisplayFormat(PatronFechaCorta());
     if (auto* texto = selector->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) new Tecleo(selector, texto);
 }
 

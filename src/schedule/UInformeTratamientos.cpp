@@ -16,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,11 +59,15 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     arriba->addWidget(butSiguiente);
     arriba->addWidget(butAlta);
     auto* grpFiltros = new QGroupBox(QStringLiteral("Filtros"), this);
-    auto* lf = new QHBoxLayout(grpFiltros);
+    // Two lines of filters keep the top row within a 1024-pixel screen.
+    auto* lf = new QGridLayout(grpFiltros);
+    lf->setVerticalSpacing(2);
     chkAplicar = new QCheckBox(QStringLiteral("Aplicar"), grpFiltros);
     chkAlta = new QCheckBox(QStringLiteral("Verificar alta"), grpFiltros);
     chkCET = new QCheckBox(QStringLiteral("Ocultar CET espera resultado"), grpFiltros);
-    for (QCheckBox* c : {chkAplicar, chkAlta, chkCET}) lf->addWidget(c);
+    lf->addWidget(chkAplicar, 0, 0);
+    lf->addWidget(chkAlta, 0, 1);
+    lf->addWidget(chkCET, 1, 0, 1, 2);
     arriba->addWidget(grpFiltros);
     arriba->addStretch();
     capa->addLayout(arriba);

@@ -1,3 +1,4 @@
+#include "cases/AjustesEntrada.h"
 #include "cases/Casos.h"
 #include "cases/ControlesCaso.h"
 #include "cases/Rodeo.h"
@@ -15,6 +16,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -358,6 +360,92 @@ private slots:
         QCOMPARE(e.v->memNotasRP->toPlainText(),
                  QStringLiteral("El cuarto T D registra tratamientos anteriores del %1 con 1 pomo Zeta")
                      .arg(QDate::currentDate().addDays(-10).toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+
+    void notasSiguenAlRPDelCuadro()
+    {
+        Escenario e;
+        Vaca a;
+        a.rp = QStringLiteral("1003");
+        a.rechazo = true;
+        a.perdido = {false, true, false, false};
+        const qint64 id = AgregarVacaRodeo(e.g.db(), a, dia(0));
+        Vaca b;
+        b.rp = QStringLiteral("1004");
+        b.cronica = true;
+        AgregarVacaRodeo(e.g.db(), b, dia(0));
+        CasoPrueba c(id, QDate::currentDate().addDays(-5));
+        c.di = true;
+        c.protocolo = e.segundo;
+        AgregarCaso(e.g.db(), c);
+        QApplication::processEvents();
+        e.teclearRP(QStringLiteral("1003"));
+        QCOMPARE(e.v->memNotasRP->toPlainText(), QStringLiteral("Rechazo"));
+        QVERIFY(e.v->pad->perdido(1));
+
+        // Retyped without picking it: another number clears what belonged to 1003 at once.
+        e.v->cmbRPs->lineEdit()->selectAll();
+        QTest::keyClicks(e.v->cmbRPs->lineEdit(), QStringLiteral("5555"));
+        QVERIFY(e.v->memNotasRP->toPlainText().isEmpty());
+        QVERIFY(!e.v->pad->perdido(1));
+        QCOMPARE(e.v->RPID(), -1);
+        e.v->pad->presionar(0, true); // "D I": no history line of 1003
+        QVERIFY(e.v->memNotasRP->toPlainText().isEmpty());
+        // A listed cow's number shows its own notes as soon as it is in the box.
+        e.v->cmbRPs->lineEdit()->selectAll();
+        QTest::keyClicks(e.v->cmbRPs->lineEdit(), QStringLiteral("1004"));
+        QCOMPARE(e.v->memNotasRP->toPlainText(), QStringLiteral("Crónica a MC"));
+    }
+
+    void correccionGuardaElProtocoloTildado_data()
+    {
+        QTest::addColumn<QStringList>("pasos"); // "+x" ticks protocol x, "-x" unticks it
+        QTest::addColumn<bool>("aceptado");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<int>("enfermedad");
+        QTest::newRow("otro tildado, el original destildado") << QStringList{"+metritis", "-otro"} << true << "metritis" << 2;
+        QTest::newRow("el original destildado, otro tildado") << QStringList{"-otro", "+metritis"} << true << "metritis" << 2;
+        QTest::newRow("destildado y vuelto a tildar") << QStringList{"-otro", "+otro"} << true << "otro" << 2;
+        QTest::newRow("dos tildados: el primero de la lista") << QStringList{"+metritis"} << true << "otro" << 2;
+        QTest::newRow("un protocolo de mastitis") << QStringList{"+mastitis", "-otro"} << true << "mastitis" << 0;
+        QTest::newRow("ninguno tildado") << QStringList{"-otro"} << false << "otro" << 2;
+    }
+
+    void correccionGuardaElProtocoloTildado()
+    {
+        QFETCH(QStringList, pasos);
+        QFETCH(bool, aceptado);
+        QFETCH(QString, guardado);
+        QFETCH(int, enfermedad);
+        Escenario e;
+        const qint64 p = AgregarProducto(e.g.db(), QStringLiteral("Leche"), QStringLiteral("Descarte"));
+        const QMap<QString, qint64> protocolos = {
+            {QStringLiteral("otro"), e.otro},
+            {QStringLiteral("mastitis"), e.mastitis},
+            {QStringLiteral("metritis"), AgregarProtocolo(e.g.db(), QStringLiteral("Metritis leche"), false,
+                                                          AgregarTratamiento(e.g.db(), p, {}, {}, {}, 4))}};
+        CasoPrueba c(AgregarVaca(e.g.db(), QStringLiteral("60")), QDate::currentDate());
+        c.protocolo = e.otro;
+        const qint64 id = AgregarCaso(e.g.db(), c);
+        EjecutarConsulta(e.g.db(), QStringLiteral("UPDATE Mastitis SET MastitisEnfermedadID = 2 WHERE MastitisID = ?"), {id});
+        e.v->PreparaQueryMastitis();
+
+        AlAbrirCorreccion([&](TFModificaVacas& d) {
+            QCOMPARE(d.cultivo->enfermedad().toInt(), 2);
+            for (const QString& paso : pasos) d.tildarProtocolo(protocolos.value(paso.mid(1)), paso.startsWith(QLatin1Char('+')));
+            d.butAceptar->click();
+            if (!aceptado) {
+                QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Debe seleccionar un protocolo para poder modificar el caso.")});
+                QVERIFY(d.isVisible());
+                d.butCancelar->click();
+            }
+        });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        e.v->ButModificarClick();
+        AlAbrirCorreccion({});
+        const QVariantMap m = ultimoCaso(e.g.db());
+        QCOMPARE(m.value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(), protocolos.value(guardado));
+        QCOMPARE(m.value(QStringLiteral("MastitisEnfermedadID")).toInt(), enfermedad);
     }
 
     void correccionYEliminacion()

@@ -1,5 +1,7 @@
+#include "cases/ControlesCaso.h"
 #include "cases/Rodeo.h"
 #include "cases/UAdministracionVacas.h"
+#include "cases/UCargarVacas.h"
 #include "cases/UVacas.h"
 #include "platform/report/VistaPrevia.h"
 #include "support/Fixture.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QSqlQuery>
 
 using namespace ubrenova;
@@ -170,6 +173,74 @@ private slots:
         QCOMPARE(TextosMostrados().size(), 1);
         QVERIFY(idDe(g.db(), QStringLiteral("5")) > 0);
         QCOMPARE(v->tabla()->localizar(QStringLiteral("RPRP"), QStringLiteral("5")) >= 0, true);
+    }
+
+    // Cows reach every open window at once: a case for a new RP reaches the herd window, whose
+    // multiple modification then finds it (and finds a cow its filters hide) instead of offering
+    // to add it again; a cow added in the herd reaches case entry.
+    void vacasEntreVentanasAbiertas()
+    {
+        EntornoGui g;
+        const qint64 mastitis = ProtocoloPomo(g.db(), QStringLiteral("P"), 1, 1, 2);
+        Vaca baja;
+        baja.rp = QStringLiteral("B3");
+        baja.bajaFecha = dia(0);
+        baja.bajaCondicion = QStringLiteral("Venta");
+        const qint64 culled = AgregarVacaRodeo(g.db(), baja, dia(0));
+        auto* rodeo = EjecutaForm<TFAdministracionVacas>();
+        rodeo->chkBajas->click();
+        auto* carga = EjecutaForm<TFCargarVacas>();
+        carga->recargarProtocolos();
+        carga->cmbRPs->setEditText(QStringLiteral("N7"));
+        carga->pad->presionar(0, true);
+        carga->tildarProtocolo(mastitis, true);
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        carga->butAgregarClick();
+        QApplication::processEvents();
+        QVERIFY(rodeo->tabla()->localizar(QStringLiteral("RPRP"), QStringLiteral("N7")) >= 0);
+
+        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+            d.memRP->setPlainText(QStringLiteral("n7\nb3"));
+            d.chkRechazo->setChecked(true);
+            d.butAceptar->click();
+        });
+        Dialogs::OlvidarMostrados();
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        rodeo->modificacionMultiple();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("¿Confirma la modificación de los RP ingresados?")});
+        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP IN ('N7', 'n7', 'B3', 'b3')")).toInt(), 2);
+        QVERIFY(LeerVaca(g.db(), idDe(g.db(), QStringLiteral("N7")))->rechazo);
+        QVERIFY(LeerVaca(g.db(), culled)->rechazo);
+
+        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+            d.edtRP->setText(QStringLiteral("H9"));
+            d.butAceptar->click();
+        });
+        rodeo->agregar();
+        QApplication::processEvents();
+        QVERIFY(carga->cmbRPs->findText(QStringLiteral("H9")) >= 0);
+    }
+
+    void dobleClicModifica()
+    {
+        EntornoGui g;
+        AgregarVaca(g.db(), QStringLiteral("41"));
+        AgregarVaca(g.db(), QStringLiteral("42"));
+        auto* v = EjecutaForm<TFAdministracionVacas>();
+        QApplication::processEvents();
+        QStringList abiertos;
+        TFAdministracionVacas::AlAbrirDialogo([&](TFVacas& d) {
+            abiertos << d.windowTitle() + QLatin1Char(' ') + d.edtRP->text();
+            d.chkCronica->setChecked(true);
+            d.butAceptar->click();
+        });
+        QTableView* vista = v->grilla()->vista();
+        const QRect celda = vista->visualRect(vista->model()->index(1, 0));
+        // A double click: the first click, then the second one that the system reports as double.
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
+        QCOMPARE(abiertos, QStringList{QStringLiteral("Modificar vaca 42")});
+        QVERIFY(LeerVaca(g.db(), idDe(g.db(), QStringLiteral("42")))->cronica);
     }
 
     void eliminarVacaConCasos()

@@ -2,6 +2,8 @@
 #include "platform/Dialogs.h"
 #include "platform/GridHelpers.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace ubrenova::ui;
@@ -65,10 +67,77 @@ private slots:
         QCOMPARE(g.marca(0), DataGrid::Marca::Descendente);
         QCOMPARE(rps(g), QStringList({"c5", "b20", "A10"}));
 
-        // A title click does the same.
-        QTest::mouseClick(g.cabecera()->viewport(), Qt::LeftButton, {},
-                          QPoint(g.cabecera()->sectionViewportPosition(1) + 5, 5));
+        // A title click does the same, and the header draws the mark where the grid sorted.
+        g.show();
+        const auto clicTitulo = [&](int seccion) {
+            QTest::mouseClick(g.cabecera()->viewport(), Qt::LeftButton, {},
+                              QPoint(g.cabecera()->sectionViewportPosition(seccion) + 5, 5));
+        };
+        clicTitulo(1);
         QCOMPARE(g.marca(1), DataGrid::Marca::Descendente);
+        QVERIFY(g.cabecera()->isSortIndicatorShown());
+        QCOMPARE(g.cabecera()->sortIndicatorSection(), 1);
+        QCOMPARE(g.cabecera()->sortIndicatorOrder(), Qt::DescendingOrder);
+        clicTitulo(1);
+        QCOMPARE(g.cabecera()->sortIndicatorOrder(), Qt::AscendingOrder);
+        // A click on a computed column's title moves no mark.
+        clicTitulo(2);
+        QCOMPARE(g.cabecera()->sortIndicatorSection(), 1);
+        QCOMPARE(g.cabecera()->sortIndicatorOrder(), Qt::AscendingOrder);
+    }
+
+    // A list built again (a refresh, another filter) comes in its own order, with no mark.
+    void listaRehechaVuelveASuOrden()
+    {
+        DataGrid g;
+        g.setTabla(tablaVacas(&g));
+        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")}, {QStringLiteral("Litros"), QStringLiteral("Litros")}});
+        g.OrdenaPorColumna(1);
+        QCOMPARE(rps(g), QStringList({"A10", "b20", "c5"}));
+        g.tabla()->reemplazar({{QStringLiteral("x1"), 1}, {QStringLiteral("x9"), 9}, {QStringLiteral("x5"), 5}});
+        QCOMPARE(rps(g), QStringList({"x1", "x9", "x5"}));
+        QCOMPARE(g.marca(1), DataGrid::Marca::Ninguna);
+        QCOMPARE(g.cabecera()->sortIndicatorSection(), -1);
+        // The next click starts again, descending.
+        g.OrdenaPorColumna(1);
+        QCOMPARE(rps(g), QStringList({"x9", "x5", "x1"}));
+    }
+
+    // Each title shows whole, with room for the sort mark; one too long for any screen is cut
+    // short and shows whole as a tooltip.
+    void titulosCompletos()
+    {
+        DataGrid g;
+        g.setTabla(tablaVacas(&g));
+        const QString largo = QStringLiteral("Litros descartados durante el tratamiento y el período de retiro");
+        g.setSeleccionMultiple(true);
+        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("Resultado cultivo"), 30},
+                       {QStringLiteral("Litros"), QStringLiteral("Frecuencia (turnos)")},
+                       {QStringLiteral("Texto"), largo, 40}});
+        g.resize(1000, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QFontMetrics fm = g.cabecera()->fontMetrics();
+        for (int s : {1, 2}) {
+            const QString titulo = g.vista()->model()->headerData(s, Qt::Horizontal).toString();
+            QVERIFY2(g.vista()->columnWidth(s) >= fm.horizontalAdvance(titulo) + 16, qPrintable(titulo));
+            QVERIFY(!g.cabecera()->tituloCortado(s));
+        }
+        QVERIFY(g.vista()->columnWidth(3) < fm.horizontalAdvance(largo));
+        QVERIFY(g.vista()->columnWidth(3) >= 200);
+        QVERIFY(g.cabecera()->tituloCortado(3));
+
+        const QPoint sobreLargo(g.cabecera()->sectionViewportPosition(3) + 10, 5);
+        QHelpEvent ayuda(QEvent::ToolTip, sobreLargo, g.cabecera()->viewport()->mapToGlobal(sobreLargo));
+        QApplication::sendEvent(g.cabecera()->viewport(), &ayuda);
+        QTRY_COMPARE(QToolTip::text(), largo);
+
+        // A cell too narrow for its text shows it whole as a tooltip too.
+        g.tabla()->fijar(0, QStringLiteral("RP"), largo);
+        const QRect celda = g.vista()->visualRect(g.vista()->model()->index(0, 1));
+        QHelpEvent sobreCelda(QEvent::ToolTip, celda.center(), g.vista()->viewport()->mapToGlobal(celda.center()));
+        QApplication::sendEvent(g.vista()->viewport(), &sobreCelda);
+        QTRY_COMPARE(QToolTip::text(), largo);
     }
 
     void textoEnOrdenEspanol()
