@@ -1,5 +1,7 @@
 #include "app/CarpetaMaquina.h"
 
+#include "data/DataModule.h"
+
 #include <QDir>
 #include <QStandardPaths>
 

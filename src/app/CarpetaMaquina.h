@@ -6,7 +6,8 @@ namespace ubrenova::ui {
 
 // The per-machine settings folder (pathALL), with its trailing separator, created when missing:
 // UBRENOVA_CONFIG_DIR when set; otherwise %ALLUSERSPROFILE%\UbreNova on Windows and the user's
-// configuration folder elsewhere.
+// configuration folder elsewhere (~/.config/UbreNova), for an installed program as for a copy run
+// from its own folder.
 QString CarpetaPorMaquina();
 
 } // namespace ubrenova::ui

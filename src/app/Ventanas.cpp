@@ -53,7 +53,7 @@ void RegistrarVentanas(TFMain& m)
         manual->raise();
         manual->activateWindow();
     });
-    m.registrarVentana(QStringLiteral("actAcerca"), [principal] { (new TFAcerca(principal))->exec(); });
+    m.registrarVentana(QStringLiteral("actAcerca"), [principal] { (new TFAcerca(principal->archivoBase(), principal))->exec(); });
 }
 
 } // namespace ubrenova::ui

@@ -1,8 +1,11 @@
 // UbreNova, the desktop program.
+#include "app/AyudaPrograma.h"
 #include "app/GuardiaInstancia.h"
 #include "app/UMain.h"
 #include "app/Ventanas.h"
+#include "data/DataModule.h"
 #include "data/Region.h"
+#include "platform/TraduccionesQt.h"
 
 #include <QApplication>
 
@@ -11,9 +14,15 @@ using namespace ubrenova::ui;
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer on the terminal, without opening a window.
+    if (const std::optional<int> ayuda = AyudaPrograma(argc, argv)) return *ayuda;
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("UbreNova"));
+    // Also names the user's data folder, where an installed program keeps the farm; the desktop
+    // file name ties the window to its menu entry and icon.
+    app.setApplicationName(kNombrePrograma);
+    app.setDesktopFileName(QStringLiteral("ubrenova"));
     AplicarRegion();
+    CargarTraduccionesQt();
 
     GuardiaInstancia guardia;
     if (!ComprobarCopiaUnica(guardia)) return 0;

@@ -18,7 +18,8 @@ public:
     explicit ErrorCli(const QString& mensaje) : std::runtime_error(mensaje.toStdString()) {}
 };
 
-// The options of one command: "--name value" pairs (a name may repeat) and "--flag" switches.
+// The options of one command: "--name value" pairs (a name may repeat) and "--flag" switches. An
+// unknown option is refused naming the nearest valid one.
 class Opciones
 {
 public:
@@ -38,6 +39,15 @@ private:
 };
 
 QDate LeerFecha(const QString& texto);
+
+// The valid name nearest to what was typed: one or two letters wrong, missing, extra or swapped,
+// or the start of a single name. Empty when none is that near.
+QString NombreCercano(const QString& escrito, const QStringList& validos);
+
+// "Opción desconocida: --fehca. ¿Quiso decir --fecha?" (names given with their dashes); without a
+// near name, `sinSugerencia` follows instead.
+QString MensajeDesconocido(const QString& que, const QString& escrito, const QStringList& validos,
+                           const QString& sinSugerencia);
 
 struct Contexto
 {

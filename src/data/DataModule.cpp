@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <filesystem>
 
@@ -119,11 +120,39 @@ bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString*
     }
 }
 
+QString CarpetaInstalacion(const QString& carpetaPrograma)
+{
+    // The same executable runs from the build folder, from an unpacked copy and from a package:
+    // its place decides. Only an installed layout has a bin folder beside share/ubrenova.
+    const QDir programa(carpetaPrograma);
+    if (programa.dirName() != QStringLiteral("bin")) return {};
+    const QFileInfo compartida(programa.absoluteFilePath(QStringLiteral("../share/ubrenova")));
+    return compartida.isDir() ? QDir::cleanPath(compartida.absoluteFilePath()) : QString();
+}
+
+QString UbicacionManual(const QString& carpetaPrograma)
+{
+    const QString instalacion = CarpetaInstalacion(carpetaPrograma);
+    return QDir(instalacion.isEmpty() ? carpetaPrograma : instalacion)
+        .absoluteFilePath(QStringLiteral("Manual_UbreNova.pdf"));
+}
+
 QString CarpetaBaseDeDatos(const QString& carpetaPrograma)
 {
     const QString env = qEnvironmentVariable("UBRENOVA_DB_DIR");
     if (!env.isEmpty()) return QDir(env).absolutePath();
+    // An installed program cannot write beside itself, and each user keeps a farm of their own.
+    if (!CarpetaInstalacion(carpetaPrograma).isEmpty())
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+            .absoluteFilePath(QStringLiteral("db"));
     return QDir(carpetaPrograma).absoluteFilePath(QStringLiteral("db"));
+}
+
+QString ReglaCarpetaBase()
+{
+    return QStringLiteral("  ubrenova.db en la carpeta que indique la variable UBRENOVA_DB_DIR; si no, el programa\n"
+                          "  instalado usa la carpeta de datos de cada usuario (~/.local/share/UbreNova/db) y una copia\n"
+                          "  que corre desde su propia carpeta usa db/ junto al programa.\n");
 }
 
 QString ArchivoBaseDeDatos(const QString& carpetaPrograma)

@@ -31,8 +31,24 @@ void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>
 bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta = SiFalta::Crear,
                  QString* detalle = nullptr);
 
-// Where the database file lives: the folder named by UBRENOVA_DB_DIR, else db/ beside the program.
+// The program's name for the per-user folders (data: ~/.local/share/UbreNova on Linux); every
+// program sets it as its application name before asking where the farm lives.
+inline const QString kNombrePrograma = QStringLiteral("UbreNova");
+
+// The shared folder of an installed program: <prefix>/share/ubrenova for a program in <prefix>/bin,
+// when that folder exists. Empty for a copy run from its build folder or from a folder of its own.
+QString CarpetaInstalacion(const QString& carpetaPrograma);
+
+// The user manual (Manual_UbreNova.pdf): in the shared folder of an installed program, else beside
+// the program.
+QString UbicacionManual(const QString& carpetaPrograma);
+
+// Where the database file lives: the folder named by UBRENOVA_DB_DIR; else, for an installed
+// program, db/ in the user's data folder (QStandardPaths::AppDataLocation); else db/ beside the
+// program.
 QString CarpetaBaseDeDatos(const QString& carpetaPrograma);
+// The rule above in words, for the programs' --help (indented lines, ending in a line break).
+QString ReglaCarpetaBase();
 QString ArchivoBaseDeDatos(const QString& carpetaPrograma);
 inline const QString kNombreArchivoBase = QStringLiteral("ubrenova.db");
 

@@ -1,5 +1,7 @@
 #include "maintenance/UManual.h"
 
+#include "data/DataModule.h"
+#include "platform/BotonesDialogo.h"
 #include "platform/CursorEspera.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPushButton>
@@ -20,7 +23,7 @@ namespace ubrenova::ui {
 
 QString ArchivoManual()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Manual_UbreNova.pdf"));
+    return UbicacionManual(QCoreApplication::applicationDirPath());
 }
 
 TFManual::TFManual(const QString& archivo, QWidget* padre) : QWidget(padre, Qt::Window), archivo_(archivo)
@@ -109,8 +112,9 @@ void TFManual::imprimir()
     }
 }
 
-// Each page at its own size, from the top left corner, not rotated. Rendered at no more than
-// 300 dpi so that a large printer resolution does not need gigabytes per page.
+// Each page at its own size, from the top left corner, not rotated, rendered at the printer's own
+// resolution so that its text prints sharp (up to 600 dpi: beyond it paper shows no sharper text,
+// only four times the data sent). Pages go in bands, so that a high resolution needs little memory.
 void TFManual::imprimirPaginas(int desde, int hasta)
 {
     if (desde > hasta) return;
@@ -121,12 +125,27 @@ void TFManual::imprimirPaginas(int desde, int hasta)
         return;
     }
     const qreal dpiImpresora = impresora_.resolution();
-    const qreal dpiImagen = qMin<qreal>(300, dpiImpresora);
+    const qreal dpi = qMin<qreal>(kDpiMaximo, dpiImpresora);
+    // Painter units are the printer's dots; a band rendered at `dpi` is drawn scaled to them.
+    const qreal escala = dpiImpresora / dpi;
     for (int pagina = desde; pagina <= hasta; ++pagina) {
         if (pagina > desde) impresora_.newPage();
-        const QSizeF puntos = documento->pagePointSize(pagina);
-        const QImage imagen = documento->render(pagina, (puntos * dpiImagen / 72).toSize());
-        p.drawImage(QRectF(QPointF(0, 0), puntos * dpiImpresora / 72), imagen);
+        const QSize puntos = (documento->pagePointSize(pagina) * dpi / 72).toSize();
+        for (int y = 0; y < puntos.height(); y += kAltoFranja) {
+            const QRect franja(0, y, puntos.width(), qMin(kAltoFranja, puntos.height() - y));
+            QPdfDocumentRenderOptions opciones;
+            opciones.setScaledSize(puntos);
+            opciones.setScaledClipRect(franja);
+            // The page's own background is white paper, not transparency.
+            QImage imagen(franja.size(), QImage::Format_RGB32);
+            imagen.fill(Qt::white);
+            QPainter sobre(&imagen);
+            sobre.drawImage(0, 0, documento->render(pagina, franja.size(), opciones));
+            sobre.end();
+            // Whole printer dots at both edges, so that bands meet with no seam between them.
+            const int arriba = qRound(franja.top() * escala), abajo = qRound((franja.bottom() + 1) * escala);
+            p.drawImage(QRect(0, arriba, qRound(franja.width() * escala), abajo - arriba), imagen);
+        }
     }
     p.end();
 }
@@ -164,7 +183,7 @@ QPixmap dibujoProducto()
 
 } // namespace
 
-TFAcerca::TFAcerca(QWidget* padre) : QDialog(padre)
+TFAcerca::TFAcerca(const QString& archivoBase, QWidget* padre) : QDialog(padre)
 {
     setObjectName(QStringLiteral("FAcerca"));
     setWindowTitle(QStringLiteral("Acerca de UbreNova"));
@@ -177,11 +196,19 @@ TFAcerca::TFAcerca(QWidget* padre) : QDialog(padre)
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setAlignment(Qt::AlignCenter);
     columna->addWidget(lblVersion);
+    // Where this farm lives, so a user can find it for a backup or a support call.
+    const QString base = QStringLiteral("Base de datos: ") + QDir::toNativeSeparators(archivoBase);
+    lblBase = new QLabel(fontMetrics().elidedText(base, Qt::ElideMiddle, 360), this);
+    lblBase->setObjectName(QStringLiteral("lblBase"));
+    lblBase->setToolTip(base);
+    lblBase->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    columna->addWidget(lblBase);
     auto* cerrar = new QPushButton(QStringLiteral("Aceptar"), this);
     cerrar->setDefault(true);
     connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
     columna->addWidget(cerrar, 0, Qt::AlignCenter);
     columna->setSizeConstraint(QLayout::SetFixedSize);
+    MarcoTamanoFijo(this);
 }
 
 } // namespace ubrenova::ui

@@ -46,8 +46,12 @@ private:
     void mostrarPagina();
     void imprimirPaginas(int desde, int hasta); // 0-based, inclusive
 
+    static constexpr int kDpiMaximo = 600;
+    static constexpr int kAltoFranja = 256;
+
     QString archivo_;
-    QPrinter impresora_;
+    // At the printer's own resolution: pages are rendered for it dot by dot.
+    QPrinter impresora_{QPrinter::HighResolution};
 };
 
 // The version box: the product picture and "UbreNova - Versión x.y.z".
@@ -56,8 +60,10 @@ class TFAcerca : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFAcerca(QWidget* padre = nullptr);
+    // `archivoBase`: the database file in use, shown to the user.
+    explicit TFAcerca(const QString& archivoBase, QWidget* padre = nullptr);
     QLabel* lblVersion = nullptr;
+    QLabel* lblBase = nullptr;
 };
 
 } // namespace ubrenova::ui

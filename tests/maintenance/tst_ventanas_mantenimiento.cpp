@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QtTest>
 
 using namespace ubrenova;
@@ -133,7 +134,7 @@ private slots:
     {
         QTemporaryDir destino;
         escribirConfig(config_.path(), QFile::encodeName(destino.path()) + "\r\n1\r\n");
-        for (const QString rp : {QStringLiteral("1"), QStringLiteral("2")}) {
+        for (const QString& rp : {QStringLiteral("1"), QStringLiteral("2")}) {
             EntornoGui e;
             RegistrarVentanas(*e.principal);
             AgregarVaca(e.db(), rp);
@@ -157,16 +158,30 @@ private slots:
         QTest::newRow("sin config.dat") << QByteArray() << QStringList();
         QTest::newRow("desactivada") << QByteArray("/tmp\r\n0\r\n") << QStringList();
         QTest::newRow("una sola línea") << QByteArray("/tmp\r\n") << QStringList();
+        // Switched on but impossible: no question, one line saying why no copy was made.
+        const QString revise = QStringLiteral(" Revise la configuración en Sistema > Copia de seguridad > Configuración "
+                                              "copia de seguridad automática.");
         QTest::newRow("carpeta vacía")
             << QByteArray("\r\n1\r\n")
-            << QStringList({QStringLiteral("¿Desea realizar la copia de seguridad automática?"),
-                            QStringLiteral("No se configuró la carpeta de la copia de seguridad automática. Indíquela en "
-                                           "Sistema > Copia de seguridad > Configuración copia de seguridad automática.")});
+            << QStringList{QStringLiteral("No se hizo la copia de seguridad automática. No se indicó la carpeta destino de "
+                                          "la copia de seguridad automática.") + revise};
+        QTest::newRow("carpeta inexistente")
+            << QByteArray("%1/no-existe\r\n1\r\n")
+            << QStringList{QStringLiteral("No se hizo la copia de seguridad automática. La carpeta destino \"%1/no-existe\" "
+                                          "no existe.") + revise};
+        QTest::newRow("un archivo en lugar de carpeta")
+            << QByteArray("%1/config.dat\r\n1\r\n")
+            << QStringList{QStringLiteral("No se hizo la copia de seguridad automática. La carpeta destino \"%1/config.dat\" "
+                                          "no es una carpeta sino un archivo.") + revise};
     }
     void salidaSinCopiaAutomatica()
     {
         QFETCH(QByteArray, config);
         QFETCH(QStringList, mensajes);
+        // %1 stands for this run's own settings folder.
+        const QString carpeta = QDir::toNativeSeparators(config_.path());
+        config.replace("%1", QFile::encodeName(carpeta));
+        for (QString& m : mensajes) m.replace(QStringLiteral("%1"), carpeta);
         if (!config.isEmpty()) escribirConfig(config_.path(), config);
         EntornoGui e;
         RegistrarVentanas(*e.principal);
@@ -199,6 +214,53 @@ private slots:
         const auto c = LeerConfigCopia(config_.path());
         QCOMPARE(c->carpeta, QDir::toNativeSeparators(QStringLiteral("/srv/copias")));
         QVERIFY(!c->activa);
+    }
+
+    // Switched on, the copy needs a folder it can write into; switched off, the text is kept as typed.
+    void configuracionCompruebaLaCarpeta_data()
+    {
+        QTest::addColumn<QString>("carpeta");
+        QTest::addColumn<bool>("activa");
+        QTest::addColumn<QString>("mensaje"); // empty: accepted
+        QTest::newRow("vacía") << QString() << true
+                               << QStringLiteral("No se indicó la carpeta destino de la copia de seguridad automática.");
+        QTest::newRow("inexistente") << QStringLiteral("%1/no-existe") << true
+                                     << QStringLiteral("La carpeta destino \"%1/no-existe\" no existe.");
+        QTest::newRow("relativa") << QStringLiteral("copias") << true
+                                  << QStringLiteral("La carpeta destino \"copias\" no es una ruta completa: elíjala con el "
+                                                    "botón \"...\".");
+        QTest::newRow("existente") << QStringLiteral("%1") << true << QString();
+        QTest::newRow("inexistente pero desactivada") << QStringLiteral("%1/no-existe") << false << QString();
+    }
+    void configuracionCompruebaLaCarpeta()
+    {
+        QFETCH(QString, carpeta);
+        QFETCH(bool, activa);
+        QFETCH(QString, mensaje);
+        QTemporaryDir destino;
+        const QString raiz = QDir::toNativeSeparators(destino.path());
+        carpeta.replace(QStringLiteral("%1"), raiz);
+        mensaje.replace(QStringLiteral("%1"), raiz);
+        escribirConfig(config_.path(), "/anterior\r\n0\r\n");
+
+        TFCopiaSeguridad d(config_.path());
+        d.edtCopia->setText(carpeta);
+        d.chkCopia->setChecked(activa);
+        d.accept();
+        const auto guardada = LeerConfigCopia(config_.path());
+        if (mensaje.isEmpty()) {
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QVERIFY(Dialogs::Mostrados().isEmpty());
+            QCOMPARE(guardada->carpeta, carpeta);
+            QCOMPARE(guardada->activa, activa);
+            QVERIFY(QDir(destino.path()).entryList(QDir::Files).isEmpty()); // the trial file is gone
+        } else {
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QCOMPARE(TextosMostrados(),
+                     QStringList{mensaje + QStringLiteral(" Elija una carpeta en la que se pueda escribir o desactive la "
+                                                          "copia de seguridad automática.")});
+            QCOMPARE(guardada->carpeta, QStringLiteral("/anterior")); // nothing written
+        }
     }
 
     void manualPaginasEImpresion()
@@ -235,6 +297,52 @@ private slots:
         QCOMPARE(m.lblPagina->text(), QStringLiteral("1 / 3"));
     }
 
+    // Pages print at the printer's own resolution (up to 600 dpi), not as a coarse picture: every
+    // image of the printed page is placed at that many pixels per inch and together they cover it.
+    void manualImpresoALaResolucionDeLaImpresora_data()
+    {
+        QTest::addColumn<int>("dpiImpresora");
+        QTest::addColumn<int>("dpiImagen");
+        QTest::newRow("300 dpi") << 300 << 300;
+        QTest::newRow("600 dpi") << 600 << 600;
+        QTest::newRow("1200 dpi") << 1200 << 600;
+    }
+    void manualImpresoALaResolucionDeLaImpresora()
+    {
+        QFETCH(int, dpiImpresora);
+        QFETCH(int, dpiImagen);
+        QTemporaryDir d;
+        const QString archivo = d.filePath(QStringLiteral("manual.pdf"));
+        escribirManual(archivo);
+        TFManual m(archivo);
+        m.show();
+        const QString impreso = d.filePath(QStringLiteral("impreso.pdf"));
+        m.impresora().setOutputFormat(QPrinter::PdfFormat);
+        m.impresora().setOutputFileName(impreso);
+        m.impresora().setResolution(dpiImpresora);
+        Dialogs::ResponderImpresion({true, Dialogs::Impresion::Rango::Seleccion, 1, 1});
+        m.imprimir();
+
+        QProcess lista;
+        lista.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), impreso});
+        QVERIFY(lista.waitForFinished(60000));
+        QCOMPARE(lista.exitCode(), 0);
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        const QStringList lineas = QString::fromUtf8(lista.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!lineas.isEmpty());
+        const QSizeF pagina = m.documento->pagePointSize(0);
+        int alto = 0;
+        for (const QString& l : lineas) {
+            const QStringList c = l.simplified().split(QLatin1Char(' '));
+            QCOMPARE(c.at(3).toInt(), qRound(pagina.width() * dpiImagen / 72));
+            QVERIFY2(qAbs(c.at(12).toInt() - dpiImagen) <= 1, qPrintable(l));
+            QVERIFY2(qAbs(c.at(13).toInt() - dpiImagen) <= 1, qPrintable(l));
+            alto += c.at(4).toInt();
+        }
+        QCOMPARE(alto, qRound(pagina.height() * dpiImagen / 72));
+        QCOMPARE(colorDePagina(impreso, 0), kColores.at(0));
+    }
+
     void manualFaltante()
     {
         TFManual m(QStringLiteral("/no/existe/Manual_UbreNova.pdf"));
@@ -245,8 +353,10 @@ private slots:
 
     void acerca()
     {
-        TFAcerca a;
+        TFAcerca a(QStringLiteral("/home/tambo/.local/share/UbreNova/db/ubrenova.db"));
         QCOMPARE(a.lblVersion->text(), QStringLiteral("UbreNova - Versión 2.1.9"));
+        // The farm in use is named, whole in the tooltip however long the path.
+        QCOMPARE(a.lblBase->toolTip(), QStringLiteral("Base de datos: /home/tambo/.local/share/UbreNova/db/ubrenova.db"));
     }
 };
 
