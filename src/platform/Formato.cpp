@@ -13,19 +13,6 @@ namespace ubrenova::ui {
 
 namespace {
 
-bool esNumero(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
-}
-
 QString separadorFecha()
 {
     const QString corto = QLocale().dateFormat(QLocale::ShortFormat);
@@ -107,13 +94,26 @@ QString TextoFecha(const QDate& fecha, const QString& patron)
     return fecha.toString(p);
 }
 
+bool EsNumero(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
 QString FormatoValor(const QVariant& valor, const QString& formato)
 {
     if (!valor.isValid() || valor.isNull()) return {};
     if (valor.metaType().id() == QMetaType::QDate) return TextoFecha(valor.toDate(), formato);
     if (valor.metaType().id() == QMetaType::QDateTime) return TextoFecha(valor.toDateTime().date(), formato);
     if (valor.metaType().id() == QMetaType::Bool) return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
-    if (esNumero(valor)) {
+    if (EsNumero(valor)) {
         const double x = valor.toDouble();
         if (!formato.isEmpty()) return numero(x, formato);
         if (valor.metaType().id() == QMetaType::Double || valor.metaType().id() == QMetaType::Float) {

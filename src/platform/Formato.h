@@ -5,6 +5,9 @@
 
 namespace ubrenova::ui {
 
+// Whether the value is a number (whole or not), as spreadsheets and formats treat it.
+bool EsNumero(const QVariant& v);
+
 // Turns a value into the text a grid or a report shows, after a display format:
 //  - empty: the value's own text (days in the program's short format, dd/MM/yyyy in es_AR; numbers
 //    as written);

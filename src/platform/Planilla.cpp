@@ -16,21 +16,6 @@ namespace ubrenova::ui {
 
 namespace {
 
-bool esNumero(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool esFecha(const QVariant& v)
 {
     return v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime;
@@ -120,7 +105,7 @@ QString FormatoNumeroPlanilla(const QVariant& valor, const QString& formato)
 {
     if (!valor.isValid() || valor.isNull()) return {};
     if (esFecha(valor)) return formatoFecha(formato);
-    if (esNumero(valor) && !formato.isEmpty()) return formatoNumero(formato);
+    if (EsNumero(valor) && !formato.isEmpty()) return formatoNumero(formato);
     return {};
 }
 
@@ -161,7 +146,7 @@ void EscritorPlanilla::escribir(int fila, int columna, const QVariant& valor, co
         if (!d.isValid()) return;
         lxw_datetime dia{d.year(), d.month(), d.day(), 0, 0, 0};
         worksheet_write_datetime(hoja_, f, c, &dia, estilo);
-    } else if (esNumero(valor) && !valor.isNull()) {
+    } else if (EsNumero(valor) && !valor.isNull()) {
         worksheet_write_number(hoja_, f, c, valor.toDouble(), estilo);
     } else {
         if (texto.isEmpty()) return;
