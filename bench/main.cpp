@@ -1,5 +1,8 @@
 // The performance budget, measured on the reference farm (3,000 cows, 10 years of cases).
-// Prints the median of several runs of each figure next to its budget.
+// Prints the median of several runs of each figure next to its budget; then each figure about a
+// day or a month on the same farm with 10 and with 20 years of history, and the ratio (a farm's
+// history only grows: these must not grow with it). With --grande, also a 20,000-cow farm with 10
+// years of history (it takes about a minute more to build).
 #include "data/Contadores.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -18,8 +21,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <QFile>
+
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace ubrenova;
@@ -55,6 +61,81 @@ qint64 leerTodo(const Database& db, const QString& sql)
     return n;
 }
 
+// A demo farm in its own temporary folder, open.
+struct Tambo
+{
+    QTemporaryDir dir;
+    Database db;
+    qint64 casos = 0;
+    double segundos = 0; // to build it
+};
+
+std::unique_ptr<Tambo> crearTambo(const OpcionesDemo& op)
+{
+    auto t = std::make_unique<Tambo>();
+    const QString archivo = t->dir.filePath(QStringLiteral("ubrenova.db"));
+    QElapsedTimer reloj;
+    reloj.start();
+    {
+        Database db;
+        if (!ConectaBase(db, archivo, SiFalta::Crear)) return nullptr;
+        LlenarTamboDemo(db, op);
+    }
+    ConectaBase(t->db, archivo, SiFalta::Fallar);
+    t->segundos = reloj.elapsed() / 1000.0;
+    t->casos = ValorUnico(t->db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toLongLong();
+    return t;
+}
+
+// The peak memory of the process since the last call (Linux), in MB; 0 where unknown.
+double picoMemoriaMb()
+{
+    QFile estado(QStringLiteral("/proc/self/status"));
+    double kb = 0;
+    if (estado.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : estado.readAll().split('\n'))
+            if (l.startsWith("VmHWM:")) kb = l.mid(6).trimmed().split(' ').value(0).toDouble();
+    QFile borrar(QStringLiteral("/proc/self/clear_refs"));
+    if (borrar.open(QIODevice::WriteOnly)) borrar.write("5");
+    return kb / 1024;
+}
+
+struct Figura
+{
+    QString nombre;
+    std::function<void(const Database&, const Estado&)> trabajo;
+};
+
+// The figures about one day (`fecha`) or one month ending on it.
+std::vector<Figura> figurasDelDia(const QDate& fecha)
+{
+    const QDate mes = fecha.addDays(-30);
+    return {
+        {QStringLiteral("VacasEnTratamiento"), [=](const Database& db, const Estado&) { VacasEnTratamiento(db, fecha); }},
+        {QStringLiteral("NuevosCasos (15 días)"),
+         [=](const Database& db, const Estado&) { NuevosCasos(db, fecha.addDays(1), fecha.addDays(15), true); }},
+        {QStringLiteral("DescontarSanas"), [=](const Database& db, const Estado&) { DescontarSanas(db, fecha.addDays(1), true); }},
+        {QStringLiteral("prevalencia e incidencia"),
+         [=](const Database& db, const Estado&) { CalcularPrevalencia(db, fecha, 2200, true); }},
+        {QStringLiteral("lista del turno"),
+         [=](const Database& db, const Estado& e) { GenerarReporte(db, e, fecha, QStringLiteral("M")); }},
+        {QStringLiteral("exportación de un mes"), [=](const Database& db, const Estado&) { EventosExportacion(db, mes, fecha); }},
+        {QStringLiteral("eficacia de un mes"), [=](const Database& db, const Estado&) { Eficacia(db, mes, fecha, 21); }},
+        {QStringLiteral("historial de un mes"),
+         [=](const Database& db, const Estado&) {
+             FiltroHistorial f;
+             f.desde = mes;
+             f.hasta = fecha;
+             f.contarTratamientos = true;
+             ActualizarHistorial(db, f);
+         }},
+        {QStringLiteral("consumos de un mes"),
+         [=](const Database& db, const Estado&) { Consumos(db, mes, fecha, TipoProtocolo::Todos); }},
+        {QStringLiteral("cultivos de un mes"), [=](const Database& db, const Estado&) { Cultivos(db, mes, fecha); }},
+        {QStringLiteral("enfermedades de un mes"), [=](const Database& db, const Estado&) { Enfermedades(db, mes, fecha); }},
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,8 +149,10 @@ int main(int argc, char** argv)
     op.anios = 10;
     op.semilla = 1;
     op.hasta = QDate(2026, 6, 30);
-    const QStringList args = app.arguments();
-    if (args.size() >= 3) {
+    QStringList args = app.arguments();
+    const bool grande = args.removeAll(QStringLiteral("--grande")) > 0;
+    const bool otroTambo = args.size() >= 3;
+    if (otroTambo) {
         op.vacas = args.at(1).toInt();
         op.anios = args.at(2).toInt();
     }
@@ -160,5 +243,42 @@ int main(int argc, char** argv)
           medianaMs([&] { EventosExportacion(db, hasta.addDays(-30), hasta); }), QStringLiteral("150 ms"));
     linea(QStringLiteral("cálculo de prevalencia e incidencia"),
           medianaMs([&] { CalcularPrevalencia(db, fecha, 2200, true); }), QStringLiteral("150 ms"));
+    if (otroTambo) return 0;
+
+    // The same farm with twice the history: the figures of a day or a month must not grow with it.
+    OpcionesDemo doble = op;
+    doble.anios = 2 * op.anios;
+    const std::unique_ptr<Tambo> largo = crearTambo(doble);
+    if (!largo) return 1;
+    out << "\nTambo de " << doble.vacas << " vacas, " << doble.anios << " años, " << largo->casos << " casos (creado en "
+        << QString::number(largo->segundos, 'f', 1) << " s)\n";
+    out << "figura de un día o un mes\t" << op.anios << " años ms\t" << doble.anios << " años ms\trazón\n";
+    const Estado estadoLargo = LeerEstado(largo->db);
+    for (const Figura& f : figurasDelDia(fecha)) {
+        const double a = medianaMs([&] { f.trabajo(db, estado); });
+        const double b = medianaMs([&] { f.trabajo(largo->db, estadoLargo); });
+        out << f.nombre << '\t' << QString::number(a, 'f', 1) << '\t' << QString::number(b, 'f', 1) << '\t'
+            << QString::number(b / a, 'f', 2) << '\n';
+        out.flush();
+    }
+    if (!grande) return 0;
+
+    // A 20,000-cow farm: what a day's work and the ten-year history cost there.
+    OpcionesDemo mayor = op;
+    mayor.vacas = 20000;
+    const std::unique_ptr<Tambo> enorme = crearTambo(mayor);
+    if (!enorme) return 1;
+    out << "\nTambo de " << mayor.vacas << " vacas, " << mayor.anios << " años, " << enorme->casos << " casos (creado en "
+        << QString::number(enorme->segundos, 'f', 1) << " s)\nfigura\tmediana_ms\tpresupuesto\n";
+    const Estado estadoEnorme = LeerEstado(enorme->db);
+    for (const Figura& f : figurasDelDia(fecha))
+        linea(f.nombre, medianaMs([&] { f.trabajo(enorme->db, estadoEnorme); }), QStringLiteral("100 ms"));
+    FiltroHistorial diez;
+    diez.desde = op.hasta.addYears(-10);
+    diez.hasta = op.hasta;
+    picoMemoriaMb();
+    const double msDiez = medianaMs([&] { ActualizarHistorial(enorme->db, diez); });
+    linea(QStringLiteral("historial de diez años (pico %1 MB)").arg(picoMemoriaMb(), 0, 'f', 0), msDiez,
+          QStringLiteral("1500 ms, 150 MB"));
     return 0;
 }

@@ -7,21 +7,41 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace ubrenova {
 
 namespace {
 
-// The case history without the relapse tests, read as vHistorial. A statement that reads it several
-// times builds it once, with only the columns it needs.
+// The case history without the relapse tests, read as vHistorial (of the cases `casos` selects, or
+// all). A statement that reads it several times builds it once, with only the columns it needs.
 QString conHistorial(const QString& select, bool materializar,
                      const QString& columnas = QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, "
-                                                              "ProtocoloNombre"))
+                                                              "ProtocoloNombre"),
+                     const QString& casos = QString())
 {
+    const QString historial = casos.isEmpty() ? HistorialSinRecidivas() : HistorialSinRecidivasDe(casos);
     if (!materializar)
-        return QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialSinRecidivas() +
-               QStringLiteral(") ") + select;
+        return QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + historial + QStringLiteral(") ") + select;
     return QStringLiteral("WITH vHistorial AS MATERIALIZED (SELECT ") + columnas + QStringLiteral(" FROM (") +
-           HistorialSinRecidivas() + QStringLiteral(")) ") + select;
+           historial + QStringLiteral(")) ") + select;
+}
+
+// The catalogue's protocols meeting `condicion`, evaluated on each protocol line as a case of day 0,
+// one shift a day and a manual discharge on day 0 would see it.
+QString protocolosDonde(const QString& condicion)
+{
+    return QStringLiteral(
+               "SELECT Protocolos.ProtocoloID FROM (SELECT 0 AS MastitisFecha, 1 AS MastitisTurnos) AS Mastitis, "
+               "(SELECT 0 AS ProtocoloXMastitisAltaManual) AS ProtocolosXMastitis, Protocolos "
+               "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = "
+               "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+               "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+               "Tratamientos.TratamientoID "
+               "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+               "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
+               "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = Tratamientos_1.TratamientoID WHERE ") +
+           condicion;
 }
 
 int ventana(bool b14) { return b14 ? 15 : 22; }
@@ -56,27 +76,81 @@ const QString kDescontarSanas = QStringLiteral(
     "WHERE Cuartos <> '' AND MastitisRPID IN (SELECT MastitisRPID FROM vHistorial "
     "WHERE Cuartos <> '' AND MastitisFecha BETWEEN ? AND ?))");
 
-int vacasEnTratamiento(const Database& db, const QString& prefijo, const QDate& fecha)
+// `previos` are the values of the parameters the prefix itself binds, if any.
+int vacasEnTratamiento(const Database& db, const QString& prefijo, const QList<QVariant>& previos, const QDate& fecha)
 {
-    return ValorUnico(db, prefijo + kVacasEnTratamiento, {Dia(fecha), Dia(fecha), Dia(fecha)}).toInt();
+    return ValorUnico(db, prefijo + kVacasEnTratamiento, previos + QList<QVariant>{Dia(fecha), Dia(fecha), Dia(fecha)})
+        .toInt();
 }
 
-QList<NuevoCaso> nuevosCasos(const Database& db, const QString& prefijo, const QDate& desde, const QDate& hasta, bool b14)
+QList<NuevoCaso> nuevosCasos(const Database& db, const QString& prefijo, const QList<QVariant>& previos,
+                             const QDate& desde, const QDate& hasta, bool b14)
 {
     const QVariant l = Dia(desde.addDays(-ventana(b14)));
     const QVariant u = Dia(desde.addDays(-1));
-    QSqlQuery q = AbrirConsulta(db, prefijo + kNuevosCasos, {Dia(desde), Dia(hasta), l, u, l, u, l, u, Dia(desde)});
+    QSqlQuery q = AbrirConsulta(db, prefijo + kNuevosCasos,
+                                previos + QList<QVariant>{Dia(desde), Dia(hasta), l, u, l, u, l, u, Dia(desde)});
     QList<NuevoCaso> casos;
     while (q.next()) casos.append({q.value(0).toString(), FechaDe(q.value(1))});
     return casos;
 }
 
-int descontarSanas(const Database& db, const QString& prefijo, const QDate& desde, bool b14)
+int descontarSanas(const Database& db, const QString& prefijo, const QList<QVariant>& previos, const QDate& desde,
+                   bool b14)
 {
-    return ValorUnico(db, prefijo + kDescontarSanas, {Dia(desde.addDays(-ventana(b14))), Dia(desde.addDays(-1))}).toInt();
+    return ValorUnico(db, prefijo + kDescontarSanas,
+                      previos + QList<QVariant>{Dia(desde.addDays(-ventana(b14))), Dia(desde.addDays(-1))})
+        .toInt();
+}
+
+// The bound values of CasosVigentesDesde() for the cases that can still count on `dia`.
+QList<QVariant> vigentesEn(const Database& db, const QDate& dia)
+{
+    const QVariant l = Dia(dia.addDays(-AlcanceMaximo(db)));
+    return {l, l};
 }
 
 } // namespace
+
+int AlcanceMaximo(const Database& db)
+{
+    const QVariant v = ValorUnico(
+        db, QStringLiteral("SELECT MAX(ABS(COALESCE(TratamientoCantidad, 0)) + ABS(COALESCE(TratamientoDescarte, 0)) "
+                           "+ ABS((COALESCE(TratamientoFrecuencia, 0) - 1) * (COALESCE(TratamientoCantidad, 0) - 1))) "
+                           "FROM Tratamientos"));
+    const double shifts = v.isNull() ? 0 : v.toDouble();
+    if (!std::isfinite(shifts) || shifts > 1e6) return 1000000;
+    return static_cast<int>(std::ceil(shifts)) + 1;
+}
+
+QString CasosVigentesDesde()
+{
+    // Each branch is an index look-up or range but the last, which walks two indexes once without
+    // reading the cases (a case without any link is left only by old files).
+    return QStringLiteral(
+               "SELECT MastitisID FROM Mastitis WHERE MastitisFecha >= ? "
+               "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+               "WHERE ProtocoloXMastitisAltaManual >= ? "
+               "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+               "WHERE ProtocoloXMastitisAltaManual IS NULL AND ProtocoloXMastitisProtocoloID IN (") +
+           protocolosDonde(QStringLiteral("Productos.ProductoNombre IN ") + expr::ProductosHastaAlta()) +
+           QStringLiteral(") UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+                          "WHERE ProtocoloXMastitisProtocoloID IN (") +
+           protocolosDonde(expr::FechaAlta() + QStringLiteral(" IS NULL")) +
+           QStringLiteral(") UNION SELECT MastitisID FROM Mastitis "
+                          "WHERE MastitisTurnos IS NULL OR MastitisTurnos < 1 OR MastitisTurnos >= '' "
+                          // Links to no protocol (0 when none was chosen): the ranges between the
+                          // catalogue's protocol numbers, each an index range.
+                          "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+                          "WHERE ProtocoloXMastitisProtocoloID IS NULL OR ProtocoloXMastitisProtocoloID >= X'' "
+                          "OR ProtocoloXMastitisProtocoloID < COALESCE((SELECT MIN(ProtocoloID) FROM Protocolos), X'') "
+                          "UNION SELECT ProtocoloXMastitisMastitisID FROM (SELECT ProtocoloID AS Desde, "
+                          "COALESCE((SELECT MIN(P.ProtocoloID) FROM Protocolos AS P WHERE P.ProtocoloID > "
+                          "Protocolos.ProtocoloID), X'') AS Hasta FROM Protocolos) AS Huecos JOIN ProtocolosXMastitis "
+                          "ON ProtocoloXMastitisProtocoloID > Huecos.Desde AND ProtocoloXMastitisProtocoloID < Huecos.Hasta "
+                          "UNION SELECT MastitisID FROM Mastitis WHERE MastitisID NOT IN (SELECT ProtocoloXMastitisMastitisID "
+                          "FROM ProtocolosXMastitis WHERE ProtocoloXMastitisMastitisID IS NOT NULL)");
+}
 
 bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, double turno)
 {
@@ -91,17 +165,21 @@ bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, dou
 
 int VacasEnTratamiento(const Database& db, const QDate& fecha)
 {
-    return vacasEnTratamiento(db, conHistorial(QString(), false), fecha);
+    return vacasEnTratamiento(db, conHistorial(QString(), false, kColumnasContadores, CasosVigentesDesde()),
+                              vigentesEn(db, fecha), fecha);
 }
 
 QList<NuevoCaso> NuevosCasos(const Database& db, const QDate& desde, const QDate& hasta, bool b14)
 {
-    return nuevosCasos(db, conHistorial(QString(), true, kColumnasContadores), desde, hasta, b14);
+    // The look-back window starts the earliest day whose discharges count.
+    return nuevosCasos(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde()),
+                       vigentesEn(db, desde.addDays(-ventana(b14))), desde, hasta, b14);
 }
 
 int DescontarSanas(const Database& db, const QDate& desde, bool b14)
 {
-    return descontarSanas(db, conHistorial(QString(), true, kColumnasContadores), desde, b14);
+    return descontarSanas(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde()),
+                          vigentesEn(db, desde.addDays(-ventana(b14))), desde, b14);
 }
 
 ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& inicio, bool b14)
@@ -112,12 +190,16 @@ ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& ini
                                         "MastitisFecha, Cuartos TEXT, FechaAlta, ProtocoloNombre TEXT)"));
     ContadoresPrevalencia r;
     try {
-        EjecutarConsulta(db, QStringLiteral("INSERT INTO temp.HistorialContadores SELECT ") + kColumnasContadores +
-                                 QStringLiteral(" FROM (") + HistorialSinRecidivas() + QStringLiteral(")"));
+        // Only the cases that can still count on the earliest day any of the three looks at.
+        EjecutarConsulta(db,
+                         QStringLiteral("INSERT INTO temp.HistorialContadores SELECT ") + kColumnasContadores +
+                             QStringLiteral(" FROM (") + HistorialSinRecidivasDe(CasosVigentesDesde()) +
+                             QStringLiteral(")"),
+                         vigentesEn(db, qMin(inicio, inicio.addDays(1 - ventana(b14)))));
         const QString prefijo = QStringLiteral("WITH vHistorial AS (SELECT * FROM temp.HistorialContadores) ");
-        r.enTratamiento = vacasEnTratamiento(db, prefijo, inicio);
-        r.nuevos = nuevosCasos(db, prefijo, inicio.addDays(1), inicio.addDays(15), b14);
-        r.descontar = descontarSanas(db, prefijo, inicio.addDays(1), b14);
+        r.enTratamiento = vacasEnTratamiento(db, prefijo, {}, inicio);
+        r.nuevos = nuevosCasos(db, prefijo, {}, inicio.addDays(1), inicio.addDays(15), b14);
+        r.descontar = descontarSanas(db, prefijo, {}, inicio.addDays(1), b14);
     } catch (...) {
         EjecutarConsulta(db, QStringLiteral("DROP TABLE IF EXISTS temp.HistorialContadores"));
         throw;

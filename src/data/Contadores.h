@@ -8,6 +8,18 @@ namespace ubrenova {
 
 class Database;
 
+// How many days before a day a case can be dated and still have its discharge day on or after it:
+// the longest span in shifts any treatment of the catalogue gives, plus one (a span in shifts is
+// never longer in days, with one shift a day or more).
+int AlcanceMaximo(const Database& db);
+
+// A SELECT of the MastitisIDs of every case that can have a discharge day on or after its two bound
+// parameters (both the same day L, L = day - AlcanceMaximo() or earlier) or none at all: the cases
+// dated on or after L, the ones discharged by hand on or after L, the open-ended ones not yet
+// discharged, and those whose discharge day cannot be computed (no protocol, a protocol line
+// missing a figure, an odd number of shifts a day). Every other case ends before the day.
+QString CasosVigentesDesde();
+
 // Whether the cow has a mastitis treatment running at that day and shift (fraction of the day),
 // or a mastitis case that has no discharge day yet.
 bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, double turno);

@@ -6,9 +6,6 @@ namespace ubrenova {
 
 namespace {
 
-const QString kSistemaAbiertos =
-    QStringLiteral("('Descarte permanente','CET sin tratamiento','CET gram-negativo','CET sin desarrollo')");
-
 // Jet's "&": NULL counts as empty text.
 QString amp(const QStringList& partes)
 {
@@ -65,7 +62,7 @@ QString descarteDias()
                           "ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL "
                           "THEN ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha "
                           "ELSE %2 END)")
-        .arg(kSistemaAbiertos, descarteBase());
+        .arg(expr::ProductosHastaAlta(), descarteBase());
 }
 
 QString curado(const QString& cuarto, int dias)
@@ -181,6 +178,11 @@ QString consumoTotal()
 
 namespace expr {
 
+QString ProductosHastaAlta()
+{
+    return QStringLiteral("('Descarte permanente','CET sin tratamiento','CET gram-negativo','CET sin desarrollo')");
+}
+
 QString NumeroATexto(const QString& x, const QString& separadorDecimal)
 {
     return QStringLiteral("(CASE WHEN (%1) = CAST((%1) AS INTEGER) THEN CAST(CAST((%1) AS INTEGER) AS TEXT) "
@@ -199,7 +201,7 @@ QString FechaAlta()
 {
     return QStringLiteral("(CASE WHEN Productos.ProductoNombre IN %1 THEN "
                           "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + %2 - 1 END)")
-        .arg(kSistemaAbiertos, Techo(descarteBase()));
+        .arg(expr::ProductosHastaAlta(), Techo(descarteBase()));
 }
 
 } // namespace expr
@@ -364,5 +366,9 @@ VistaGuardada vConsumos()
 
 QString HistorialSinRecidivas() { return historial(0, false, false); }
 QString HistorialConRecidivas(int dias) { return historial(dias, false, true); }
+QString HistorialSinRecidivasDe(const QString& casos)
+{
+    return historial(0, false, false) + QStringLiteral(" WHERE Mastitis.MastitisID IN (") + casos + QLatin1Char(')');
+}
 
 } // namespace ubrenova

@@ -32,9 +32,14 @@ QString HistorialSinRecidivas();
 // The same with the four relapse tests over `dias` days (21 or 14), still without the accumulated
 // litres: what the efficacy figures need.
 QString HistorialConRecidivas(int dias);
+// HistorialSinRecidivas() for the cases whose MastitisID the SELECT `casos` yields: every row of each
+// of them, none of the others.
+QString HistorialSinRecidivasDe(const QString& casos);
 
 // Expression fragments shared with other computations, so that every screen uses the same rule.
 namespace expr {
+// The system products whose withdrawal lasts until a manual discharge, as an SQL list "('…', …)".
+QString ProductosHastaAlta();
 // Jet's conversion of a number to text, with the given regional decimal separator.
 QString NumeroATexto(const QString& x, const QString& separadorDecimal);
 // Smallest whole number not below x (Jet's -Int(-x)).

@@ -257,6 +257,10 @@ void pasoIndices(const Database& db)
          QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisProtocoloID)")},
         {QStringLiteral("TratamientoXProtocoloProtocoloID"),
          QStringLiteral("TratamientosXProtocolo (TratamientoXProtocoloProtocoloID)")},
+        // The figures of a day find the late manual discharges and the cases of an odd number of
+        // shifts a day without reading the whole history.
+        {QStringLiteral("ProtocoloXMastitisAltaManual"), QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisAltaManual)")},
+        {QStringLiteral("MastitisTurnos"), QStringLiteral("Mastitis (MastitisTurnos)")},
     };
     const bool faltaRPID = !IsIndexField(db, QStringLiteral("Mastitis"), QStringLiteral("MastitisRPID"));
     QList<QPair<QString, QString>> faltan;

@@ -1,5 +1,6 @@
 #include "reports/Analisis.h"
 
+#include "data/Contadores.h"
 #include "data/Database.h"
 #include "data/Region.h"
 #include "data/SavedQueries.h"
@@ -192,8 +193,13 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
                                              "ProtocolosXMastitis.ProtocoloXMastitisMastitisID LEFT JOIN Protocolos ON "
                                              "ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID ");
     // The four kinds of line are sorted together, so the key of the RP is taken over their union.
+    // Only the cases that can start or end in the period are read: a discharge line on or after
+    // `desde` belongs to a case dated at most the longest treatment span before it (or to an
+    // open-ended one).
     const QString sql =
-        QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialSinRecidivas() + QStringLiteral(") ") +
+        QStringLiteral("WITH Vigentes AS MATERIALIZED (") + CasosVigentesDesde() +
+        QStringLiteral("), vHistorial AS NOT MATERIALIZED (") +
+        HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes")) + QStringLiteral(") ") +
         QStringLiteral("SELECT * FROM (SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "
                        "COALESCE(ProtocoloCodigo, '') || '.' || %1 AS DC305, %2 AS Alta ")
             .arg(cuartos, alta) +
@@ -208,8 +214,8 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
         desdeHist +
         QStringLiteral("WHERE vHistorial.ProtocoloNombre = 'Descarte permanente' AND %1 BETWEEN ? AND ? ").arg(alta) +
         QStringLiteral(") ORDER BY Inicio, ") + ordenTexto(QStringLiteral("RP"));
-    const QVariant d = Dia(desde), h = Dia(hasta);
-    QSqlQuery q = AbrirConsulta(db, sql, {d, h, d, h, d, h, d, h});
+    const QVariant d = Dia(desde), h = Dia(hasta), l = Dia(desde.addDays(-AlcanceMaximo(db) - 1));
+    QSqlQuery q = AbrirConsulta(db, sql, {l, l, d, h, d, h, d, h, d, h});
     QList<EventoExportacion> r;
     while (q.next()) r.append({q.value(0).toString(), FechaDe(q.value(1)), q.value(2).toString(), q.value(3).toString(), FechaDe(q.value(4))});
     return r;

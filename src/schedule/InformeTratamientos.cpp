@@ -1,5 +1,6 @@
 #include "schedule/InformeTratamientos.h"
 
+#include "data/Contadores.h"
 #include "data/Database.h"
 #include "data/Estado.h"
 #include "data/SavedQueries.h"
@@ -32,9 +33,6 @@ double fraccionSeleccion(const QString& turno)
     if (turno == QStringLiteral("I")) return 0.3;
     return 0.5;
 }
-
-const QString kSistemaAbiertos =
-    QStringLiteral("('Descarte permanente','CET sin tratamiento','CET gram-negativo','CET sin desarrollo')");
 
 // Cases that may be relevant on day D: those at most 21 days old, those of the open-ended system
 // products, and the mastitis case of each cow last recorded up to that shift. A discharge day on or
@@ -82,10 +80,10 @@ QString consultaSeleccion()
                "    FROM TratamientosXProtocolo JOIN Tratamientos ON "
                "    TratamientoXProtocoloTratamientoID = TratamientoID JOIN Productos ON "
                "    TratamientoProductoID = ProductoID WHERE ProductoNombre IN ") +
-           kSistemaAbiertos +
+           expr::ProductosHastaAlta() +
            QStringLiteral(
                ")) AND ((Mastitis.MastitisFecha >= :desde21 OR FechaAlta >= :dia) OR Productos.ProductoNombre IN ") +
-           kSistemaAbiertos +
+           expr::ProductosHastaAlta() +
            QStringLiteral(
                " OR (Protocolos.ProtocoloMastitis AND (SELECT MAX(M.MastitisID) FROM Mastitis AS M "
                "WHERE M.MastitisRPID = Mastitis.MastitisRPID AND M.MastitisFecha + "
@@ -95,18 +93,6 @@ QString consultaSeleccion()
            expr::ClaveOrden(QStringLiteral("RPs.RPRP")) +
            QStringLiteral(", RPs.RPRP, Mastitis.MastitisFecha, Mastitis.MastitisID, "
                           "TratamientosXProtocolo.TratamientoXProtocoloID");
-}
-
-// How far back a discharge day on or after D can reach: the longest span in shifts of any treatment.
-int alcanceMaximo(const Database& db)
-{
-    const QVariant v = ValorUnico(
-        db, QStringLiteral("SELECT MAX(ABS(COALESCE(TratamientoCantidad, 0)) + ABS(COALESCE(TratamientoDescarte, 0)) "
-                           "+ ABS((COALESCE(TratamientoFrecuencia, 0) - 1) * (COALESCE(TratamientoCantidad, 0) - 1))) "
-                           "FROM Tratamientos"));
-    const double shifts = v.isNull() ? 0 : v.toDouble();
-    if (!std::isfinite(shifts) || shifts > 1e6) return 1000000;
-    return static_cast<int>(std::ceil(shifts)) + 1;
 }
 
 bool empiezaCon(const QString& t, const char* prefijo) { return t.startsWith(QLatin1String(prefijo)); }
@@ -169,7 +155,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
 {
     const bool intermedio = estado.prefTurnoIntermedio;
     const int s = TurnoANumero(turno, intermedio);
-    const int limite = qMax(21, alcanceMaximo(db));
+    const int limite = qMax(21, AlcanceMaximo(db));
 
     QSqlQuery q(db.conexion());
     q.setForwardOnly(true);
@@ -378,7 +364,7 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
                        "  JOIN Productos ON TratamientoProductoID = ProductoID "
                        "  WHERE TratamientoXProtocoloProtocoloID = ProtocolosXMastitis.ProtocoloXMastitisProtocoloID "
                        "  AND ProductoTipo = 'Descarte' AND ProductoNombre IN ") +
-            kSistemaAbiertos +
+            expr::ProductosHastaAlta() +
             QStringLiteral(") FROM ProtocolosXMastitis JOIN Mastitis "
                            "ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
                            "WHERE ProtocolosXMastitis.ProtocoloXMastitisID = ?"),
