@@ -79,19 +79,11 @@ namespace {
 
 const QString kTotalPaginas = QStringLiteral("\x01TP\x01");
 
+// A value a spreadsheet cell holds as itself (a number or a day), not as text.
 bool esCelda(const QVariant& v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: return !v.isNull();
-    default: return false;
-    }
+    const int tipo = v.metaType().id();
+    return !v.isNull() && (EsNumero(v) || tipo == QMetaType::QDate || tipo == QMetaType::QDateTime);
 }
 
 // The widest right edge of the template's objects: the width it was drawn for.
