@@ -7,12 +7,12 @@
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
-#include "data/Region.h"
 #include "data/Estado.h"
-#include "schedule/InformeTratamientos.h"
+#include "data/Region.h"
 #include "reports/Analisis.h"
 #include "reports/Historial.h"
 #include "reports/Prevalencia.h"
+#include "schedule/InformeTratamientos.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,7 +55,8 @@ qint64 leerTodo(const Database& db, const QString& sql)
     qint64 n = 0;
     const int columnas = q.record().count();
     while (q.next()) {
-        for (int i = 0; i < columnas; ++i) q.value(i);
+        for (int i = 0; i < columnas; ++i)
+            q.value(i);
         ++n;
     }
     return n;
@@ -111,16 +112,22 @@ std::vector<Figura> figurasDelDia(const QDate& fecha)
 {
     const QDate mes = fecha.addDays(-30);
     return {
-        {QStringLiteral("VacasEnTratamiento"), [=](const Database& db, const Estado&) { VacasEnTratamiento(db, fecha); }},
+        {QStringLiteral("VacasEnTratamiento"),
+         [=](const Database& db, const Estado&) { VacasEnTratamiento(db, fecha); }},
         {QStringLiteral("NuevosCasos (15 días)"),
-         [=](const Database& db, const Estado&) { NuevosCasos(db, fecha.addDays(1), fecha.addDays(15), true); }},
-        {QStringLiteral("DescontarSanas"), [=](const Database& db, const Estado&) { DescontarSanas(db, fecha.addDays(1), true); }},
+         [=](const Database& db, const Estado&) {
+             NuevosCasos(db, fecha.addDays(1), fecha.addDays(15), true);
+         }},
+        {QStringLiteral("DescontarSanas"),
+         [=](const Database& db, const Estado&) { DescontarSanas(db, fecha.addDays(1), true); }},
         {QStringLiteral("prevalencia e incidencia"),
          [=](const Database& db, const Estado&) { CalcularPrevalencia(db, fecha, 2200, true); }},
         {QStringLiteral("lista del turno"),
          [=](const Database& db, const Estado& e) { GenerarReporte(db, e, fecha, QStringLiteral("M")); }},
-        {QStringLiteral("exportación de un mes"), [=](const Database& db, const Estado&) { EventosExportacion(db, mes, fecha); }},
-        {QStringLiteral("eficacia de un mes"), [=](const Database& db, const Estado&) { Eficacia(db, mes, fecha, 21); }},
+        {QStringLiteral("exportación de un mes"),
+         [=](const Database& db, const Estado&) { EventosExportacion(db, mes, fecha); }},
+        {QStringLiteral("eficacia de un mes"),
+         [=](const Database& db, const Estado&) { Eficacia(db, mes, fecha, 21); }},
         {QStringLiteral("historial de un mes"),
          [=](const Database& db, const Estado&) {
              FiltroHistorial f;
@@ -131,8 +138,10 @@ std::vector<Figura> figurasDelDia(const QDate& fecha)
          }},
         {QStringLiteral("consumos de un mes"),
          [=](const Database& db, const Estado&) { Consumos(db, mes, fecha, TipoProtocolo::Todos); }},
-        {QStringLiteral("cultivos de un mes"), [=](const Database& db, const Estado&) { Cultivos(db, mes, fecha); }},
-        {QStringLiteral("enfermedades de un mes"), [=](const Database& db, const Estado&) { Enfermedades(db, mes, fecha); }},
+        {QStringLiteral("cultivos de un mes"),
+         [=](const Database& db, const Estado&) { Cultivos(db, mes, fecha); }},
+        {QStringLiteral("enfermedades de un mes"),
+         [=](const Database& db, const Estado&) { Enfermedades(db, mes, fecha); }},
     };
 }
 
@@ -187,58 +196,71 @@ int main(int argc, char** argv)
 
     const double historial = medianaMs([&] { leerTodo(db, QStringLiteral("SELECT * FROM vHistorial")); });
     const double simple = medianaMs([&] {
-        leerTodo(db, QStringLiteral("SELECT Mastitis.*, Protocolos.* FROM Mastitis "
-                                    "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
-                                    "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-                                    "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
-                                    "Protocolos.ProtocoloID"));
+        leerTodo(db,
+                 QStringLiteral("SELECT Mastitis.*, Protocolos.* FROM Mastitis "
+                                "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+                                "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                                "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+                                "Protocolos.ProtocoloID"));
     });
     linea(QStringLiteral("vHistorial completo"), historial, QStringLiteral("10 x lectura simple"));
     linea(QStringLiteral("lectura simple casos+protocolo"), simple, QStringLiteral("-"));
     out << "razón vHistorial / lectura simple\t" << QString::number(historial / simple, 'f', 1) << "\t10\n";
 
     const QDate fecha = op.hasta.addDays(-30);
-    const qint64 vaca = ValorUnico(db, QStringLiteral("SELECT MastitisRPID FROM Mastitis WHERE MastitisFecha <= ? "
-                                                      "ORDER BY MastitisFecha DESC LIMIT 1"),
-                                   {fecha.toJulianDay()})
-                            .toLongLong();
+    const qint64 vaca =
+        ValorUnico(db,
+                   QStringLiteral("SELECT MastitisRPID FROM Mastitis WHERE MastitisFecha <= ? "
+                                  "ORDER BY MastitisFecha DESC LIMIT 1"),
+                   {fecha.toJulianDay()})
+            .toLongLong();
     linea(QStringLiteral("TratamientoEnCurso (una vaca)"),
           medianaMs([&] { TratamientoEnCurso(db, vaca, fecha, 0.5); }), QStringLiteral("-"));
     linea(QStringLiteral("VacasEnTratamiento"), medianaMs([&] { VacasEnTratamiento(db, fecha); }),
           QStringLiteral("150 ms"));
     linea(QStringLiteral("NuevosCasos (15 días)"),
-          medianaMs([&] { NuevosCasos(db, fecha.addDays(1), fecha.addDays(15), true); }), QStringLiteral("150 ms"));
+          medianaMs([&] { NuevosCasos(db, fecha.addDays(1), fecha.addDays(15), true); }),
+          QStringLiteral("150 ms"));
     linea(QStringLiteral("DescontarSanas"), medianaMs([&] { DescontarSanas(db, fecha.addDays(1), true); }),
           QStringLiteral("150 ms"));
 
     const Estado estado = LeerEstado(db);
     int lineas = 0;
-    const double lista = medianaMs([&] { lineas = GenerarReporte(db, estado, fecha, QStringLiteral("M")).size(); });
-    linea(QStringLiteral("lista de tratamientos del turno (%1 líneas)").arg(lineas), lista, QStringLiteral("50 ms"));
+    const double lista =
+        medianaMs([&] { lineas = GenerarReporte(db, estado, fecha, QStringLiteral("M")).size(); });
+    linea(QStringLiteral("lista de tratamientos del turno (%1 líneas)").arg(lineas), lista,
+          QStringLiteral("50 ms"));
 
     FiltroHistorial f;
     f.desde = op.hasta.addYears(-10);
     f.hasta = op.hasta;
     int casosHistorial = 0;
-    linea(QStringLiteral("historial de diez años"), medianaMs([&] { casosHistorial = ActualizarHistorial(db, f).size(); }),
-          QStringLiteral("150 ms"));
+    linea(QStringLiteral("historial de diez años"),
+          medianaMs([&] { casosHistorial = ActualizarHistorial(db, f).size(); }), QStringLiteral("150 ms"));
     f.contarTratamientos = true;
-    linea(QStringLiteral("historial de diez años con tratamientos registrados (%1 casos)").arg(casosHistorial),
-          medianaMs([&] { ActualizarHistorial(db, f); }), QStringLiteral("150 ms"));
+    linea(
+        QStringLiteral("historial de diez años con tratamientos registrados (%1 casos)").arg(casosHistorial),
+        medianaMs([&] { ActualizarHistorial(db, f); }), QStringLiteral("150 ms"));
     const QDate hasta = op.hasta;
-    linea(QStringLiteral("consumos de 120 días"), medianaMs([&] { Consumos(db, hasta.addDays(-120), hasta, TipoProtocolo::Mastitis); }),
+    linea(QStringLiteral("consumos de 120 días"),
+          medianaMs([&] { Consumos(db, hasta.addDays(-120), hasta, TipoProtocolo::Mastitis); }),
           QStringLiteral("150 ms"));
-    linea(QStringLiteral("consumos de diez años"), medianaMs([&] { Consumos(db, hasta.addYears(-10), hasta, TipoProtocolo::Todos); }),
+    linea(QStringLiteral("consumos de diez años"),
+          medianaMs([&] { Consumos(db, hasta.addYears(-10), hasta, TipoProtocolo::Todos); }),
           QStringLiteral("150 ms"));
     linea(QStringLiteral("consumo de los últimos seis meses"),
-          medianaMs([&] { ConsumoUltimosSeisMeses(db, hasta, TipoProtocolo::Todos); }), QStringLiteral("150 ms"));
-    linea(QStringLiteral("eficacia de un mes"), medianaMs([&] { Eficacia(db, hasta.addDays(-51), hasta.addDays(-21), 21); }),
+          medianaMs([&] { ConsumoUltimosSeisMeses(db, hasta, TipoProtocolo::Todos); }),
           QStringLiteral("150 ms"));
-    linea(QStringLiteral("eficacia de un año"), medianaMs([&] { Eficacia(db, hasta.addYears(-1), hasta.addDays(-21), 21); }),
+    linea(QStringLiteral("eficacia de un mes"),
+          medianaMs([&] { Eficacia(db, hasta.addDays(-51), hasta.addDays(-21), 21); }),
           QStringLiteral("150 ms"));
-    linea(QStringLiteral("cultivos de un año"), medianaMs([&] { Cultivos(db, hasta.addYears(-1), hasta); }), QStringLiteral("150 ms"));
-    linea(QStringLiteral("enfermedades de un año"), medianaMs([&] { Enfermedades(db, hasta.addYears(-1), hasta); }),
+    linea(QStringLiteral("eficacia de un año"),
+          medianaMs([&] { Eficacia(db, hasta.addYears(-1), hasta.addDays(-21), 21); }),
           QStringLiteral("150 ms"));
+    linea(QStringLiteral("cultivos de un año"), medianaMs([&] { Cultivos(db, hasta.addYears(-1), hasta); }),
+          QStringLiteral("150 ms"));
+    linea(QStringLiteral("enfermedades de un año"),
+          medianaMs([&] { Enfermedades(db, hasta.addYears(-1), hasta); }), QStringLiteral("150 ms"));
     linea(QStringLiteral("exportación de tratamientos de un mes"),
           medianaMs([&] { EventosExportacion(db, hasta.addDays(-30), hasta); }), QStringLiteral("150 ms"));
     linea(QStringLiteral("cálculo de prevalencia e incidencia"),
@@ -250,8 +272,8 @@ int main(int argc, char** argv)
     doble.anios = 2 * op.anios;
     const std::unique_ptr<Tambo> largo = crearTambo(doble);
     if (!largo) return 1;
-    out << "\nTambo de " << doble.vacas << " vacas, " << doble.anios << " años, " << largo->casos << " casos (creado en "
-        << QString::number(largo->segundos, 'f', 1) << " s)\n";
+    out << "\nTambo de " << doble.vacas << " vacas, " << doble.anios << " años, " << largo->casos
+        << " casos (creado en " << QString::number(largo->segundos, 'f', 1) << " s)\n";
     out << "figura de un día o un mes\t" << op.anios << " años ms\t" << doble.anios << " años ms\trazón\n";
     const Estado estadoLargo = LeerEstado(largo->db);
     for (const Figura& f : figurasDelDia(fecha)) {
@@ -268,8 +290,9 @@ int main(int argc, char** argv)
     mayor.vacas = 20000;
     const std::unique_ptr<Tambo> enorme = crearTambo(mayor);
     if (!enorme) return 1;
-    out << "\nTambo de " << mayor.vacas << " vacas, " << mayor.anios << " años, " << enorme->casos << " casos (creado en "
-        << QString::number(enorme->segundos, 'f', 1) << " s)\nfigura\tmediana_ms\tpresupuesto\n";
+    out << "\nTambo de " << mayor.vacas << " vacas, " << mayor.anios << " años, " << enorme->casos
+        << " casos (creado en " << QString::number(enorme->segundos, 'f', 1)
+        << " s)\nfigura\tmediana_ms\tpresupuesto\n";
     const Estado estadoEnorme = LeerEstado(enorme->db);
     for (const Figura& f : figurasDelDia(fecha))
         linea(f.nombre, medianaMs([&] { f.trabajo(enorme->db, estadoEnorme); }), QStringLiteral("100 ms"));

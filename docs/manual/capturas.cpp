@@ -7,14 +7,14 @@
 #include "cases/UListaNombres.h"
 #include "catalogues/UProductos.h"
 #include "catalogues/UProtocolos2.h"
-#include "reports/UInformeHistorial.h"
-#include "reports/UInformePrevalencia.h"
-#include "reports/UInformesAnalisis.h"
-#include "schedule/UInformeTratamientos.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
 #include "platform/Dialogs.h"
+#include "reports/UInformeHistorial.h"
+#include "reports/UInformePrevalencia.h"
+#include "reports/UInformesAnalisis.h"
+#include "schedule/UInformeTratamientos.h"
 
 #include <QApplication>
 #include <QDir>

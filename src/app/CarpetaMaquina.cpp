@@ -14,7 +14,8 @@ QString CarpetaPorMaquina()
 #ifdef Q_OS_WIN
         base = qEnvironmentVariable("ALLUSERSPROFILE") + QStringLiteral("/UbreNova");
 #else
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/UbreNova");
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/UbreNova");
 #endif
     }
     QDir().mkpath(base);

@@ -21,16 +21,22 @@ GuardiaInstancia::GuardiaInstancia() : candado_(std::make_unique<QLockFile>(Arch
     candado_->setStaleLockTime(0);
 }
 
-bool GuardiaInstancia::adquirir() { return candado_->isLocked() || candado_->tryLock(0); }
+bool GuardiaInstancia::adquirir()
+{
+    return candado_->isLocked() || candado_->tryLock(0);
+}
 
 bool ComprobarCopiaUnica(GuardiaInstancia& guardia)
 {
     if (guardia.adquirir()) return true;
     if (guardia.error() == QLockFile::LockFailedError)
-        Dialogs::Informacion(nullptr, QStringLiteral("UbreNova ya está en marcha, por favor seleccione la aplicación abierta."));
+        Dialogs::Informacion(
+            nullptr,
+            QStringLiteral("UbreNova ya está en marcha, por favor seleccione la aplicación abierta."));
     else
-        Dialogs::Error(nullptr, QStringLiteral("No se pudo crear el archivo %1, que impide abrir el programa dos veces.")
-                                    .arg(QDir::toNativeSeparators(GuardiaInstancia::ArchivoCandado())));
+        Dialogs::Error(
+            nullptr, QStringLiteral("No se pudo crear el archivo %1, que impide abrir el programa dos veces.")
+                         .arg(QDir::toNativeSeparators(GuardiaInstancia::ArchivoCandado())));
     return false;
 }
 

@@ -23,9 +23,9 @@ namespace ubrenova::ui {
 namespace {
 TFMain* gPrincipal = nullptr;
 
-const QString kBaseTomadaPorOtro =
-    QStringLiteral("Otro programa está recuperando una copia de seguridad en esta base de datos; espere a que termine "
-                   "y vuelva a abrir UbreNova.");
+const QString kBaseTomadaPorOtro = QStringLiteral(
+    "Otro programa está recuperando una copia de seguridad en esta base de datos; espere a que termine "
+    "y vuelva a abrir UbreNova.");
 } // namespace
 
 TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre), archivoBase_(archivoBase)
@@ -53,9 +53,15 @@ TFMain::~TFMain()
     enUso_.reset();
 }
 
-TFMain* TFMain::instancia() { return gPrincipal; }
+TFMain* TFMain::instancia()
+{
+    return gPrincipal;
+}
 
-QString TFMain::TituloAplicacion() { return QStringLiteral("UbreNova ") + QStringLiteral(UBRENOVA_VERSION); }
+QString TFMain::TituloAplicacion()
+{
+    return QStringLiteral("UbreNova ") + QStringLiteral(UBRENOVA_VERSION);
+}
 
 QAction* TFMain::agregar(QMenu* menu, const QString& nombre, const QString& texto, const QKeySequence& atajo)
 {
@@ -86,7 +92,8 @@ void TFMain::crearMenu()
 
     QMenu* tratamientos = barra->addMenu(QStringLiteral("Tratamientos"));
     agregar(tratamientos, QStringLiteral("actListadoProductos"), QStringLiteral("Listado de productos"));
-    agregar(tratamientos, QStringLiteral("actCargaTratamientos"), QStringLiteral("Carga de tratamientos"))->setVisible(false);
+    agregar(tratamientos, QStringLiteral("actCargaTratamientos"), QStringLiteral("Carga de tratamientos"))
+        ->setVisible(false);
     agregar(tratamientos, QStringLiteral("actProtocolos"), QStringLiteral("Protocolos"))->setVisible(false);
     agregar(tratamientos, QStringLiteral("actListadoProtocolos"), QStringLiteral("Listado de protocolos"));
 
@@ -100,11 +107,15 @@ void TFMain::crearMenu()
     agregar(sistema, QStringLiteral("actPreferencias"), QStringLiteral("Preferencias"));
     QMenu* copia = sistema->addMenu(QStringLiteral("&Copia de seguridad"));
     copia->setObjectName(QStringLiteral("mnuCopiaSeguridad"));
-    agregar(copia, QStringLiteral("actGuardar"), QStringLiteral("&Guardar"), QKeySequence(QStringLiteral("Ctrl+G")));
-    agregar(copia, QStringLiteral("actRecuperar"), QStringLiteral("&Recuperar"), QKeySequence(QStringLiteral("Ctrl+R")));
-    agregar(copia, QStringLiteral("actConfiguracionCopia"), QStringLiteral("Configuración copia de seguridad automática"));
+    agregar(copia, QStringLiteral("actGuardar"), QStringLiteral("&Guardar"),
+            QKeySequence(QStringLiteral("Ctrl+G")));
+    agregar(copia, QStringLiteral("actRecuperar"), QStringLiteral("&Recuperar"),
+            QKeySequence(QStringLiteral("Ctrl+R")));
+    agregar(copia, QStringLiteral("actConfiguracionCopia"),
+            QStringLiteral("Configuración copia de seguridad automática"));
     sistema->addSeparator();
-    agregar(sistema, QStringLiteral("actSalir"), QStringLiteral("Salir"), QKeySequence(QStringLiteral("Ctrl+Alt+X")));
+    agregar(sistema, QStringLiteral("actSalir"), QStringLiteral("Salir"),
+            QKeySequence(QStringLiteral("Ctrl+Alt+X")));
 
     QMenu* ayuda = barra->addMenu(QStringLiteral("&Ayuda"));
     agregar(ayuda, QStringLiteral("actManual"), QStringLiteral("Manual instructivo UbreNova"));
@@ -115,7 +126,10 @@ void TFMain::crearMenu()
     registrarVentana(QStringLiteral("actSalir"), [this] { close(); });
 }
 
-QAction* TFMain::accion(const QString& nombre) const { return acciones_.value(nombre); }
+QAction* TFMain::accion(const QString& nombre) const
+{
+    return acciones_.value(nombre);
+}
 
 void TFMain::registrarVentana(const QString& nombre, std::function<void()> abrir)
 {
@@ -142,13 +156,18 @@ QMdiSubWindow* TFMain::agregarHija(QWidget* ventana, bool maximizada)
     s->setAttribute(Qt::WA_DeleteOnClose);
     // Closing the window itself (its "Salir" button) closes its frame too.
     connect(ventana, &QObject::destroyed, s, [s] { s->close(); });
-    if (maximizada) s->showMaximized();
-    else s->show();
+    if (maximizada)
+        s->showMaximized();
+    else
+        s->show();
     mdi_->setActiveSubWindow(s);
     return s;
 }
 
-QString TFMain::textoBarraEstado() const { return barra_->text(); }
+QString TFMain::textoBarraEstado() const
+{
+    return barra_->text();
+}
 
 void TFMain::actualizarBarraEstado()
 {
@@ -173,8 +192,8 @@ void TFMain::showEvent(QShowEvent* e)
 
 void TFMain::conectarBase()
 {
-    const QString archivo = archivoBase_.isEmpty() ? ArchivoBaseDeDatos(QCoreApplication::applicationDirPath())
-                                                   : archivoBase_;
+    const QString archivo =
+        archivoBase_.isEmpty() ? ArchivoBaseDeDatos(QCoreApplication::applicationDirPath()) : archivoBase_;
     archivoActual_ = QFileInfo(archivo).absoluteFilePath();
     pathDB_ = QFileInfo(archivo).absolutePath() + QLatin1Char('/');
     // Held while the farm is open: a restore started by another program is refused meanwhile.
@@ -220,7 +239,8 @@ void CerrarTodo()
     TFMain* m = TFMain::instancia();
     if (!m) return;
     const QList<QMdiSubWindow*> hijas = m->mdi()->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = hijas.crbegin(); it != hijas.crend(); ++it) (*it)->close();
+    for (auto it = hijas.crbegin(); it != hijas.crend(); ++it)
+        (*it)->close();
 }
 
 } // namespace ubrenova::ui

@@ -64,7 +64,8 @@ private:
     void crearMenu();
     void conectarBase();
     void abrirPreferencias();
-    QAction* agregar(QMenu* menu, const QString& nombre, const QString& texto, const QKeySequence& atajo = {});
+    QAction* agregar(QMenu* menu, const QString& nombre, const QString& texto,
+                     const QKeySequence& atajo = {});
 
     Database db_;
     QMdiArea* mdi_ = nullptr;
@@ -83,8 +84,7 @@ private:
 };
 
 // One window per class: brings the open one forward, or creates and shows a new one.
-template <class T>
-T* FindForm()
+template <class T> T* FindForm()
 {
     TFMain* m = TFMain::instancia();
     if (!m) return nullptr;
@@ -93,8 +93,7 @@ T* FindForm()
     return nullptr;
 }
 
-template <class T, class... Args>
-T* EjecutaForm(Args&&... args)
+template <class T, class... Args> T* EjecutaForm(Args&&... args)
 {
     TFMain* m = TFMain::instancia();
     if (T* w = FindForm<T>()) {

@@ -25,16 +25,20 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actPrevalencia"), [] { EjecutaForm<TFInformePrevalencia>(); });
     m.registrarVentana(QStringLiteral("actConsumos"), [] { EjecutaForm<TFInformeConsumos>(); });
     m.registrarVentana(QStringLiteral("actEficacia"), [] { EjecutaForm<TFInformeEficacia>(); });
-    m.registrarVentana(QStringLiteral("actResultadoCultivos"), [] { EjecutaForm<TFInformeResultadoCultivos>(); });
+    m.registrarVentana(QStringLiteral("actResultadoCultivos"),
+                       [] { EjecutaForm<TFInformeResultadoCultivos>(); });
     m.registrarVentana(QStringLiteral("actEnfermedades"), [] { EjecutaForm<TFInformeEnfermedades>(); });
-    m.registrarVentana(QStringLiteral("actExportarTratamientos"), [] { EjecutaForm<TFExportarTratamientos>(); });
+    m.registrarVentana(QStringLiteral("actExportarTratamientos"),
+                       [] { EjecutaForm<TFExportarTratamientos>(); });
     m.registrarVentana(QStringLiteral("actTratamientos"), [] { EjecutaForm<TFInformeTratamientos>(); });
-    TFCargarVacas::AlPedirInforme([](const QDate& fecha, const QString& turno) { AbrirInformeTratamientos(fecha, turno); });
+    TFCargarVacas::AlPedirInforme(
+        [](const QDate& fecha, const QString& turno) { AbrirInformeTratamientos(fecha, turno); });
     m.registrarVentana(QStringLiteral("actListadoProductos"), [] { EjecutaForm<TFProductos>(); });
     m.registrarVentana(QStringLiteral("actCargaTratamientos"), [] { EjecutaForm<TFTratamientos>(); });
     m.registrarVentana(QStringLiteral("actProtocolos"), [] { EjecutaForm<TFProtocolos>(); });
     m.registrarVentana(QStringLiteral("actListadoProtocolos"), [] { EjecutaForm<TFProtocolos2>(); });
-    m.registrarVentana(QStringLiteral("actAdministracionVacas"), [] { EjecutaForm<TFAdministracionVacas>(); });
+    m.registrarVentana(QStringLiteral("actAdministracionVacas"),
+                       [] { EjecutaForm<TFAdministracionVacas>(); });
     m.registrarVentana(QStringLiteral("actListaBacterias"), [] { EjecutaForm<TFBacterias>(); });
     m.registrarVentana(QStringLiteral("actListaEnfermedades"), [] { EjecutaForm<TFEnfermedades>(); });
 
@@ -53,7 +57,8 @@ void RegistrarVentanas(TFMain& m)
         manual->raise();
         manual->activateWindow();
     });
-    m.registrarVentana(QStringLiteral("actAcerca"), [principal] { (new TFAcerca(principal->archivoBase(), principal))->exec(); });
+    m.registrarVentana(QStringLiteral("actAcerca"),
+                       [principal] { (new TFAcerca(principal->archivoBase(), principal))->exec(); });
 }
 
 } // namespace ubrenova::ui

@@ -14,8 +14,9 @@ namespace ubrenova {
 
 namespace {
 
-const QString kVacas = QStringLiteral("SELECT RPID, RPRP, RPCronica, RPRechazo, RPUbreDesprendida, RPPerdidoDI, RPPerdidoDD, "
-                                      "RPPerdidoTI, RPPerdidoTD FROM RPs WHERE RPBajaFecha IS NULL ");
+const QString kVacas =
+    QStringLiteral("SELECT RPID, RPRP, RPCronica, RPRechazo, RPUbreDesprendida, RPPerdidoDI, RPPerdidoDD, "
+                   "RPPerdidoTI, RPPerdidoTD FROM RPs WHERE RPBajaFecha IS NULL ");
 
 VacaEnRodeo leerVaca(const QSqlQuery& q)
 {
@@ -25,20 +26,30 @@ VacaEnRodeo leerVaca(const QSqlQuery& q)
     v.cronica = q.value(2).toInt() != 0;
     v.rechazo = q.value(3).toInt() != 0;
     v.ubreDesprendida = q.value(4).toInt() != 0;
-    for (int i = 0; i < 4; ++i) v.perdido[i] = q.value(5 + i).toInt() != 0;
+    for (int i = 0; i < 4; ++i)
+        v.perdido[i] = q.value(5 + i).toInt() != 0;
     return v;
 }
 
-const char* kColumnasCuarto[] = {"MastitisCuartoDI", "MastitisCuartoDD", "MastitisCuartoTI", "MastitisCuartoTD"};
+const char* kColumnasCuarto[] = {"MastitisCuartoDI", "MastitisCuartoDD", "MastitisCuartoTI",
+                                 "MastitisCuartoTD"};
 
-QVariant nulo(QMetaType::Type t) { return QVariant(QMetaType(t)); }
+QVariant nulo(QMetaType::Type t)
+{
+    return QVariant(QMetaType(t));
+}
 
 const QString kCasosDelDia = QStringLiteral(
-    "SELECT Mastitis.MastitisID, Mastitis.MastitisFecha, Mastitis.MastitisTurno, RPs.RPRP, Mastitis.MastitisCuartoDI, "
-    "Mastitis.MastitisCuartoDD, Mastitis.MastitisCuartoTI, Mastitis.MastitisCuartoTD, Mastitis.MastitisGrado, "
-    "Mastitis.MastitisAviso7, Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, vProtocolos.ProtocoloNombre, "
-    "vProtocolos.ProtocoloMastitis, Mastitis.MastitisRPID, ProtocolosXMastitis.ProtocoloXMastitisProtocoloID, "
-    "Mastitis.MastitisTurnos, Mastitis.MastitisObservaciones, Mastitis.MastitisTurnoHora, Mastitis.MastitisBacteriaID, "
+    "SELECT Mastitis.MastitisID, Mastitis.MastitisFecha, Mastitis.MastitisTurno, RPs.RPRP, "
+    "Mastitis.MastitisCuartoDI, "
+    "Mastitis.MastitisCuartoDD, Mastitis.MastitisCuartoTI, Mastitis.MastitisCuartoTD, "
+    "Mastitis.MastitisGrado, "
+    "Mastitis.MastitisAviso7, Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, "
+    "vProtocolos.ProtocoloNombre, "
+    "vProtocolos.ProtocoloMastitis, Mastitis.MastitisRPID, "
+    "ProtocolosXMastitis.ProtocoloXMastitisProtocoloID, "
+    "Mastitis.MastitisTurnos, Mastitis.MastitisObservaciones, Mastitis.MastitisTurnoHora, "
+    "Mastitis.MastitisBacteriaID, "
     "Mastitis.MastitisEnfermedadID, Mastitis.MastitisResultadoCultivo, Bacterias.BacteriaNombre, "
     "Enfermedades.EnfermedadNombre "
     "FROM Mastitis LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
@@ -54,9 +65,11 @@ FilaCasoDia leerCaso(const QSqlQuery& q)
     f.fecha = FechaDe(q.value(1));
     f.turno = q.value(2).toString();
     f.rp = q.value(3).toString();
-    for (int i = 0; i < 4; ++i) f.cuartos[i] = q.value(4 + i).toInt() != 0;
+    for (int i = 0; i < 4; ++i)
+        f.cuartos[i] = q.value(4 + i).toInt() != 0;
     f.grado = q.value(8);
-    for (int i = 0; i < 3; ++i) f.avisos[i] = q.value(9 + i).toInt() == 1;
+    for (int i = 0; i < 3; ++i)
+        f.avisos[i] = q.value(9 + i).toInt() == 1;
     f.protocolo = q.value(12).toString();
     f.protocoloMastitis = q.value(13).toInt() != 0;
     f.rpid = q.value(14).toLongLong();
@@ -76,10 +89,12 @@ FilaCasoDia leerCaso(const QSqlQuery& q)
 
 QList<VacaEnRodeo> VacasEnRodeo(const Database& db)
 {
-    QSqlQuery q = AbrirConsulta(db, kVacas + QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) +
-                                        QStringLiteral(", RPRP, RPID"));
+    QSqlQuery q =
+        AbrirConsulta(db, kVacas + QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) +
+                              QStringLiteral(", RPRP, RPID"));
     QList<VacaEnRodeo> r;
-    while (q.next()) r.append(leerVaca(q));
+    while (q.next())
+        r.append(leerVaca(q));
     return r;
 }
 
@@ -88,8 +103,8 @@ std::optional<VacaEnRodeo> BuscarVacaEnRodeo(const Database& db, const QString& 
     // Letter case folded for every letter of Spanish; of two cows differing only in case (older
     // files may hold them), the one written exactly as typed wins.
     QSqlQuery q = AbrirConsulta(db,
-                                kVacas + QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPRP")) + QStringLiteral(" = ") +
-                                    expr::Plegado(QStringLiteral("?")) +
+                                kVacas + QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPRP")) +
+                                    QStringLiteral(" = ") + expr::Plegado(QStringLiteral("?")) +
                                     QStringLiteral(" ORDER BY RPRP = ? COLLATE BINARY DESC, RPID"),
                                 {rp, rp});
     if (!q.next()) return std::nullopt;
@@ -107,36 +122,41 @@ QStringList NotasDeVaca(const VacaEnRodeo& v)
 
 QList<ProtocoloOfrecido> ProtocolosVisibles(const Database& db)
 {
-    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT vProtocolos.ProtocoloID, vProtocolos.ProtocoloNombre, "
-                                                   "vProtocolos.ProtocoloMastitis, Protocolos.ProtocoloNombre FROM vProtocolos "
-                                                   "LEFT JOIN Protocolos ON Protocolos.ProtocoloID = vProtocolos.ProtocoloID "
-                                                   "WHERE vProtocolos.ProtocoloVisible "
-                                                   "ORDER BY vProtocolos.ProtocoloMastitis DESC, ") +
-                                        expr::ClaveOrden(QStringLiteral("vProtocolos.ProtocoloNombre")) +
-                                        QStringLiteral(", vProtocolos.ProtocoloNombre"));
+    QSqlQuery q = AbrirConsulta(
+        db, QStringLiteral("SELECT vProtocolos.ProtocoloID, vProtocolos.ProtocoloNombre, "
+                           "vProtocolos.ProtocoloMastitis, Protocolos.ProtocoloNombre FROM vProtocolos "
+                           "LEFT JOIN Protocolos ON Protocolos.ProtocoloID = vProtocolos.ProtocoloID "
+                           "WHERE vProtocolos.ProtocoloVisible "
+                           "ORDER BY vProtocolos.ProtocoloMastitis DESC, ") +
+                expr::ClaveOrden(QStringLiteral("vProtocolos.ProtocoloNombre")) +
+                QStringLiteral(", vProtocolos.ProtocoloNombre"));
     QList<ProtocoloOfrecido> r;
-    while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt() != 0, q.value(3).toString()});
+    while (q.next())
+        r.append(
+            {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt() != 0, q.value(3).toString()});
     return r;
 }
 
-bool ChequeoEnCursoCarga(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha, const QString& turno)
+bool ChequeoEnCursoCarga(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha,
+                         const QString& turno)
 {
     if (rpid < 0) return false;
     return TratamientoEnCurso(db, rpid, fecha, TurnoHora(turno, estado.prefTurnoIntermedio ? 3 : 2));
 }
 
-QStringList ChequeoCuarto(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha, const QString& turno,
-                          int cuarto)
+QStringList ChequeoCuarto(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha,
+                          const QString& turno, int cuarto)
 {
     if (rpid < 0 || cuarto < 0 || cuarto > 3) return {};
     if (ChequeoEnCursoCarga(db, estado, rpid, fecha, turno))
         return {QStringLiteral("Tratamientos en curso, debe esperar para cargar un nuevo protocolo")};
     QSqlQuery q = AbrirConsulta(
         db,
-        QStringLiteral("SELECT MastitisFecha, ProtocoloNombre FROM Mastitis LEFT JOIN ProtocolosXMastitis ON "
-                       "Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID LEFT JOIN vProtocolos ON "
-                       "ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = vProtocolos.ProtocoloID "
-                       "WHERE MastitisFecha >= ? AND %1 AND MastitisRPID = ?")
+        QStringLiteral(
+            "SELECT MastitisFecha, ProtocoloNombre FROM Mastitis LEFT JOIN ProtocolosXMastitis ON "
+            "Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID LEFT JOIN vProtocolos ON "
+            "ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = vProtocolos.ProtocoloID "
+            "WHERE MastitisFecha >= ? AND %1 AND MastitisRPID = ?")
             .arg(QString::fromLatin1(kColumnasCuarto[cuarto])),
         {Dia(fecha.addDays(-21)), rpid});
     QStringList r;
@@ -156,15 +176,21 @@ std::optional<ErrorCaso> ValidarCaso(const Database& db, const Estado& estado, c
         const std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(db, rp);
         const QString turno = c.turno.isEmpty() ? QStringLiteral("T") : c.turno;
         if (vaca && ChequeoEnCursoCarga(db, estado, vaca->id, c.fecha, turno))
-            return ErrorCaso{C::RP, QStringLiteral("Tratamiento en curso, debe esperar para cargar un nuevo protocolo.")};
+            return ErrorCaso{
+                C::RP, QStringLiteral("Tratamiento en curso, debe esperar para cargar un nuevo protocolo.")};
     }
     if (!c.protocolo)
-        return ErrorCaso{C::Protocolo, QStringLiteral("Debe seleccionar al menos un tratamiento a aplicar para poder cargar la vaca.")};
+        return ErrorCaso{
+            C::Protocolo,
+            QStringLiteral("Debe seleccionar al menos un tratamiento a aplicar para poder cargar la vaca.")};
     if (c.turno.isEmpty())
-        return ErrorCaso{C::Protocolo, QStringLiteral("Debe seleccionar al menos un un turno para poder dar el alta.")};
+        return ErrorCaso{C::Protocolo,
+                         QStringLiteral("Debe seleccionar al menos un un turno para poder dar el alta.")};
     const bool algunCuarto = c.cuartos[0] || c.cuartos[1] || c.cuartos[2] || c.cuartos[3];
     if (c.protocoloMastitis && !algunCuarto)
-        return ErrorCaso{C::Cuartos, QStringLiteral("Debe seleccionar al menos un cuarto a tratar para poder dar el alta.")};
+        return ErrorCaso{
+            C::Cuartos,
+            QStringLiteral("Debe seleccionar al menos un cuarto a tratar para poder dar el alta.")};
     return std::nullopt;
 }
 
@@ -183,20 +209,25 @@ CasoGuardado GuardarCaso(const Database& db, const Estado& estado, const CasoNue
     const auto aviso = [](bool tildado) { return tildado ? QVariant(1) : nulo(QMetaType::Int); };
     r.mastitisId = Insertar(
         db,
-        QStringLiteral("INSERT INTO Mastitis (MastitisFecha, MastitisTurno, MastitisTurnoHora, MastitisTurnos, MastitisRPID, "
-                       "MastitisCuartoDI, MastitisCuartoDD, MastitisCuartoTI, MastitisCuartoTD, MastitisGrado, MastitisAviso7, "
-                       "MastitisAviso14, MastitisAviso21, MastitisObservaciones, MastitisResultadoCultivo, MastitisBacteriaID, "
+        QStringLiteral("INSERT INTO Mastitis (MastitisFecha, MastitisTurno, MastitisTurnoHora, "
+                       "MastitisTurnos, MastitisRPID, "
+                       "MastitisCuartoDI, MastitisCuartoDD, MastitisCuartoTI, MastitisCuartoTD, "
+                       "MastitisGrado, MastitisAviso7, "
+                       "MastitisAviso14, MastitisAviso21, MastitisObservaciones, MastitisResultadoCultivo, "
+                       "MastitisBacteriaID, "
                        "MastitisEnfermedadID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {Dia(c.fecha), c.turno, TurnoHora(c.turno, turnos), turnos, r.rpid, c.cuartos[0], c.cuartos[1], c.cuartos[2],
-         c.cuartos[3], c.grado.isValid() ? c.grado : nulo(QMetaType::Int), aviso(c.avisos[0]), aviso(c.avisos[1]),
-         aviso(c.avisos[2]), c.observaciones.left(255),
+        {Dia(c.fecha), c.turno, TurnoHora(c.turno, turnos), turnos, r.rpid, c.cuartos[0], c.cuartos[1],
+         c.cuartos[2], c.cuartos[3], c.grado.isValid() ? c.grado : nulo(QMetaType::Int), aviso(c.avisos[0]),
+         aviso(c.avisos[1]), aviso(c.avisos[2]), c.observaciones.left(255),
          c.resultadoCultivo.isValid() ? c.resultadoCultivo : nulo(QMetaType::QString),
          c.bacteria.isValid() ? c.bacteria : nulo(QMetaType::LongLong),
          c.enfermedad.isValid() ? c.enfermedad : nulo(QMetaType::LongLong)});
-    EjecutarConsulta(db,
-                     QStringLiteral("INSERT INTO ProtocolosXMastitis (ProtocoloXMastitisMastitisID, ProtocoloXMastitisProtocoloID) "
-                                    "VALUES (?, ?)"),
-                     {r.mastitisId, c.protocolo.value_or(0)});
+    EjecutarConsulta(
+        db,
+        QStringLiteral(
+            "INSERT INTO ProtocolosXMastitis (ProtocoloXMastitisMastitisID, ProtocoloXMastitisProtocoloID) "
+            "VALUES (?, ?)"),
+        {r.mastitisId, c.protocolo.value_or(0)});
     tx.confirmar();
     if (r.vacaNueva) AvisarCambio(Catalogo::Vacas);
     return r;
@@ -204,17 +235,20 @@ CasoGuardado GuardarCaso(const Database& db, const Estado& estado, const CasoNue
 
 QList<FilaCasoDia> CasosDelTurno(const Database& db, const QDate& fecha, const QString& turno)
 {
-    QSqlQuery q = AbrirConsulta(db, kCasosDelDia + QStringLiteral("WHERE MastitisFecha = ? AND MastitisTurno = ? "
-                                                                  "ORDER BY Mastitis.MastitisID"),
+    QSqlQuery q = AbrirConsulta(db,
+                                kCasosDelDia + QStringLiteral("WHERE MastitisFecha = ? AND MastitisTurno = ? "
+                                                              "ORDER BY Mastitis.MastitisID"),
                                 {Dia(fecha), turno});
     QList<FilaCasoDia> r;
-    while (q.next()) r.append(leerCaso(q));
+    while (q.next())
+        r.append(leerCaso(q));
     return r;
 }
 
 std::optional<FilaCasoDia> LeerCaso(const Database& db, qint64 mastitisId)
 {
-    QSqlQuery q = AbrirConsulta(db, kCasosDelDia + QStringLiteral("WHERE Mastitis.MastitisID = ?"), {mastitisId});
+    QSqlQuery q =
+        AbrirConsulta(db, kCasosDelDia + QStringLiteral("WHERE Mastitis.MastitisID = ?"), {mastitisId});
     if (!q.next()) return std::nullopt;
     return leerCaso(q);
 }
@@ -222,17 +256,20 @@ std::optional<FilaCasoDia> LeerCaso(const Database& db, qint64 mastitisId)
 void CorregirCaso(const Database& db, const Correccion& c)
 {
     Transaccion tx(db);
-    QStringList sets = {QStringLiteral("MastitisFecha = ?"), QStringLiteral("MastitisTurno = ?"),
+    QStringList sets = {QStringLiteral("MastitisFecha = ?"),     QStringLiteral("MastitisTurno = ?"),
                         QStringLiteral("MastitisTurnoHora = ?"), QStringLiteral("MastitisCuartoDI = ?"),
-                        QStringLiteral("MastitisCuartoDD = ?"), QStringLiteral("MastitisCuartoTI = ?"),
+                        QStringLiteral("MastitisCuartoDD = ?"),  QStringLiteral("MastitisCuartoTI = ?"),
                         QStringLiteral("MastitisCuartoTD = ?")};
-    QVariantList p = {Dia(c.fecha), c.turno, c.turnoHora, c.cuartos[0], c.cuartos[1], c.cuartos[2], c.cuartos[3]};
+    QVariantList p = {Dia(c.fecha), c.turno,      c.turnoHora, c.cuartos[0],
+                      c.cuartos[1], c.cuartos[2], c.cuartos[3]};
     if (c.grado.isValid() && !c.grado.isNull()) {
         sets << QStringLiteral("MastitisGrado = ?");
         p << c.grado;
     }
-    sets << QStringLiteral("MastitisAviso7 = ?") << QStringLiteral("MastitisAviso14 = ?") << QStringLiteral("MastitisAviso21 = ?");
-    for (bool a : c.avisos) p << (a ? 1 : 0);
+    sets << QStringLiteral("MastitisAviso7 = ?") << QStringLiteral("MastitisAviso14 = ?")
+         << QStringLiteral("MastitisAviso21 = ?");
+    for (bool a : c.avisos)
+        p << (a ? 1 : 0);
     if (c.cultivo == Correccion::Cultivo::Borrar) {
         sets << QStringLiteral("MastitisBacteriaID = 0") << QStringLiteral("MastitisResultadoCultivo = ''");
     } else if (c.cultivo == Correccion::Cultivo::Fijar) {
@@ -241,9 +278,11 @@ void CorregirCaso(const Database& db, const Correccion& c)
     }
     sets << QStringLiteral("MastitisEnfermedadID = ?") << QStringLiteral("MastitisObservaciones = ?")
          << QStringLiteral("MastitisRPID = ?");
-    p << (c.enfermedad.isValid() && !c.enfermedad.isNull() ? c.enfermedad : QVariant(0)) << c.observaciones.left(255) << c.rpid;
-    EjecutarConsulta(db, QStringLiteral("UPDATE Mastitis SET ") + sets.join(QStringLiteral(", ")) +
-                             QStringLiteral(" WHERE MastitisID = ?"),
+    p << (c.enfermedad.isValid() && !c.enfermedad.isNull() ? c.enfermedad : QVariant(0))
+      << c.observaciones.left(255) << c.rpid;
+    EjecutarConsulta(db,
+                     QStringLiteral("UPDATE Mastitis SET ") + sets.join(QStringLiteral(", ")) +
+                         QStringLiteral(" WHERE MastitisID = ?"),
                      p << c.mastitisId);
     EjecutarConsulta(db,
                      QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisProtocoloID = ? "
@@ -256,7 +295,9 @@ void BorrarCaso(const Database& db, qint64 mastitisId)
 {
     Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Mastitis WHERE MastitisID = ?"), {mastitisId});
-    EjecutarConsulta(db, QStringLiteral("DELETE FROM ProtocolosXMastitis WHERE ProtocoloXMastitisMastitisID = ?"), {mastitisId});
+    EjecutarConsulta(db,
+                     QStringLiteral("DELETE FROM ProtocolosXMastitis WHERE ProtocoloXMastitisMastitisID = ?"),
+                     {mastitisId});
     tx.confirmar();
 }
 

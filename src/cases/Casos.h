@@ -15,9 +15,10 @@ class Database;
 struct Estado;
 
 inline const QStringList kResultadosCultivo = {QStringLiteral("G -"), QStringLiteral("G +"),
-                                               QStringLiteral("Sin desarrollo"), QStringLiteral("Contaminada")};
-inline const QStringList kCaptionsCuartos = {QStringLiteral("D I"), QStringLiteral("D D"), QStringLiteral("T I"),
-                                             QStringLiteral("T D")};
+                                               QStringLiteral("Sin desarrollo"),
+                                               QStringLiteral("Contaminada")};
+inline const QStringList kCaptionsCuartos = {QStringLiteral("D I"), QStringLiteral("D D"),
+                                             QStringLiteral("T I"), QStringLiteral("T D")};
 
 // A cow of the herd as case entry offers it (cows not culled).
 struct VacaEnRodeo
@@ -38,7 +39,7 @@ QStringList NotasDeVaca(const VacaEnRodeo& v);
 struct ProtocoloOfrecido
 {
     qint64 id = 0;
-    QString nombre;        // display name built from its products
+    QString nombre; // display name built from its products
     bool mastitis = false;
     QString nombreGuardado; // the protocol's own stored name
 };
@@ -46,7 +47,8 @@ QList<ProtocoloOfrecido> ProtocolosVisibles(const Database& db);
 
 // Whether the cow is under a mastitis treatment at that day and shift letter, with the farm's
 // current number of shifts.
-bool ChequeoEnCursoCarga(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha, const QString& turno);
+bool ChequeoEnCursoCarga(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha,
+                         const QString& turno);
 // The lines telling which earlier cases (from 21 days before the day on, any protocol) affected
 // the quarter of that caption ("D I", ...), or the in-course line when a mastitis treatment runs.
 QStringList ChequeoCuarto(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha,
@@ -55,18 +57,18 @@ QStringList ChequeoCuarto(const Database& db, const Estado& estado, qint64 rpid,
 // A case as case entry records it.
 struct CasoNuevo
 {
-    QString rp;                 // the RP box's text
+    QString rp; // the RP box's text
     QDate fecha;
-    QString turno;              // "M", "I", "T"; empty when no shift is chosen
+    QString turno; // "M", "I", "T"; empty when no shift is chosen
     std::array<bool, 4> cuartos{false, false, false, false};
-    QVariant grado;             // 1..3, or empty
+    QVariant grado;                                  // 1..3, or empty
     std::array<bool, 3> avisos{false, false, false}; // 7, 14, 21 days
     QString observaciones;
     std::optional<qint64> protocolo; // the first ticked protocol
     bool protocoloMastitis = false;
-    QVariant resultadoCultivo;  // only while the culture inputs are open
+    QVariant resultadoCultivo; // only while the culture inputs are open
     QVariant bacteria;
-    QVariant enfermedad;        // only while the cause inputs are open
+    QVariant enfermedad; // only while the cause inputs are open
 };
 
 struct ErrorCaso
@@ -120,13 +122,13 @@ struct Correccion
     QString turno;
     double turnoHora = 0;
     std::array<bool, 4> cuartos{false, false, false, false};
-    QVariant grado;              // empty: the stored grade stays
+    QVariant grado; // empty: the stored grade stays
     std::array<bool, 3> avisos{false, false, false};
     enum class Cultivo { Borrar, Fijar, Mantener };
     Cultivo cultivo = Cultivo::Mantener;
-    QVariant bacteria;           // with Fijar: the key, or 0
-    QString resultadoCultivo;    // with Fijar
-    QVariant enfermedad;         // 0 when the cause inputs are covered
+    QVariant bacteria;        // with Fijar: the key, or 0
+    QString resultadoCultivo; // with Fijar
+    QVariant enfermedad;      // 0 when the cause inputs are covered
     QString observaciones;
     qint64 rpid = 0;
     qint64 protocolo = 0;

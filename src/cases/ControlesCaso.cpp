@@ -27,8 +27,10 @@ bool RellenarConservandoTildes(DataGrid* grilla, const QList<QVariantList>& fila
 {
     MemTable* tabla = grilla->tabla();
     QVariantList tildadas;
-    for (int f : grilla->filasTildadas()) tildadas << tabla->valor(f, clave);
-    const QVariant actual = grilla->filaActual() >= 0 ? tabla->valor(grilla->filaActual(), clave) : QVariant();
+    for (int f : grilla->filasTildadas())
+        tildadas << tabla->valor(f, clave);
+    const QVariant actual =
+        grilla->filaActual() >= 0 ? tabla->valor(grilla->filaActual(), clave) : QVariant();
     const QSignalBlocker quieta(grilla);
     tabla->reemplazar(filas);
     bool queda = false;
@@ -85,7 +87,8 @@ PadUbre::PadUbre(QWidget* padre) : QWidget(padre)
 void PadUbre::pintar(int i)
 {
     QPalette pal = formas_[i]->palette();
-    pal.setColor(QPalette::Window, botones_[i]->isChecked() ? QColor(160, 160, 164) : palette().color(QPalette::Light));
+    pal.setColor(QPalette::Window,
+                 botones_[i]->isChecked() ? QColor(160, 160, 164) : palette().color(QPalette::Light));
     formas_[i]->setPalette(pal);
     equis_[i]->raise();
 }
@@ -93,13 +96,15 @@ void PadUbre::pintar(int i)
 std::array<bool, 4> PadUbre::presionados() const
 {
     std::array<bool, 4> r{};
-    for (int i = 0; i < 4; ++i) r[i] = botones_[i]->isChecked();
+    for (int i = 0; i < 4; ++i)
+        r[i] = botones_[i]->isChecked();
     return r;
 }
 
 void PadUbre::presionar(int cuarto, bool presionado)
 {
-    if (perdido(cuarto) && presionado && !botones_[cuarto]->isChecked()) return; // a lost quarter cannot be pressed
+    if (perdido(cuarto) && presionado && !botones_[cuarto]->isChecked())
+        return; // a lost quarter cannot be pressed
     botones_[cuarto]->setChecked(presionado);
 }
 
@@ -113,20 +118,25 @@ void PadUbre::setPerdidos(const std::array<bool, 4>& perdidos)
     }
 }
 
-bool PadUbre::perdido(int cuarto) const { return !equis_[cuarto]->isHidden(); }
+bool PadUbre::perdido(int cuarto) const
+{
+    return !equis_[cuarto]->isHidden();
+}
 
 void PadUbre::soltarTodos()
 {
-    for (QPushButton* b : botones_) b->setChecked(false);
+    for (QPushButton* b : botones_)
+        b->setChecked(false);
 }
 
 GradoMastitis::GradoMastitis(bool conPunto, QWidget* padre) : QWidget(padre)
 {
-    descripciones_ = {QStringLiteral("Sólo se observan cambios en la leche (grumos, color, sangre, etc.)"),
-                      QStringLiteral("Se observan cambios en la leche sumado a la inflamación visible del cuarto") +
-                          (conPunto ? QStringLiteral(".") : QString()),
-                      QStringLiteral("Se observan cambios en la leche, inflamación del cuarto y compromiso general (ojos "
-                                     "hundidos, decaimiento, etc.)")};
+    descripciones_ = {
+        QStringLiteral("Sólo se observan cambios en la leche (grumos, color, sangre, etc.)"),
+        QStringLiteral("Se observan cambios en la leche sumado a la inflamación visible del cuarto") +
+            (conPunto ? QStringLiteral(".") : QString()),
+        QStringLiteral("Se observan cambios en la leche, inflamación del cuarto y compromiso general (ojos "
+                       "hundidos, decaimiento, etc.)")};
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     auto* fila = new QHBoxLayout();
@@ -167,7 +177,8 @@ QVariant GradoMastitis::grado() const
 
 void GradoMastitis::setGrado(const QVariant& grado)
 {
-    for (QCheckBox* c : cajas_) c->setChecked(false);
+    for (QCheckBox* c : cajas_)
+        c->setChecked(false);
     lblMastitis->clear();
     const int g = grado.isNull() ? 0 : grado.toInt();
     if (g >= 1 && g <= 3) {
@@ -243,8 +254,10 @@ bool CultivoYCausa::eventFilter(QObject* o, QEvent* e)
     }
     if (o == this && e->type() == QEvent::MouseButtonPress) {
         const QPoint p = mapFromGlobal(QCursor::pos());
-        if (!grpCultivo->isEnabled() && grpCultivo->geometry().contains(p)) grpCultivoMouseDown();
-        else if (!grpEnfermedad->isEnabled() && grpEnfermedad->geometry().contains(p)) grpEnfermedadClick();
+        if (!grpCultivo->isEnabled() && grpCultivo->geometry().contains(p))
+            grpCultivoMouseDown();
+        else if (!grpEnfermedad->isEnabled() && grpEnfermedad->geometry().contains(p))
+            grpEnfermedadClick();
     }
     return QWidget::eventFilter(o, e);
 }
@@ -252,13 +265,15 @@ bool CultivoYCausa::eventFilter(QObject* o, QEvent* e)
 void CultivoYCausa::grpCultivoMouseDown()
 {
     if (!grpCultivo->isEnabled())
-        Dialogs::Informacion(this, QStringLiteral("Debe seleccionar un protocolo de mastitis para ingresar datos de cultivo"));
+        Dialogs::Informacion(
+            this, QStringLiteral("Debe seleccionar un protocolo de mastitis para ingresar datos de cultivo"));
 }
 
 void CultivoYCausa::grpEnfermedadClick()
 {
     if (!grpEnfermedad->isEnabled())
-        Dialogs::Informacion(this, QStringLiteral("Debe seleccionar un protocolo no mastitis para ingresar la enfermedad"));
+        Dialogs::Informacion(
+            this, QStringLiteral("Debe seleccionar un protocolo no mastitis para ingresar la enfermedad"));
 }
 
 void CultivoYCausa::cargarListas(const QList<QPair<qint64, QString>>& bacterias,
@@ -299,10 +314,22 @@ void CultivoYCausa::limpiar()
     abrirCausa(false);
 }
 
-bool CultivoYCausa::cultivoAbierto() const { return pilaCultivo_->currentIndex() == 1; }
-bool CultivoYCausa::causaAbierta() const { return pilaCausa_->currentIndex() == 1; }
-void CultivoYCausa::abrirCultivo(bool abierto) { pilaCultivo_->setCurrentIndex(abierto ? 1 : 0); }
-void CultivoYCausa::abrirCausa(bool abierto) { pilaCausa_->setCurrentIndex(abierto ? 1 : 0); }
+bool CultivoYCausa::cultivoAbierto() const
+{
+    return pilaCultivo_->currentIndex() == 1;
+}
+bool CultivoYCausa::causaAbierta() const
+{
+    return pilaCausa_->currentIndex() == 1;
+}
+void CultivoYCausa::abrirCultivo(bool abierto)
+{
+    pilaCultivo_->setCurrentIndex(abierto ? 1 : 0);
+}
+void CultivoYCausa::abrirCausa(bool abierto)
+{
+    pilaCausa_->setCurrentIndex(abierto ? 1 : 0);
+}
 
 QString CultivoYCausa::resultado() const
 {
@@ -313,15 +340,20 @@ QString CultivoYCausa::resultado() const
 
 void CultivoYCausa::setResultado(const QString& r)
 {
-    for (QRadioButton* b : radios) b->setChecked(b->text() == r);
+    for (QRadioButton* b : radios)
+        b->setChecked(b->text() == r);
 }
 
 void CultivoYCausa::desmarcarCultivo()
 {
-    for (QRadioButton* r : radios) r->setChecked(false);
+    for (QRadioButton* r : radios)
+        r->setChecked(false);
 }
 
-QVariant CultivoYCausa::bacteria() const { return cmbBacteria->currentData(); }
+QVariant CultivoYCausa::bacteria() const
+{
+    return cmbBacteria->currentData();
+}
 
 void CultivoYCausa::setBacteria(const QVariant& id)
 {
@@ -329,7 +361,10 @@ void CultivoYCausa::setBacteria(const QVariant& id)
     cmbBacteria->setCurrentIndex(i < 0 ? 0 : i);
 }
 
-QVariant CultivoYCausa::enfermedad() const { return cmbEnfermedad->currentData(); }
+QVariant CultivoYCausa::enfermedad() const
+{
+    return cmbEnfermedad->currentData();
+}
 
 void CultivoYCausa::setEnfermedad(const QVariant& id)
 {

@@ -79,21 +79,22 @@ public:
     explicit CultivoYCausa(QWidget* padre = nullptr);
 
     // Fills (or refills) both look-up lists, keeping each choice whose entry is still listed.
-    void cargarListas(const QList<QPair<qint64, QString>>& bacterias, const QList<QPair<qint64, QString>>& enfermedades);
+    void cargarListas(const QList<QPair<qint64, QString>>& bacterias,
+                      const QList<QPair<qint64, QString>>& enfermedades);
     // No protocol ticked: both disabled and covered. A mastitis protocol: culture open, cause
     // covered and disabled. Another protocol: the other way round.
     void segunProtocolo(bool hayTildado, bool mastitis);
-    void limpiar();          // both covered, nothing chosen
+    void limpiar(); // both covered, nothing chosen
     bool cultivoAbierto() const;
     bool causaAbierta() const;
     void abrirCultivo(bool abierto);
     void abrirCausa(bool abierto);
 
-    QString resultado() const;        // the checked culture button's caption, or empty
+    QString resultado() const; // the checked culture button's caption, or empty
     void setResultado(const QString& r);
-    QVariant bacteria() const;        // BacteriaID or empty
+    QVariant bacteria() const; // BacteriaID or empty
     void setBacteria(const QVariant& id);
-    QVariant enfermedad() const;      // EnfermedadID or empty
+    QVariant enfermedad() const; // EnfermedadID or empty
     void setEnfermedad(const QVariant& id);
     void desmarcarCultivo();
 

@@ -9,19 +9,27 @@ namespace ubrenova {
 
 const ListaNombres& ListaBacterias()
 {
-    static const ListaNombres l{QStringLiteral("Bacterias"), QStringLiteral("BacteriaID"), QStringLiteral("BacteriaNombre"),
-                                QStringLiteral("MastitisBacteriaID"), 100,
-                                QStringLiteral("La bacteria está en uso en el historial. No es posible borrarla."),
-                                Catalogo::Bacterias};
+    static const ListaNombres l{
+        QStringLiteral("Bacterias"),
+        QStringLiteral("BacteriaID"),
+        QStringLiteral("BacteriaNombre"),
+        QStringLiteral("MastitisBacteriaID"),
+        100,
+        QStringLiteral("La bacteria está en uso en el historial. No es posible borrarla."),
+        Catalogo::Bacterias};
     return l;
 }
 
 const ListaNombres& ListaEnfermedades()
 {
-    static const ListaNombres l{QStringLiteral("Enfermedades"), QStringLiteral("EnfermedadID"),
-                                QStringLiteral("EnfermedadNombre"), QStringLiteral("MastitisEnfermedadID"), 50,
-                                QStringLiteral("La enfermedad está en uso en el historial. No es posible borrarla."),
-                                Catalogo::Enfermedades};
+    static const ListaNombres l{
+        QStringLiteral("Enfermedades"),
+        QStringLiteral("EnfermedadID"),
+        QStringLiteral("EnfermedadNombre"),
+        QStringLiteral("MastitisEnfermedadID"),
+        50,
+        QStringLiteral("La enfermedad está en uso en el historial. No es posible borrarla."),
+        Catalogo::Enfermedades};
     return l;
 }
 
@@ -31,14 +39,16 @@ QList<EntradaNombre> LeerLista(const Database& db, const ListaNombres& l)
     QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %2, %1")
                                         .arg(l.clave, l.columna, l.tabla, expr::ClaveOrden(l.columna)));
     QList<EntradaNombre> r;
-    while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toString()});
+    while (q.next())
+        r.append({q.value(0).toLongLong(), q.value(1).toString()});
     return r;
 }
 
 qint64 AgregarNombre(const Database& db, const ListaNombres& l, const QString& nombre)
 {
     if (nombre.trimmed().isEmpty()) return 0;
-    const qint64 id = Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(l.tabla, l.columna), {nombre.left(l.largo)});
+    const qint64 id = Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(l.tabla, l.columna),
+                               {nombre.left(l.largo)});
     AvisarCambio(l.catalogo);
     return id;
 }
@@ -53,7 +63,8 @@ void ModificarNombre(const Database& db, const ListaNombres& l, qint64 id, const
 
 std::optional<QString> MotivoParaNoBorrarNombre(const Database& db, const ListaNombres& l, qint64 id)
 {
-    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis WHERE %1 = ?").arg(l.referencia), {id}).toInt() > 0)
+    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis WHERE %1 = ?").arg(l.referencia), {id})
+            .toInt() > 0)
         return l.mensajeEnUso;
     return std::nullopt;
 }

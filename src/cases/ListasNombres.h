@@ -15,13 +15,13 @@ class Database;
 // non-mastitis treatment. Cases keep only the key, so a renamed entry is renamed everywhere.
 struct ListaNombres
 {
-    QString tabla;        // "Bacterias"
-    QString clave;        // "BacteriaID"
-    QString columna;      // "BacteriaNombre"
-    QString referencia;   // the Mastitis column that points to it
-    int largo;            // longest name the column holds
+    QString tabla;      // "Bacterias"
+    QString clave;      // "BacteriaID"
+    QString columna;    // "BacteriaNombre"
+    QString referencia; // the Mastitis column that points to it
+    int largo;          // longest name the column holds
     QString mensajeEnUso;
-    Catalogo catalogo;    // what open windows are told when the list changes
+    Catalogo catalogo; // what open windows are told when the list changes
 };
 
 const ListaNombres& ListaBacterias();

@@ -11,9 +11,9 @@ namespace ubrenova {
 
 namespace {
 
-const QString kColumnas = QStringLiteral(
-    "SELECT RPID, RPRP, RPLitros, RPCronica, RPRechazo, RPUbreDesprendida, RPPerdidoDI, RPPerdidoDD, RPPerdidoTI, "
-    "RPPerdidoTD, RPBajaFecha, RPBajaCondicion, RPBajaMotivo FROM RPs ");
+const QString kColumnas = QStringLiteral("SELECT RPID, RPRP, RPLitros, RPCronica, RPRechazo, "
+                                         "RPUbreDesprendida, RPPerdidoDI, RPPerdidoDD, RPPerdidoTI, "
+                                         "RPPerdidoTD, RPBajaFecha, RPBajaCondicion, RPBajaMotivo FROM RPs ");
 
 Vaca leer(const QSqlQuery& q)
 {
@@ -24,22 +24,31 @@ Vaca leer(const QSqlQuery& q)
     v.cronica = q.value(3).toInt() != 0;
     v.rechazo = q.value(4).toInt() != 0;
     v.ubreDesprendida = q.value(5).toInt() != 0;
-    for (int i = 0; i < 4; ++i) v.perdido[i] = q.value(6 + i).toInt() != 0;
+    for (int i = 0; i < 4; ++i)
+        v.perdido[i] = q.value(6 + i).toInt() != 0;
     v.bajaFecha = FechaDe(q.value(10));
     v.bajaCondicion = q.value(11).toString();
     v.bajaMotivo = q.value(12).toString();
     return v;
 }
 
-QVariant texto(const QString& t) { return t.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); }
-QVariant marca(const QString& t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); }
-
-void registrarCuartos(const Database& db, qint64 vaca, const QDate& hoy, const std::array<QString, 4>& cambios)
+QVariant texto(const QString& t)
 {
-    EjecutarConsulta(db,
-                     QStringLiteral("INSERT INTO CuartosPerdidos (CuartoPerdidoRPID, CuartoPerdidoFecha, CuartoPerdidoDI, "
-                                    "CuartoPerdidoDD, CuartoPerdidoTI, CuartoPerdidoTD) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {vaca, Dia(hoy), marca(cambios[0]), marca(cambios[1]), marca(cambios[2]), marca(cambios[3])});
+    return t.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+QVariant marca(const QString& t)
+{
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+
+void registrarCuartos(const Database& db, qint64 vaca, const QDate& hoy,
+                      const std::array<QString, 4>& cambios)
+{
+    EjecutarConsulta(
+        db,
+        QStringLiteral("INSERT INTO CuartosPerdidos (CuartoPerdidoRPID, CuartoPerdidoFecha, CuartoPerdidoDI, "
+                       "CuartoPerdidoDD, CuartoPerdidoTI, CuartoPerdidoTD) VALUES (?, ?, ?, ?, ?, ?)"),
+        {vaca, Dia(hoy), marca(cambios[0]), marca(cambios[1]), marca(cambios[2]), marca(cambios[3])});
 }
 
 std::array<QString, 4> altas(const std::array<bool, 4>& perdido)
@@ -52,13 +61,15 @@ std::array<QString, 4> altas(const std::array<bool, 4>& perdido)
 
 qint64 insertar(const Database& db, const Vaca& v)
 {
-    return Insertar(db,
-                    QStringLiteral("INSERT INTO RPs (RPRP, RPLitros, RPCronica, RPRechazo, RPUbreDesprendida, RPPerdidoDI, "
-                                   "RPPerdidoDD, RPPerdidoTI, RPPerdidoTD, RPBajaFecha, RPBajaCondicion, RPBajaMotivo) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {v.rp, v.litros.isValid() ? v.litros : QVariant(QMetaType(QMetaType::Int)), v.cronica, v.rechazo,
-                     v.ubreDesprendida, v.perdido[0], v.perdido[1], v.perdido[2], v.perdido[3], Dia(v.bajaFecha),
-                     texto(v.bajaCondicion), texto(v.bajaMotivo)});
+    return Insertar(
+        db,
+        QStringLiteral(
+            "INSERT INTO RPs (RPRP, RPLitros, RPCronica, RPRechazo, RPUbreDesprendida, RPPerdidoDI, "
+            "RPPerdidoDD, RPPerdidoTI, RPPerdidoTD, RPBajaFecha, RPBajaCondicion, RPBajaMotivo) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {v.rp, v.litros.isValid() ? v.litros : QVariant(QMetaType(QMetaType::Int)), v.cronica, v.rechazo,
+         v.ubreDesprendida, v.perdido[0], v.perdido[1], v.perdido[2], v.perdido[3], Dia(v.bajaFecha),
+         texto(v.bajaCondicion), texto(v.bajaMotivo)});
 }
 
 } // namespace
@@ -68,12 +79,16 @@ QList<Vaca> ListarVacas(const Database& db, bool ocultarBajas, bool soloCuartosP
     QString sql = kColumnas;
     QStringList donde;
     if (ocultarBajas) donde << QStringLiteral("RPBajaFecha IS NULL");
-    if (soloCuartosPerdidos) donde << QStringLiteral("(RPPerdidoDI OR RPPerdidoDD OR RPPerdidoTI OR RPPerdidoTD)");
-    if (!donde.isEmpty()) sql += QStringLiteral("WHERE ") + donde.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
-    sql += QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) + QStringLiteral(", RPRP, RPID");
+    if (soloCuartosPerdidos)
+        donde << QStringLiteral("(RPPerdidoDI OR RPPerdidoDD OR RPPerdidoTI OR RPPerdidoTD)");
+    if (!donde.isEmpty())
+        sql += QStringLiteral("WHERE ") + donde.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
+    sql += QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) +
+           QStringLiteral(", RPRP, RPID");
     QSqlQuery q = AbrirConsulta(db, sql);
     QList<Vaca> r;
-    while (q.next()) r.append(leer(q));
+    while (q.next())
+        r.append(leer(q));
     return r;
 }
 
@@ -86,8 +101,10 @@ std::optional<Vaca> LeerVaca(const Database& db, qint64 id)
 
 bool ExisteRP(const Database& db, const QString& rp)
 {
-    return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM RPs WHERE ") + expr::Plegado(QStringLiteral("RPRP")) +
-                              QStringLiteral(" = ") + expr::Plegado(QStringLiteral("?")),
+    return ValorUnico(db,
+                      QStringLiteral("SELECT COUNT(*) FROM RPs WHERE ") +
+                          expr::Plegado(QStringLiteral("RPRP")) + QStringLiteral(" = ") +
+                          expr::Plegado(QStringLiteral("?")),
                       {rp})
                .toInt() > 0;
 }
@@ -117,14 +134,16 @@ void ModificarVaca(const Database& db, const Vaca& nueva, const Vaca& anterior, 
 {
     Transaccion tx(db);
     const bool baja = nueva.bajaFecha.isValid();
-    EjecutarConsulta(db,
-                     QStringLiteral("UPDATE RPs SET RPCronica = ?, RPRechazo = ?, RPUbreDesprendida = ?, RPPerdidoDI = ?, "
-                                    "RPPerdidoDD = ?, RPPerdidoTI = ?, RPPerdidoTD = ?, RPBajaFecha = ?, RPBajaCondicion = ?, "
-                                    "RPBajaMotivo = ? WHERE RPID = ?"),
-                     {nueva.cronica, nueva.rechazo, nueva.ubreDesprendida, nueva.perdido[0], nueva.perdido[1],
-                      nueva.perdido[2], nueva.perdido[3], Dia(nueva.bajaFecha),
-                      baja ? texto(nueva.bajaCondicion) : QVariant(QMetaType(QMetaType::QString)),
-                      baja ? texto(nueva.bajaMotivo) : QVariant(QMetaType(QMetaType::QString)), anterior.id});
+    EjecutarConsulta(
+        db,
+        QStringLiteral(
+            "UPDATE RPs SET RPCronica = ?, RPRechazo = ?, RPUbreDesprendida = ?, RPPerdidoDI = ?, "
+            "RPPerdidoDD = ?, RPPerdidoTI = ?, RPPerdidoTD = ?, RPBajaFecha = ?, RPBajaCondicion = ?, "
+            "RPBajaMotivo = ? WHERE RPID = ?"),
+        {nueva.cronica, nueva.rechazo, nueva.ubreDesprendida, nueva.perdido[0], nueva.perdido[1],
+         nueva.perdido[2], nueva.perdido[3], Dia(nueva.bajaFecha),
+         baja ? texto(nueva.bajaCondicion) : QVariant(QMetaType(QMetaType::QString)),
+         baja ? texto(nueva.bajaMotivo) : QVariant(QMetaType(QMetaType::QString)), anterior.id});
     std::array<QString, 4> cambios;
     bool hubo = false;
     for (int i = 0; i < 4; ++i) {
@@ -154,11 +173,14 @@ void AplicarCambioMultiple(const Database& db, qint64 vaca, const CambioMultiple
     marcar(c.perdido[2], "RPPerdidoTI");
     marcar(c.perdido[3], "RPPerdidoTD");
     if (c.baja) {
-        sets << QStringLiteral("RPBajaFecha = ?") << QStringLiteral("RPBajaMotivo = ?") << QStringLiteral("RPBajaCondicion = ?");
+        sets << QStringLiteral("RPBajaFecha = ?") << QStringLiteral("RPBajaMotivo = ?")
+             << QStringLiteral("RPBajaCondicion = ?");
         p << Dia(c.bajaFecha) << texto(c.bajaMotivo) << texto(c.bajaCondicion);
     }
     if (!sets.isEmpty())
-        EjecutarConsulta(db, QStringLiteral("UPDATE RPs SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE RPID = ?"),
+        EjecutarConsulta(db,
+                         QStringLiteral("UPDATE RPs SET ") + sets.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE RPID = ?"),
                          p << vaca);
     registrarCuartos(db, vaca, hoy, altas(c.perdido));
     tx.confirmar();
@@ -183,7 +205,8 @@ qint64 AltaVacaMultiple(const Database& db, const QString& rp, const CambioMulti
 
 int ContarCasosDeVaca(const Database& db, qint64 vaca)
 {
-    return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis WHERE MastitisRPID = ?"), {vaca}).toInt();
+    return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis WHERE MastitisRPID = ?"), {vaca})
+        .toInt();
 }
 
 void BorrarVaca(const Database& db, qint64 vaca)
@@ -201,14 +224,17 @@ void BorrarVaca(const Database& db, qint64 vaca)
 
 QList<CambioCuarto> HistorialCuartosPerdidos(const Database& db, qint64 vaca)
 {
-    QSqlQuery q = AbrirConsulta(db,
-                                QStringLiteral("SELECT CuartoPerdidoFecha, CuartoPerdidoDI, CuartoPerdidoDD, CuartoPerdidoTI, "
-                                               "CuartoPerdidoTD FROM CuartosPerdidos WHERE CuartoPerdidoRPID = ? "
-                                               "ORDER BY CuartoPerdidoFecha, CuartoPerdidoID"),
-                                {vaca});
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral("SELECT CuartoPerdidoFecha, CuartoPerdidoDI, CuartoPerdidoDD, CuartoPerdidoTI, "
+                       "CuartoPerdidoTD FROM CuartosPerdidos WHERE CuartoPerdidoRPID = ? "
+                       "ORDER BY CuartoPerdidoFecha, CuartoPerdidoID"),
+        {vaca});
     QList<CambioCuarto> r;
-    while (q.next()) r.append({FechaDe(q.value(0)), {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                                                     q.value(4).toString()}});
+    while (q.next())
+        r.append(
+            {FechaDe(q.value(0)),
+             {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}});
     return r;
 }
 

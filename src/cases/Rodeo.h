@@ -23,7 +23,7 @@ struct Vaca
     QVariant litros;
     bool cronica = false, rechazo = false, ubreDesprendida = false;
     std::array<bool, 4> perdido{false, false, false, false}; // DI, DD, TI, TD
-    QDate bajaFecha;      // invalid while the cow is in the herd
+    QDate bajaFecha;                                         // invalid while the cow is in the herd
     QString bajaCondicion; // "Muerta", "Venta", "Transferida", "Otro" or empty
     QString bajaMotivo;    // observations of the culling
 };

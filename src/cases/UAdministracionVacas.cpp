@@ -35,7 +35,14 @@ reporte::Plantilla plantillaListaRP()
     p.margenesMm = QMarginsF(10, 7, 10, 7);
     const double ancho = AnchoUtil(p.orientacion, 10, 10);
     Banda enc = EncabezadoEstandar(QStringLiteral("Lista de RP"), ancho, 112, QStringLiteral("dd/mm/yyyy"));
-    struct Col { const char* titulo; const char* campo; double x, w; bool banda; Qt::Alignment a; };
+    struct Col
+    {
+        const char* titulo;
+        const char* campo;
+        double x, w;
+        bool banda;
+        Qt::Alignment a;
+    };
     const Qt::Alignment centro = Qt::AlignHCenter | Qt::AlignTop;
     const Col cols[] = {
         {"RP", "RP", 0, 70, false, Qt::AlignLeft | Qt::AlignTop},
@@ -63,8 +70,8 @@ reporte::Plantilla plantillaListaRP()
         const double y = c.banda ? 88 : 76;
         enc.textos << TextoEn(QString::fromUtf8(c.titulo), c.x, y, c.w, c.banda ? 16 : 28, 8, true,
                               c.a | Qt::AlignTop);
-        Texto d = TextoEn(QStringLiteral("[frdVacas.\"%1\"]").arg(QString::fromLatin1(c.campo)), c.x, 2, c.w, 14, 8,
-                          QByteArray(c.campo) == "RP", c.a);
+        Texto d = TextoEn(QStringLiteral("[frdVacas.\"%1\"]").arg(QString::fromLatin1(c.campo)), c.x, 2, c.w,
+                          14, 8, QByteArray(c.campo) == "RP", c.a);
         d.crece = QByteArray(c.campo) == "Obs";
         s.datos.textos << d;
     }
@@ -127,8 +134,8 @@ TFAdministracionVacas::TFAdministracionVacas(QWidget* padre)
              << casilla(QStringLiteral("RPUbreDesprendida"), QStringLiteral("Ubre desprendida"));
     const char* titulos[] = {"D I", "D D", "T I", "T D"};
     for (int i = 0; i < 4; ++i)
-        columnas << casilla(QStringLiteral("RPPerdido") + QString::fromLatin1(kCuartos[i]), QString::fromLatin1(titulos[i]),
-                            QStringLiteral("Cuartos perdidos"));
+        columnas << casilla(QStringLiteral("RPPerdido") + QString::fromLatin1(kCuartos[i]),
+                            QString::fromLatin1(titulos[i]), QStringLiteral("Cuartos perdidos"));
     ColumnaGrilla fecha(QStringLiteral("RPBajaFecha"), QStringLiteral("Fecha"), 80);
     fecha.formato = QStringLiteral("dd/mm/yyyy");
     fecha.banda = QStringLiteral("Baja");
@@ -164,25 +171,44 @@ TFAdministracionVacas::TFAdministracionVacas(QWidget* padre)
 
 QVariantList TFAdministracionVacas::valores(const Vaca& v) const
 {
-    return {v.id, v.rp, v.cronica, v.rechazo, v.ubreDesprendida, v.perdido[0], v.perdido[1], v.perdido[2], v.perdido[3],
-            v.bajaFecha.isValid() ? QVariant(v.bajaFecha) : QVariant(), v.bajaCondicion, v.bajaMotivo,
+    return {v.id,
+            v.rp,
+            v.cronica,
+            v.rechazo,
+            v.ubreDesprendida,
+            v.perdido[0],
+            v.perdido[1],
+            v.perdido[2],
+            v.perdido[3],
+            v.bajaFecha.isValid() ? QVariant(v.bajaFecha) : QVariant(),
+            v.bajaCondicion,
+            v.bajaMotivo,
             v.bajaMotivo.left(250)};
 }
 
 QList<QVariantList> TFAdministracionVacas::leerFilas()
 {
     QList<QVariantList> r;
-    for (const Vaca& v : ListarVacas(Sesion::db(), chkBajas->isChecked(), chkCuartos->isChecked())) r.append(valores(v));
+    for (const Vaca& v : ListarVacas(Sesion::db(), chkBajas->isChecked(), chkCuartos->isChecked()))
+        r.append(valores(v));
     return r;
 }
 
-void TFAdministracionVacas::ActualizarVacas() { refrescar(QStringLiteral("RPID"), actual(QStringLiteral("RPID"))); }
+void TFAdministracionVacas::ActualizarVacas()
+{
+    refrescar(QStringLiteral("RPID"), actual(QStringLiteral("RPID")));
+}
 
-void TFAdministracionVacas::AlAbrirDialogo(std::function<void(TFVacas&)> f) { alAbrir() = std::move(f); }
+void TFAdministracionVacas::AlAbrirDialogo(std::function<void(TFVacas&)> f)
+{
+    alAbrir() = std::move(f);
+}
 
 int TFAdministracionVacas::mostrar(TFVacas& d)
 {
-    if (alAbrir()) QMetaObject::invokeMethod(&d, [&d] { alAbrir()(d); }, Qt::QueuedConnection);
+    if (alAbrir())
+        QMetaObject::invokeMethod(
+            &d, [&d] { alAbrir()(d); }, Qt::QueuedConnection);
     return d.exec();
 }
 
@@ -194,7 +220,8 @@ void TFAdministracionVacas::ponerFila(int fila, const Vaca& v)
         grilla()->irAFila(tabla()->agregar(valoresFila));
         return;
     }
-    for (int c = 0; c < valoresFila.size(); ++c) tabla()->fijar(fila, tabla()->columnas().at(c).nombre, valoresFila.at(c));
+    for (int c = 0; c < valoresFila.size(); ++c)
+        tabla()->fijar(fila, tabla()->columnas().at(c).nombre, valoresFila.at(c));
 }
 
 void TFAdministracionVacas::agregar()
@@ -216,7 +243,8 @@ void TFAdministracionVacas::agregar()
             continue;
         }
         Vaca guardada = v;
-        if (Intentar(this, [&] { guardada.id = AgregarVacaRodeo(db, v, QDate::currentDate()); })) ponerFila(-1, guardada);
+        if (Intentar(this, [&] { guardada.id = AgregarVacaRodeo(db, v, QDate::currentDate()); }))
+            ponerFila(-1, guardada);
         return;
     }
 }
@@ -227,13 +255,18 @@ void TFAdministracionVacas::modificar()
     const int fila = grilla()->filaActual();
     if (fila < 0) return;
     std::optional<Vaca> anterior;
-    if (!Intentar(this, [&] { anterior = LeerVaca(Sesion::db(), tabla()->valor(fila, QStringLiteral("RPID")).toLongLong()); }) ||
+    if (!Intentar(this,
+                  [&] {
+                      anterior =
+                          LeerVaca(Sesion::db(), tabla()->valor(fila, QStringLiteral("RPID")).toLongLong());
+                  }) ||
         !anterior)
         return;
     TFVacas d(TFVacas::Modo::Modificar, *anterior, this);
     if (mostrar(d) == QDialog::Accepted) {
         const Vaca nueva = d.vaca();
-        if (Intentar(this, [&] { ModificarVaca(Sesion::db(), nueva, *anterior, QDate::currentDate()); })) ponerFila(fila, nueva);
+        if (Intentar(this, [&] { ModificarVaca(Sesion::db(), nueva, *anterior, QDate::currentDate()); }))
+            ponerFila(fila, nueva);
     }
     grilla()->vista()->setFocus();
 }
@@ -244,8 +277,8 @@ void TFAdministracionVacas::modificacionMultiple()
     Vaca vacia;
     TFVacas d(TFVacas::Modo::Multiple, vacia, this);
     if (mostrar(d) != QDialog::Accepted) return;
-    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma la modificación de los RP ingresados?"), QStringLiteral("Atención"),
-                           Dialogs::Icono::Advertencia, true))
+    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma la modificación de los RP ingresados?"),
+                           QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
         return;
     const CambioMultiple cambio = d.cambioMultiple();
     const bool todos = d.chkTodos->isChecked();
@@ -260,15 +293,17 @@ void TFAdministracionVacas::modificacionMultiple()
         std::optional<Vaca> oculta;
         if (fila < 0 && !Intentar(this, [&] { oculta = BuscarVacaPorRP(db, rp); })) return;
         if (fila >= 0 || oculta) {
-            const qint64 id = fila >= 0 ? tabla()->valor(fila, QStringLiteral("RPID")).toLongLong() : oculta->id;
+            const qint64 id =
+                fila >= 0 ? tabla()->valor(fila, QStringLiteral("RPID")).toLongLong() : oculta->id;
             if (!Intentar(this, [&] { AplicarCambioMultiple(db, id, cambio, hoy); })) return;
             const int enLista = tabla()->localizar(QStringLiteral("RPID"), id);
             if (enLista >= 0)
                 if (const std::optional<Vaca> v = LeerVaca(db, id)) ponerFila(enLista, *v);
             continue;
         }
-        if (!todos && !Dialogs::Pregunta(this, QStringLiteral("No se encontró la vaca %1 ¿Desea darla de alta?").arg(rp),
-                                         QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
+        if (!todos && !Dialogs::Pregunta(
+                          this, QStringLiteral("No se encontró la vaca %1 ¿Desea darla de alta?").arg(rp),
+                          QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
             continue;
         qint64 id = 0;
         if (!Intentar(this, [&] { id = AltaVacaMultiple(db, rp, cambio, hoy); })) return;
@@ -291,12 +326,14 @@ void TFAdministracionVacas::eliminar()
     const qint64 id = tabla()->valor(fila, QStringLiteral("RPID")).toLongLong();
     int casos = 0;
     if (!Intentar(this, [&] { casos = ContarCasosDeVaca(Sesion::db(), id); })) return;
-    if (!Dialogs::Pregunta(this,
-                           QStringLiteral("La vaca RP %1 tiene %2 registros de mastitis ingresados ¿Confirma la eliminación? "
-                                          "Esta acción no se puede deshacer.")
-                               .arg(tabla()->valor(fila, QStringLiteral("RPRP")).toString())
-                               .arg(casos),
-                           QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
+    if (!Dialogs::Pregunta(
+            this,
+            QStringLiteral(
+                "La vaca RP %1 tiene %2 registros de mastitis ingresados ¿Confirma la eliminación? "
+                "Esta acción no se puede deshacer.")
+                .arg(tabla()->valor(fila, QStringLiteral("RPRP")).toString())
+                .arg(casos),
+            QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
         return;
     if (Intentar(this, [&] { BorrarVaca(Sesion::db(), id); })) tabla()->borrar(fila);
 }
@@ -312,11 +349,16 @@ void TFAdministracionVacas::verCuartosPerdidos(int filaTabla)
 void TFAdministracionVacas::reporte()
 {
     // The rows as the list shows them, filtered and sorted; yes/no printed as "x".
-    MemTable datos({{QStringLiteral("RP"), QMetaType::QString},     {QStringLiteral("Cronica"), QMetaType::QString},
-                    {QStringLiteral("Rechazo"), QMetaType::QString}, {QStringLiteral("Ubre"), QMetaType::QString},
-                    {QStringLiteral("DI"), QMetaType::QString},      {QStringLiteral("DD"), QMetaType::QString},
-                    {QStringLiteral("TI"), QMetaType::QString},      {QStringLiteral("TD"), QMetaType::QString},
-                    {QStringLiteral("Fecha"), QMetaType::QString},   {QStringLiteral("Motivo"), QMetaType::QString},
+    MemTable datos({{QStringLiteral("RP"), QMetaType::QString},
+                    {QStringLiteral("Cronica"), QMetaType::QString},
+                    {QStringLiteral("Rechazo"), QMetaType::QString},
+                    {QStringLiteral("Ubre"), QMetaType::QString},
+                    {QStringLiteral("DI"), QMetaType::QString},
+                    {QStringLiteral("DD"), QMetaType::QString},
+                    {QStringLiteral("TI"), QMetaType::QString},
+                    {QStringLiteral("TD"), QMetaType::QString},
+                    {QStringLiteral("Fecha"), QMetaType::QString},
+                    {QStringLiteral("Motivo"), QMetaType::QString},
                     {QStringLiteral("Obs"), QMetaType::QString}});
     QList<QVariantList> filas;
     const auto x = [&](int f, const char* campo) {
@@ -324,12 +366,15 @@ void TFAdministracionVacas::reporte()
     };
     for (int f : grilla()->filasVisibles())
         filas.append({tabla()->valor(f, QStringLiteral("RPRP")), x(f, "RPCronica"), x(f, "RPRechazo"),
-                      x(f, "RPUbreDesprendida"), x(f, "RPPerdidoDI"), x(f, "RPPerdidoDD"), x(f, "RPPerdidoTI"),
-                      x(f, "RPPerdidoTD"), TextoFecha(tabla()->valor(f, QStringLiteral("RPBajaFecha")).toDate(),
-                                                       QStringLiteral("dd/mm/yyyy")),
-                      tabla()->valor(f, QStringLiteral("RPBajaCondicion")), tabla()->valor(f, QStringLiteral("RPBajaMotivo"))});
+                      x(f, "RPUbreDesprendida"), x(f, "RPPerdidoDI"), x(f, "RPPerdidoDD"),
+                      x(f, "RPPerdidoTI"), x(f, "RPPerdidoTD"),
+                      TextoFecha(tabla()->valor(f, QStringLiteral("RPBajaFecha")).toDate(),
+                                 QStringLiteral("dd/mm/yyyy")),
+                      tabla()->valor(f, QStringLiteral("RPBajaCondicion")),
+                      tabla()->valor(f, QStringLiteral("RPBajaMotivo"))});
     datos.reemplazar(filas);
-    MostrarReporte(this, plantillaListaRP(), {{QStringLiteral("frdVacas"), {&datos, {}}}}, {}, QStringLiteral("Listado de RP"));
+    MostrarReporte(this, plantillaListaRP(), {{QStringLiteral("frdVacas"), {&datos, {}}}}, {},
+                   QStringLiteral("Listado de RP"));
     const QList<int> visibles = grilla()->filasVisibles();
     if (!visibles.isEmpty()) grilla()->irAFila(visibles.first());
 }

@@ -47,7 +47,8 @@ std::function<void(const QDate&, const QString&)>& pedirInforme()
 QList<QPair<qint64, QString>> pares(const QList<EntradaNombre>& l)
 {
     QList<QPair<qint64, QString>> r;
-    for (const EntradaNombre& e : l) r.append({e.id, e.nombre});
+    for (const EntradaNombre& e : l)
+        r.append({e.id, e.nombre});
     return r;
 }
 
@@ -61,7 +62,10 @@ QGroupBox* grupo(const QString& titulo, QWidget* contenido, QWidget* padre)
 
 } // namespace
 
-void TFCargarVacas::AlPedirInforme(std::function<void(const QDate&, const QString&)> f) { pedirInforme() = std::move(f); }
+void TFCargarVacas::AlPedirInforme(std::function<void(const QDate&, const QString&)> f)
+{
+    pedirInforme() = std::move(f);
+}
 
 TFCargarVacas::TFCargarVacas(QWidget* padre) : QWidget(padre)
 {
@@ -96,7 +100,8 @@ TFCargarVacas::TFCargarVacas(QWidget* padre) : QWidget(padre)
     rpid_ = -1;
     // What other windows change in the herd and the catalogues shows up here at once.
     new EscuchaCatalogos(this,
-                         {Catalogo::Vacas, Catalogo::Protocolos, Catalogo::Productos, Catalogo::Bacterias, Catalogo::Enfermedades},
+                         {Catalogo::Vacas, Catalogo::Protocolos, Catalogo::Productos, Catalogo::Bacterias,
+                          Catalogo::Enfermedades},
                          [this](unsigned cambios) { recargarCatalogos(cambios); });
 }
 
@@ -115,7 +120,8 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     rdIntermedio = new QRadioButton(QStringLiteral("Intermedio"), turnos);
     rdTarde = new QRadioButton(QStringLiteral("Tarde"), turnos);
     rdManana->setChecked(true);
-    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde}) lt->addWidget(r);
+    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
+        lt->addWidget(r);
     columna1->addWidget(grupo(QStringLiteral("Turno"), turnos, pagina));
     cmbRPs = new QComboBox(pagina);
     cmbRPs->setEditable(true);
@@ -143,7 +149,8 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     chk7dias = new QCheckBox(QStringLiteral("7 dias"), grpAviso);
     chk14dias = new QCheckBox(QStringLiteral("14 dias"), grpAviso);
     chk21dias = new QCheckBox(QStringLiteral("21 dias"), grpAviso);
-    for (QCheckBox* c : {chk7dias, chk14dias, chk21dias}) la->addWidget(c);
+    for (QCheckBox* c : {chk7dias, chk14dias, chk21dias})
+        la->addWidget(c);
     grpAviso->hide(); // part of the form, never shown
     columna3->addWidget(grpAviso);
     butSalir = new QPushButton(QStringLiteral("Salir"), pagina);
@@ -168,7 +175,8 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     PrepararGrillaTildes(dbgProtocolo);
     ColumnaGrilla mastitis(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Mastitis"), 49);
     mastitis.casilla = true;
-    dbgProtocolo->setColumnas({ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 376), mastitis});
+    dbgProtocolo->setColumnas(
+        {ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 376), mastitis});
     // Mastitis protocols on cream, the others on green with white text.
     dbgProtocolo->setColores([this](int fila) {
         ColoresFila c;
@@ -194,7 +202,8 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     butAgregar = new QPushButton(QStringLiteral("Aceptar"), bloqueInferior_);
     butTratamientos = new QPushButton(QStringLiteral("Informe Tratamientos"), bloqueInferior_);
     // Enter on a focused button presses it, as in a dialog.
-    for (QPushButton* b : {butAgregar, butTratamientos, butSalir}) b->setAutoDefault(true);
+    for (QPushButton* b : {butAgregar, butTratamientos, butSalir})
+        b->setAutoDefault(true);
     botones->addWidget(butAgregar);
     botones->addWidget(butTratamientos);
     derecha->addLayout(botones);
@@ -212,7 +221,8 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     // that the entry is never cleared later by an unrelated click.
     connect(dtpFecha, &QDateEdit::dateChanged, this, [this](const QDate& d) { aplicarFecha(d); });
     connect(dtpFecha, &QDateEdit::editingFinished, this, [this] { aplicarFecha(dtpFecha->date()); });
-    connect(dtpFecha->calendarWidget(), &QCalendarWidget::clicked, this, [this](const QDate& d) { cambiarFecha(d); });
+    connect(dtpFecha->calendarWidget(), &QCalendarWidget::clicked, this,
+            [this](const QDate& d) { cambiarFecha(d); });
     for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
         connect(r, &QRadioButton::clicked, this, [this] { PreparaQueryMastitis(); });
     connect(pad, &PadUbre::cuartoCambiado, this, &TFCargarVacas::cuartoPresionado);
@@ -270,18 +280,19 @@ void TFCargarVacas::construirDatos(QWidget* pagina)
         c.banda = banda;
         return c;
     };
-    QList<ColumnaGrilla> columnas = {ColumnaGrilla(QStringLiteral("MastitisFecha"), QStringLiteral("Fecha"), 70),
-                                     centrada(QStringLiteral("MastitisTurno"), QStringLiteral("Turno"), 41),
-                                     ColumnaGrilla(QStringLiteral("RPRP"), QStringLiteral("RP"), 92),
-                                     ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 195),
-                                     centrada(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Mastitis"), 48, true)};
+    QList<ColumnaGrilla> columnas = {
+        ColumnaGrilla(QStringLiteral("MastitisFecha"), QStringLiteral("Fecha"), 70),
+        centrada(QStringLiteral("MastitisTurno"), QStringLiteral("Turno"), 41),
+        ColumnaGrilla(QStringLiteral("RPRP"), QStringLiteral("RP"), 92),
+        ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 195),
+        centrada(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Mastitis"), 48, true)};
     for (const char* q : {"DI", "DD", "TI", "TD"})
-        columnas << centrada(QStringLiteral("MastitisCuarto") + QString::fromLatin1(q), QString::fromLatin1(q), 40, true,
-                             QStringLiteral("Cuarto"));
+        columnas << centrada(QStringLiteral("MastitisCuarto") + QString::fromLatin1(q),
+                             QString::fromLatin1(q), 40, true, QStringLiteral("Cuarto"));
     columnas << centrada(QStringLiteral("MastitisGrado"), QStringLiteral("Grado"), 43);
     for (const char* a : {"7", "14", "21"}) {
-        ColumnaGrilla c = centrada(QStringLiteral("CAviso") + QString::fromLatin1(a), QString::fromLatin1(a), 30, true,
-                                   QStringLiteral("Avisos"));
+        ColumnaGrilla c = centrada(QStringLiteral("CAviso") + QString::fromLatin1(a), QString::fromLatin1(a),
+                                   30, true, QStringLiteral("Avisos"));
         c.calculada = true;
         c.visible = false;
         columnas << c;
@@ -330,10 +341,29 @@ void TFCargarVacas::encajarEnArea()
 
 void TFCargarVacas::ordenarTab()
 {
-    OrdenTab({dtpFecha, rdManana, rdIntermedio, rdTarde, cmbRPs, pad->boton(0), pad->boton(1), pad->boton(2), pad->boton(3),
-              dbgProtocolo->vista(), grado->caja(1), grado->caja(2), grado->caja(3), cultivo->radios[0], cultivo->radios[1],
-              cultivo->radios[2], cultivo->radios[3], cultivo->cmbBacteria, cultivo->cmbEnfermedad, edtNotas, butAgregar,
-              butTratamientos, butSalir});
+    OrdenTab({dtpFecha,
+              rdManana,
+              rdIntermedio,
+              rdTarde,
+              cmbRPs,
+              pad->boton(0),
+              pad->boton(1),
+              pad->boton(2),
+              pad->boton(3),
+              dbgProtocolo->vista(),
+              grado->caja(1),
+              grado->caja(2),
+              grado->caja(3),
+              cultivo->radios[0],
+              cultivo->radios[1],
+              cultivo->radios[2],
+              cultivo->radios[3],
+              cultivo->cmbBacteria,
+              cultivo->cmbEnfermedad,
+              edtNotas,
+              butAgregar,
+              butTratamientos,
+              butSalir});
 }
 
 bool TFCargarVacas::eventFilter(QObject* o, QEvent* e)
@@ -375,7 +405,8 @@ void TFCargarVacas::cargarVacas()
     const QSignalBlocker quieta(cmbRPs);
     cmbRPs->clear();
     Intentar(this, [&] {
-        for (const VacaEnRodeo& v : VacasEnRodeo(Sesion::db())) cmbRPs->addItem(v.rp, v.id);
+        for (const VacaEnRodeo& v : VacasEnRodeo(Sesion::db()))
+            cmbRPs->addItem(v.rp, v.id);
     });
     cmbRPs->setCurrentIndex(-1);
     cmbRPs->setEditText(texto);
@@ -385,7 +416,8 @@ void TFCargarVacas::cargarVacas()
 void TFCargarVacas::cargarListasNombres()
 {
     Intentar(this, [&] {
-        cultivo->cargarListas(pares(LeerLista(Sesion::db(), ListaBacterias())), pares(LeerLista(Sesion::db(), ListaEnfermedades())));
+        cultivo->cargarListas(pares(LeerLista(Sesion::db(), ListaBacterias())),
+                              pares(LeerLista(Sesion::db(), ListaEnfermedades())));
     });
 }
 
@@ -420,9 +452,10 @@ void TFCargarVacas::PreparaQueryMastitis()
     const QString t = turno().isEmpty() ? QStringLiteral("T") : turno();
     Intentar(this, [&] {
         for (const FilaCasoDia& c : CasosDelTurno(Sesion::db(), dtpFecha->date(), t))
-            filas.append({c.mastitisId, c.fecha, c.turno, c.rp, c.protocolo, c.protocoloMastitis, c.cuartos[0], c.cuartos[1],
-                          c.cuartos[2], c.cuartos[3], c.grado, c.avisos[0], c.avisos[1], c.avisos[2], c.resultadoCultivo,
-                          c.bacteria, c.enfermedad, c.observaciones});
+            filas.append({c.mastitisId, c.fecha, c.turno, c.rp, c.protocolo, c.protocoloMastitis,
+                          c.cuartos[0], c.cuartos[1], c.cuartos[2], c.cuartos[3], c.grado, c.avisos[0],
+                          c.avisos[1], c.avisos[2], c.resultadoCultivo, c.bacteria, c.enfermedad,
+                          c.observaciones});
     });
     const int actual = dbgTurno->filaActual();
     const QVariant id = actual >= 0 ? casos_->valor(actual, QStringLiteral("MastitisID")) : QVariant();
@@ -498,9 +531,12 @@ void TFCargarVacas::cuartoPresionado(int cuarto, bool presionado)
     if (!presionado || cmbRPs->currentText().trimmed().isEmpty() || rpid_ == -1) return;
     QStringList lineas;
     const QString t = turno().isEmpty() ? QStringLiteral("T") : turno();
-    if (!Intentar(this, [&] { lineas = ChequeoCuarto(Sesion::db(), Sesion::estado(), rpid_, dtpFecha->date(), t, cuarto); }))
+    if (!Intentar(this, [&] {
+            lineas = ChequeoCuarto(Sesion::db(), Sesion::estado(), rpid_, dtpFecha->date(), t, cuarto);
+        }))
         return;
-    for (const QString& l : lineas) memNotasRP->appendPlainText(l);
+    for (const QString& l : lineas)
+        memNotasRP->appendPlainText(l);
 }
 
 void TFCargarVacas::protocoloTildado(int fila)
@@ -530,7 +566,8 @@ void TFCargarVacas::butAgregarClick()
     const QList<int> tildadas = dbgProtocolo->filasTildadas();
     if (!tildadas.isEmpty()) {
         c.protocolo = protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloID")).toLongLong();
-        c.protocoloMastitis = protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloMastitis")).toBool();
+        c.protocoloMastitis =
+            protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloMastitis")).toBool();
     }
     if (cultivo->cultivoAbierto()) {
         if (!cultivo->resultado().isEmpty()) c.resultadoCultivo = cultivo->resultado();
@@ -543,8 +580,10 @@ void TFCargarVacas::butAgregarClick()
     if (!Intentar(this, [&] { error = ValidarCaso(Sesion::db(), estado, c); })) return;
     if (error) {
         Dialogs::Informacion(this, error->mensaje);
-        if (error->campo == ErrorCaso::Campo::RP) cmbRPs->setFocus();
-        else if (error->campo == ErrorCaso::Campo::Protocolo) dbgProtocolo->vista()->setFocus();
+        if (error->campo == ErrorCaso::Campo::RP)
+            cmbRPs->setFocus();
+        else if (error->campo == ErrorCaso::Campo::Protocolo)
+            dbgProtocolo->vista()->setFocus();
         else
             for (int i = 0; i < 4; ++i)
                 if (!pad->perdido(i)) {
@@ -562,7 +601,8 @@ void TFCargarVacas::butAgregarClick()
         // In its place in the list's Spanish order.
         const QString rp = c.rp.trimmed();
         int i = 0;
-        while (i < cmbRPs->count() && CompararTexto(cmbRPs->itemText(i), rp) <= 0) ++i;
+        while (i < cmbRPs->count() && CompararTexto(cmbRPs->itemText(i), rp) <= 0)
+            ++i;
         cmbRPs->insertItem(i, rp, g.rpid);
     }
     LimpiarDatos();
@@ -576,7 +616,8 @@ void TFCargarVacas::LimpiarDatos()
     cmbRPs->setEditText(QString());
     rpid_ = -1;
     grado->setGrado(QVariant());
-    for (QCheckBox* c : {chk7dias, chk14dias, chk21dias}) c->setChecked(false);
+    for (QCheckBox* c : {chk7dias, chk14dias, chk21dias})
+        c->setChecked(false);
     edtNotas->clear();
     pad->soltarTodos();
     pad->setPerdidos({false, false, false, false});
@@ -595,11 +636,14 @@ void TFCargarVacas::ButModificarClick()
 
 void TFCargarVacas::butEliminarClick()
 {
-    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma la eliminación del registro seleccionado?"), QStringLiteral("Atención"),
-                           Dialogs::Icono::Advertencia, true))
+    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma la eliminación del registro seleccionado?"),
+                           QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
         return;
     const int fila = dbgTurno->filaActual();
-    if (fila >= 0) Intentar(this, [&] { BorrarCaso(Sesion::db(), casos_->valor(fila, QStringLiteral("MastitisID")).toLongLong()); });
+    if (fila >= 0)
+        Intentar(this, [&] {
+            BorrarCaso(Sesion::db(), casos_->valor(fila, QStringLiteral("MastitisID")).toLongLong());
+        });
     PreparaQueryMastitis();
 }
 

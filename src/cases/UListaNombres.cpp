@@ -14,7 +14,8 @@
 
 namespace ubrenova::ui {
 
-TFCargaNombre::TFCargaNombre(const QString& titulo, const QString& etiqueta, int largo, QWidget* padre) : QDialog(padre)
+TFCargaNombre::TFCargaNombre(const QString& titulo, const QString& etiqueta, int largo, QWidget* padre)
+    : QDialog(padre)
 {
     setWindowTitle(titulo);
     auto* capa = new QVBoxLayout(this);
@@ -31,7 +32,10 @@ TFCargaNombre::TFCargaNombre(const QString& titulo, const QString& etiqueta, int
 
 TFListaNombres::TFListaNombres(const ListaNombres& lista, const QString& titulo, const QString& tituloDialogo,
                                const QString& etiquetaDialogo, QWidget* padre)
-    : VentanaLista(titulo, {{QStringLiteral("ID"), QMetaType::LongLong}, {QStringLiteral("Nombre"), QMetaType::QString}}, padre),
+    : VentanaLista(
+          titulo,
+          {{QStringLiteral("ID"), QMetaType::LongLong}, {QStringLiteral("Nombre"), QMetaType::QString}},
+          padre),
       lista_(lista), tituloDialogo_(tituloDialogo), etiquetaDialogo_(etiquetaDialogo)
 {
     butAgregar = agregarBoton(QStringLiteral("Agregar"), QStringLiteral("butAgregar"));
@@ -53,7 +57,8 @@ TFListaNombres::TFListaNombres(const ListaNombres& lista, const QString& titulo,
 QList<QVariantList> TFListaNombres::leerFilas()
 {
     QList<QVariantList> r;
-    for (const EntradaNombre& e : LeerLista(Sesion::db(), lista_)) r.append({e.id, e.nombre});
+    for (const EntradaNombre& e : LeerLista(Sesion::db(), lista_))
+        r.append({e.id, e.nombre});
     return r;
 }
 
@@ -69,36 +74,40 @@ void TFListaNombres::BotonesDB(int boton)
         if (d.exec() == QDialog::Accepted && !d.edtNombre->text().trimmed().isEmpty()) {
             qint64 clave = id.toLongLong();
             if (Intentar(this, [&] {
-                    if (boton == 1) clave = AgregarNombre(db, lista_, d.edtNombre->text());
-                    else ModificarNombre(db, lista_, clave, d.edtNombre->text());
+                    if (boton == 1)
+                        clave = AgregarNombre(db, lista_, d.edtNombre->text());
+                    else
+                        ModificarNombre(db, lista_, clave, d.edtNombre->text());
                 }))
                 refrescar(QStringLiteral("ID"), clave);
         }
     } else if (boton == 2) {
         if (id.isValid()) {
             std::optional<QString> motivo;
-            if (!Intentar(this, [&] { motivo = MotivoParaNoBorrarNombre(db, lista_, id.toLongLong()); })) return;
+            if (!Intentar(this, [&] { motivo = MotivoParaNoBorrarNombre(db, lista_, id.toLongLong()); }))
+                return;
             if (motivo) {
                 Dialogs::Error(this, *motivo);
                 return;
             }
         }
-        if (BorrarRegistroMy(this, id.isValid(), [&] { Intentar(this, [&] { BorrarNombre(db, lista_, id.toLongLong()); }); }))
+        if (BorrarRegistroMy(this, id.isValid(),
+                             [&] { Intentar(this, [&] { BorrarNombre(db, lista_, id.toLongLong()); }); }))
             refrescar();
     }
     grilla()->vista()->setFocus();
 }
 
 TFBacterias::TFBacterias(QWidget* padre)
-    : TFListaNombres(ListaBacterias(), QStringLiteral("Lista de bacterias"), QStringLiteral("Cargar bacteria"),
-                     QStringLiteral("Nombre de la bacteria"), padre)
+    : TFListaNombres(ListaBacterias(), QStringLiteral("Lista de bacterias"),
+                     QStringLiteral("Cargar bacteria"), QStringLiteral("Nombre de la bacteria"), padre)
 {
     setObjectName(QStringLiteral("FBacterias"));
 }
 
 TFEnfermedades::TFEnfermedades(QWidget* padre)
-    : TFListaNombres(ListaEnfermedades(), QStringLiteral("Lista de enfermedades"), QStringLiteral("Cargar enfermedad"),
-                     QStringLiteral("Nombre de la enfermedad"), padre)
+    : TFListaNombres(ListaEnfermedades(), QStringLiteral("Lista de enfermedades"),
+                     QStringLiteral("Cargar enfermedad"), QStringLiteral("Nombre de la enfermedad"), padre)
 {
     setObjectName(QStringLiteral("FEnfermedades"));
 }

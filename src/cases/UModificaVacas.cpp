@@ -37,7 +37,10 @@ std::function<void(TFModificaVacas&)>& alAbrir()
 
 } // namespace
 
-void AlAbrirCorreccion(std::function<void(TFModificaVacas&)> f) { alAbrir() = std::move(f); }
+void AlAbrirCorreccion(std::function<void(TFModificaVacas&)> f)
+{
+    alAbrir() = std::move(f);
+}
 
 TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDialog(padre), caso_(caso)
 {
@@ -56,7 +59,8 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
     rdManana = new QRadioButton(estado.tm, turnos);
     rdIntermedio = new QRadioButton(estado.ti, turnos);
     rdTarde = new QRadioButton(estado.tt, turnos);
-    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde}) lt->addWidget(r);
+    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
+        lt->addWidget(r);
     rdIntermedio->setVisible(estado.prefTurnoIntermedio);
     form->addRow(QStringLiteral("RP"), cmbRP);
     form->addRow(QStringLiteral("Fecha"), dtpFecha);
@@ -82,11 +86,13 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
     PrepararGrillaTildes(dbgProtocolo);
     ColumnaGrilla mastitis(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Mastitis"), 61);
     mastitis.casilla = true;
-    dbgProtocolo->setColumnas({ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 290), mastitis});
+    dbgProtocolo->setColumnas(
+        {ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 290), mastitis});
     dbgProtocolo->setColores([this](int fila) {
         ColoresFila c;
-        c.fondo = protocolos_->valor(fila, QStringLiteral("ProtocoloMastitis")).toBool() ? QColor(255, 251, 240)
-                                                                                          : QColor(192, 220, 192);
+        c.fondo = protocolos_->valor(fila, QStringLiteral("ProtocoloMastitis")).toBool()
+                      ? QColor(255, 251, 240)
+                      : QColor(192, 220, 192);
         return c;
     });
     dbgProtocolo->setMinimumHeight(160);
@@ -98,7 +104,8 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
     chk7dias = new QCheckBox(QStringLiteral("7 dias"), avisos);
     chk14dias = new QCheckBox(QStringLiteral("14 dias"), avisos);
     chk21dias = new QCheckBox(QStringLiteral("21 dias"), avisos);
-    for (QCheckBox* c : {chk7dias, chk14dias, chk21dias}) la->addWidget(c);
+    for (QCheckBox* c : {chk7dias, chk14dias, chk21dias})
+        la->addWidget(c);
     avisos->hide();
     capa->addWidget(avisos);
     auto* obs = new QHBoxLayout();
@@ -113,11 +120,16 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
     cargarProtocolos(false);
     cargarListas();
     Intentar(this, [&] {
-        if (const std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(Sesion::db(), caso.rp)) pad->setPerdidos(vaca->perdido);
+        if (const std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(Sesion::db(), caso.rp))
+            pad->setPerdidos(vaca->perdido);
     });
 
-    (caso.turno == QStringLiteral("M") ? rdManana : caso.turno == QStringLiteral("I") ? rdIntermedio : rdTarde)->setChecked(true);
-    for (int i = 0; i < 4; ++i) pad->boton(i)->setChecked(caso.cuartos[i]);
+    (caso.turno == QStringLiteral("M")   ? rdManana
+     : caso.turno == QStringLiteral("I") ? rdIntermedio
+                                         : rdTarde)
+        ->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        pad->boton(i)->setChecked(caso.cuartos[i]);
     grado->setGrado(caso.grado);
     chk7dias->setChecked(caso.avisos[0]);
     chk14dias->setChecked(caso.avisos[1]);
@@ -128,8 +140,10 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
         const bool esMastitis = protocolos_->valor(fila, QStringLiteral("ProtocoloMastitis")).toBool();
         cultivo->grpCultivo->setEnabled(true);
         cultivo->grpEnfermedad->setEnabled(true);
-        if (esMastitis) cultivo->abrirCultivo(true);
-        else cultivo->abrirCausa(true);
+        if (esMastitis)
+            cultivo->abrirCultivo(true);
+        else
+            cultivo->abrirCausa(true);
     }
     if (caso.bacteriaId.toLongLong() >= 1 || !caso.resultadoCultivo.trimmed().isEmpty()) {
         cultivo->abrirCultivo(true);
@@ -144,26 +158,49 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
     bacteria_ = caso.bacteriaId;
     enfermedad_ = caso.enfermedadId;
 
-    OrdenTab({cmbRP, dtpFecha, rdManana, rdIntermedio, rdTarde, pad->boton(0), pad->boton(1), pad->boton(2), pad->boton(3),
-              grado->caja(1), grado->caja(2), grado->caja(3), dbgProtocolo->vista(), cultivo->radios[0], cultivo->radios[1],
-              cultivo->radios[2], cultivo->radios[3], cultivo->cmbBacteria, cultivo->cmbEnfermedad, edtNotas, butAceptar,
+    OrdenTab({cmbRP,
+              dtpFecha,
+              rdManana,
+              rdIntermedio,
+              rdTarde,
+              pad->boton(0),
+              pad->boton(1),
+              pad->boton(2),
+              pad->boton(3),
+              grado->caja(1),
+              grado->caja(2),
+              grado->caja(3),
+              dbgProtocolo->vista(),
+              cultivo->radios[0],
+              cultivo->radios[1],
+              cultivo->radios[2],
+              cultivo->radios[3],
+              cultivo->cmbBacteria,
+              cultivo->cmbEnfermedad,
+              edtNotas,
+              butAceptar,
               butCancelar});
     connect(dbgProtocolo, &DataGrid::tildeCambiado, this, &TFModificaVacas::protocoloTildado);
-    for (QRadioButton* r : cultivo->radios) connect(r, &QRadioButton::toggled, this, &TFModificaVacas::recordarEleccion);
+    for (QRadioButton* r : cultivo->radios)
+        connect(r, &QRadioButton::toggled, this, &TFModificaVacas::recordarEleccion);
     connect(cultivo->cmbBacteria, &QComboBox::currentIndexChanged, this, &TFModificaVacas::recordarEleccion);
-    connect(cultivo->cmbEnfermedad, &QComboBox::currentIndexChanged, this, &TFModificaVacas::recordarEleccion);
+    connect(cultivo->cmbEnfermedad, &QComboBox::currentIndexChanged, this,
+            &TFModificaVacas::recordarEleccion);
     connect(butAceptar, &QPushButton::clicked, this, &TFModificaVacas::butAceptarClick);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);
     // A dialog of fixed size: it takes what its contents need and offers no maximise button.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     MarcoTamanoFijo(this);
     new EscuchaCatalogos(this,
-                         {Catalogo::Vacas, Catalogo::Protocolos, Catalogo::Productos, Catalogo::Bacterias, Catalogo::Enfermedades},
+                         {Catalogo::Vacas, Catalogo::Protocolos, Catalogo::Productos, Catalogo::Bacterias,
+                          Catalogo::Enfermedades},
                          [this](unsigned cambios) {
                              using E = EscuchaCatalogos;
                              if (cambios & E::bit(Catalogo::Vacas)) cargarVacas();
-                             if (cambios & (E::bit(Catalogo::Protocolos) | E::bit(Catalogo::Productos))) cargarProtocolos(true);
-                             if (cambios & (E::bit(Catalogo::Bacterias) | E::bit(Catalogo::Enfermedades))) cargarListas();
+                             if (cambios & (E::bit(Catalogo::Protocolos) | E::bit(Catalogo::Productos)))
+                                 cargarProtocolos(true);
+                             if (cambios & (E::bit(Catalogo::Bacterias) | E::bit(Catalogo::Enfermedades)))
+                                 cargarListas();
                          });
 }
 
@@ -173,11 +210,13 @@ void TFModificaVacas::cargarVacas()
 {
     QList<QPair<qint64, QString>> vacas;
     if (!Intentar(this, [&] {
-            for (const VacaEnRodeo& v : VacasEnRodeo(Sesion::db())) vacas.append({v.id, v.rp});
+            for (const VacaEnRodeo& v : VacasEnRodeo(Sesion::db()))
+                vacas.append({v.id, v.rp});
         }))
         return;
     bool esta = false;
-    for (const auto& v : vacas) esta = esta || v.first == caso_.rpid;
+    for (const auto& v : vacas)
+        esta = esta || v.first == caso_.rpid;
     if (!esta) vacas.append({caso_.rpid, caso_.rp});
     const bool primera = cmbRP->count() == 0;
     cmbRP->cargar(vacas, false);
@@ -189,12 +228,15 @@ void TFModificaVacas::cargarProtocolos(bool conservar)
 {
     QList<QVariantList> filas;
     if (!Intentar(this, [&] {
-            for (const ProtocoloOfrecido& p : ProtocolosVisibles(Sesion::db())) filas.append({p.id, p.nombre, p.mastitis});
+            for (const ProtocoloOfrecido& p : ProtocolosVisibles(Sesion::db()))
+                filas.append({p.id, p.nombre, p.mastitis});
         }))
         return;
     bool esta = false;
-    for (const QVariantList& f : filas) esta = esta || f.at(0).toLongLong() == caso_.protocoloId.toLongLong();
-    if (!esta && !caso_.protocoloId.isNull()) filas.append({caso_.protocoloId, caso_.protocolo, caso_.protocoloMastitis});
+    for (const QVariantList& f : filas)
+        esta = esta || f.at(0).toLongLong() == caso_.protocoloId.toLongLong();
+    if (!esta && !caso_.protocoloId.isNull())
+        filas.append({caso_.protocoloId, caso_.protocolo, caso_.protocoloMastitis});
     if (!conservar) {
         protocolos_->reemplazar(filas);
         return;
@@ -208,10 +250,12 @@ void TFModificaVacas::cargarListas()
     Intentar(this, [&] {
         const auto pares = [](const QList<EntradaNombre>& l) {
             QList<QPair<qint64, QString>> r;
-            for (const EntradaNombre& e : l) r.append({e.id, e.nombre});
+            for (const EntradaNombre& e : l)
+                r.append({e.id, e.nombre});
             return r;
         };
-        cultivo->cargarListas(pares(LeerLista(Sesion::db(), ListaBacterias())), pares(LeerLista(Sesion::db(), ListaEnfermedades())));
+        cultivo->cargarListas(pares(LeerLista(Sesion::db(), ListaBacterias())),
+                              pares(LeerLista(Sesion::db(), ListaEnfermedades())));
     });
 }
 
@@ -234,7 +278,8 @@ void TFModificaVacas::protocoloTildado()
     if (tildadas.isEmpty()) {
         cultivo->segunProtocolo(false, false);
     } else {
-        const bool mastitis = protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloMastitis")).toBool();
+        const bool mastitis =
+            protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloMastitis")).toBool();
         cultivo->segunProtocolo(true, mastitis);
         if (mastitis) {
             cultivo->setResultado(resultado_);
@@ -255,13 +300,16 @@ void TFModificaVacas::tildarProtocolo(qint64 protocolo, bool tildado)
 qint64 TFModificaVacas::nProtocolo() const
 {
     const QList<int> tildadas = dbgProtocolo->filasTildadas();
-    return tildadas.isEmpty() ? 0 : protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloID")).toLongLong();
+    return tildadas.isEmpty()
+               ? 0
+               : protocolos_->valor(tildadas.first(), QStringLiteral("ProtocoloID")).toLongLong();
 }
 
 void TFModificaVacas::butAceptarClick()
 {
     if (nProtocolo() == 0) {
-        Dialogs::Informacion(this, QStringLiteral("Debe seleccionar un protocolo para poder modificar el caso."));
+        Dialogs::Informacion(this,
+                             QStringLiteral("Debe seleccionar un protocolo para poder modificar el caso."));
         dbgProtocolo->vista()->setFocus();
         return;
     }
@@ -273,7 +321,9 @@ Correccion TFModificaVacas::correccion() const
     Correccion c;
     c.mastitisId = caso_.mastitisId;
     c.fecha = dtpFecha->date();
-    c.turno = rdManana->isChecked() ? QStringLiteral("M") : rdIntermedio->isChecked() ? QStringLiteral("I") : QStringLiteral("T");
+    c.turno = rdManana->isChecked()       ? QStringLiteral("M")
+              : rdIntermedio->isChecked() ? QStringLiteral("I")
+                                          : QStringLiteral("T");
     c.turnoHora = TurnoHora(c.turno, rdIntermedio->isVisibleTo(this) ? 3 : 2);
     c.cuartos = pad->presionados();
     c.grado = grado->grado();
@@ -297,7 +347,9 @@ bool EditarCaso(QWidget* padre, qint64 mastitisId)
     std::optional<FilaCasoDia> caso;
     if (!Intentar(padre, [&] { caso = LeerCaso(Sesion::db(), mastitisId); }) || !caso) return false;
     TFModificaVacas d(*caso, padre);
-    if (alAbrir()) QMetaObject::invokeMethod(&d, [&d] { alAbrir()(d); }, Qt::QueuedConnection);
+    if (alAbrir())
+        QMetaObject::invokeMethod(
+            &d, [&d] { alAbrir()(d); }, Qt::QueuedConnection);
     if (d.exec() != QDialog::Accepted) return false;
     if (!Dialogs::Pregunta(padre, QStringLiteral("¿Confirma la modificación de datos?"))) return false;
     return Intentar(padre, [&] { CorregirCaso(Sesion::db(), d.correccion()); });

@@ -20,7 +20,7 @@ namespace ubrenova::ui {
 
 TFVacas::TFVacas(Modo modo, const Vaca& vaca, QWidget* padre) : QDialog(padre), original_(vaca)
 {
-    setWindowTitle(modo == Modo::Agregar ? QStringLiteral("Agregar vaca")
+    setWindowTitle(modo == Modo::Agregar     ? QStringLiteral("Agregar vaca")
                    : modo == Modo::Modificar ? QStringLiteral("Modificar vaca")
                                              : QStringLiteral("Modificación múltiple"));
     auto* capa = new QHBoxLayout(this);
@@ -51,7 +51,8 @@ TFVacas::TFVacas(Modo modo, const Vaca& vaca, QWidget* padre) : QDialog(padre), 
     chkCronica->setChecked(vaca.cronica);
     chkRechazo->setChecked(vaca.rechazo);
     chkUbre->setChecked(vaca.ubreDesprendida);
-    for (QCheckBox* c : {chkCronica, chkRechazo, chkUbre}) derecha->addWidget(c);
+    for (QCheckBox* c : {chkCronica, chkRechazo, chkUbre})
+        derecha->addWidget(c);
     auto* grpCuartos = new QGroupBox(QStringLiteral("Cuartos perdidos"), this);
     auto* lc = new QGridLayout(grpCuartos);
     const char* nombres[] = {"DI", "DD", "TI", "TD"};
@@ -93,7 +94,8 @@ TFVacas::TFVacas(Modo modo, const Vaca& vaca, QWidget* padre) : QDialog(padre), 
     capa->addLayout(derecha);
 
     chkBaja->setChecked(vaca.bajaFecha.isValid());
-    for (QWidget* w : bajas_) w->setEnabled(chkBaja->isChecked());
+    for (QWidget* w : bajas_)
+        w->setEnabled(chkBaja->isChecked());
     connect(chkBaja, &QCheckBox::clicked, this, &TFVacas::chkBajaClick);
     connect(butAceptar, &QPushButton::clicked, this, &TFVacas::butAceptarClick);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -105,9 +107,12 @@ TFVacas::TFVacas(Modo modo, const Vaca& vaca, QWidget* padre) : QDialog(padre), 
 void TFVacas::chkBajaClick()
 {
     const bool baja = chkBaja->isChecked();
-    for (QWidget* w : bajas_) w->setEnabled(baja);
-    if (baja) chkTodos->setChecked(false);
-    else cmbMotivo->setCurrentIndex(0);
+    for (QWidget* w : bajas_)
+        w->setEnabled(baja);
+    if (baja)
+        chkTodos->setChecked(false);
+    else
+        cmbMotivo->setCurrentIndex(0);
     chkTodos->setEnabled(!baja);
 }
 
@@ -128,7 +133,8 @@ Vaca TFVacas::vaca() const
     v.cronica = chkCronica->isChecked();
     v.rechazo = chkRechazo->isChecked();
     v.ubreDesprendida = chkUbre->isChecked();
-    for (int i = 0; i < 4; ++i) v.perdido[i] = chkPerdido[i]->isChecked();
+    for (int i = 0; i < 4; ++i)
+        v.perdido[i] = chkPerdido[i]->isChecked();
     if (chkBaja->isChecked()) {
         v.bajaFecha = dtpBaja->date();
         v.bajaCondicion = cmbMotivo->currentText();
@@ -156,6 +162,9 @@ CambioMultiple TFVacas::cambioMultiple() const
     return c;
 }
 
-QStringList TFVacas::listaRP() const { return memRP->toPlainText().split(QLatin1Char('\n')); }
+QStringList TFVacas::listaRP() const
+{
+    return memRP->toPlainText().split(QLatin1Char('\n'));
+}
 
 } // namespace ubrenova::ui

@@ -29,7 +29,8 @@ struct TratamientoTecleado
 {
     QVariant producto;
     QString cantidad, frecuencia, dosis, descarte;
-    bool cantidadHabilitada = true, frecuenciaHabilitada = true, dosisHabilitada = true, descarteHabilitado = true;
+    bool cantidadHabilitada = true, frecuenciaHabilitada = true, dosisHabilitada = true,
+         descarteHabilitado = true;
 };
 struct ErrorTratamiento
 {

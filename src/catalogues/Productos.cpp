@@ -10,15 +10,16 @@ namespace ubrenova {
 
 namespace {
 
-const QString kColumnas = QStringLiteral("SELECT ProductoID, ProductoNombre, ProductoTipo, ProductoSistema, ProductoPrecio "
-                                         "FROM Productos ");
+const QString kColumnas =
+    QStringLiteral("SELECT ProductoID, ProductoNombre, ProductoTipo, ProductoSistema, ProductoPrecio "
+                   "FROM Productos ");
 
 QList<Producto> leer(QSqlQuery& q)
 {
     QList<Producto> r;
     while (q.next())
-        r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0,
-                  q.value(4)});
+        r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                  q.value(3).toInt() != 0, q.value(4)});
     return r;
 }
 
@@ -26,12 +27,14 @@ QList<Producto> leer(QSqlQuery& q)
 
 QList<Producto> ListarProductos(const Database& db)
 {
-    QSqlQuery q = AbrirConsulta(db, kColumnas + QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("ProductoNombre")) +
+    QSqlQuery q = AbrirConsulta(db, kColumnas + QStringLiteral("ORDER BY ") +
+                                        expr::ClaveOrden(QStringLiteral("ProductoNombre")) +
                                         QStringLiteral(", ProductoNombre, ProductoID"));
     return leer(q);
 }
 
-QList<Producto> ProductosDeTipo(const Database& db, const QStringList& tipos, bool incluirSistema, bool excluirTipos)
+QList<Producto> ProductosDeTipo(const Database& db, const QStringList& tipos, bool incluirSistema,
+                                bool excluirTipos)
 {
     QString sql = kColumnas + QStringLiteral("WHERE 1 = 1 ");
     QVariantList p;
@@ -63,28 +66,35 @@ std::optional<Producto> LeerProducto(const Database& db, qint64 id)
 qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo)
 {
     const qint64 id = Insertar(
-        db, QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema) VALUES (?, ?, 0)"), {nombre, tipo});
+        db,
+        QStringLiteral(
+            "INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema) VALUES (?, ?, 0)"),
+        {nombre, tipo});
     AvisarCambio(Catalogo::Productos);
     return id;
 }
 
 void ModificarProducto(const Database& db, qint64 id, const QString& nombre, const QString& tipo)
 {
-    EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoNombre = ?, ProductoTipo = ? WHERE ProductoID = ?"),
-                     {nombre, tipo, id});
+    EjecutarConsulta(
+        db, QStringLiteral("UPDATE Productos SET ProductoNombre = ?, ProductoTipo = ? WHERE ProductoID = ?"),
+        {nombre, tipo, id});
     AvisarCambio(Catalogo::Productos);
 }
 
 void FijarPrecioProducto(const Database& db, qint64 id, const QVariant& precio)
 {
-    EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoPrecio = ? WHERE ProductoID = ?"), {precio, id});
+    EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoPrecio = ? WHERE ProductoID = ?"),
+                     {precio, id});
 }
 
 std::optional<QString> MotivoParaNoBorrarProducto(const Database& db, qint64 id)
 {
     const std::optional<Producto> p = LeerProducto(db, id);
     if (p && p->sistema) return QStringLiteral("Producto predeterminado. No es posible borrarlo.");
-    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Tratamientos WHERE TratamientoProductoID = ?"), {id}).toInt() > 0)
+    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Tratamientos WHERE TratamientoProductoID = ?"),
+                   {id})
+            .toInt() > 0)
         return QStringLiteral("El producto tiene tratamientos asociados. No es posible borrarlo.");
     return std::nullopt;
 }

@@ -32,21 +32,29 @@ QList<FilaProtocolo> ListarProtocolos(const Database& db)
         db,
         QStringLiteral(
             "SELECT Protocolos.ProtocoloID, Productos.ProductoSistema, Protocolos.ProtocoloMastitis, "
-            "Protocolos.ProtocoloVisible, Tratamientos.TratamientoCantidad, Tratamientos.TratamientoDescarte, "
-            "CASE WHEN Productos.ProductoSistema THEN (CASE WHEN Productos.ProductoNombre = 'Descarte permanente' "
-            "THEN 'Descarte' ELSE 'CET' END) ELSE Productos.ProductoTipo END AS tipo, Productos.ProductoNombre, "
+            "Protocolos.ProtocoloVisible, Tratamientos.TratamientoCantidad, "
+            "Tratamientos.TratamientoDescarte, "
+            "CASE WHEN Productos.ProductoSistema THEN (CASE WHEN Productos.ProductoNombre = 'Descarte "
+            "permanente' "
+            "THEN 'Descarte' ELSE 'CET' END) ELSE Productos.ProductoTipo END AS tipo, "
+            "Productos.ProductoNombre, "
             "Tratamientos_1.TratamientoCantidad, Productos_1.ProductoTipo, Productos_1.ProductoNombre, "
             "Tratamientos_1.TratamientoDescarte, TratamientosXProtocolo.TratamientoXProtocoloTratamientoID, "
             "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2, Protocolos.ProtocoloNombre, "
             "Protocolos.ProtocoloCodigo "
             "FROM Protocolos "
-            "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = Tratamientos.TratamientoID "
-            "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+            "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = "
+            "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+            "Tratamientos.TratamientoID "
+            "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
+            "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
             "Tratamientos_1.TratamientoID "
             "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-            "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = Productos_1.ProductoID "
-            "ORDER BY Protocolos.ProtocoloMastitis DESC, Protocolos.ProtocoloVisible DESC, Protocolos.ProtocoloID"));
+            "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = "
+            "Productos_1.ProductoID "
+            "ORDER BY Protocolos.ProtocoloMastitis DESC, Protocolos.ProtocoloVisible DESC, "
+            "Protocolos.ProtocoloID"));
     QList<FilaProtocolo> r;
     while (q.next()) {
         FilaProtocolo f;
@@ -103,7 +111,10 @@ bool faltanTurnos(const QString& texto)
     return v.isNull() || v.toDouble() < 1;
 }
 
-bool faltaNumero(const QString& texto) { return NumeroTecleado(texto).isNull(); }
+bool faltaNumero(const QString& texto)
+{
+    return NumeroTecleado(texto).isNull();
+}
 
 } // namespace
 
@@ -111,19 +122,24 @@ std::optional<ErrorProtocolo> ValidarProtocolo(const EntradaProtocolo& e)
 {
     using C = ErrorProtocolo::Campo;
     const TratamientoEditado& a = e.primero;
-    if (a.producto.isNull() || !a.producto.isValid()) return ErrorProtocolo{C::Producto1, QStringLiteral("Debe seleccionar un producto.")};
-    if (a.cantidadHabilitada && faltaNumero(a.cantidad)) return ErrorProtocolo{C::Cantidad1, QStringLiteral("Debe cargar la cantidad.")};
+    if (a.producto.isNull() || !a.producto.isValid())
+        return ErrorProtocolo{C::Producto1, QStringLiteral("Debe seleccionar un producto.")};
+    if (a.cantidadHabilitada && faltaNumero(a.cantidad))
+        return ErrorProtocolo{C::Cantidad1, QStringLiteral("Debe cargar la cantidad.")};
     if (a.frecuenciaHabilitada && faltanTurnos(a.frecuencia))
         return ErrorProtocolo{C::Frecuencia1, QStringLiteral("Debe cargar el intervalo, mínímo 1 turno.")};
-    if (a.dosisHabilitada && faltaNumero(a.dosis)) return ErrorProtocolo{C::Dosis1, QStringLiteral("Debe cargar la dosis.")};
+    if (a.dosisHabilitada && faltaNumero(a.dosis))
+        return ErrorProtocolo{C::Dosis1, QStringLiteral("Debe cargar la dosis.")};
     if (a.descarteHabilitado && faltanTurnos(a.descarte))
         return ErrorProtocolo{C::Descarte1, QStringLiteral("Debe cargar el descarte, mínimo 1 turno.")};
     const TratamientoEditado& b = e.segundo;
     if (!b.producto.isNull() && b.producto.isValid()) {
-        if (b.cantidadHabilitada && faltaNumero(b.cantidad)) return ErrorProtocolo{C::Cantidad2, QStringLiteral("Debe cargar la cantidad.")};
+        if (b.cantidadHabilitada && faltaNumero(b.cantidad))
+            return ErrorProtocolo{C::Cantidad2, QStringLiteral("Debe cargar la cantidad.")};
         if (b.frecuenciaHabilitada && faltanTurnos(b.frecuencia))
             return ErrorProtocolo{C::Frecuencia2, QStringLiteral("Debe cargar el intervalo, mínimo 1 turno")};
-        if (b.dosisHabilitada && faltaNumero(b.dosis)) return ErrorProtocolo{C::Dosis2, QStringLiteral("Debe cargar la dosis.")};
+        if (b.dosisHabilitada && faltaNumero(b.dosis))
+            return ErrorProtocolo{C::Dosis2, QStringLiteral("Debe cargar la dosis.")};
         if (b.descarteHabilitado && faltanTurnos(b.descarte))
             return ErrorProtocolo{C::Descarte2, QStringLiteral("Debe cargar el descarte, mínimo 1 turno.")};
     }
@@ -151,22 +167,28 @@ QVariantList valores(const TratamientoEditado& t)
 
 qint64 insertarTratamiento(const Database& db, const TratamientoEditado& t)
 {
-    return Insertar(db,
-                    QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, TratamientoDosis, "
-                                   "TratamientoFrecuencia, TratamientoDescarte) VALUES (?, ?, ?, ?, ?)"),
-                    valores(t));
+    return Insertar(
+        db,
+        QStringLiteral(
+            "INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, TratamientoDosis, "
+            "TratamientoFrecuencia, TratamientoDescarte) VALUES (?, ?, ?, ?, ?)"),
+        valores(t));
 }
 
 void actualizarTratamiento(const Database& db, const TratamientoEditado& t)
 {
-    EjecutarConsulta(db,
-                     QStringLiteral("UPDATE Tratamientos SET TratamientoProductoID = ?, TratamientoCantidad = ?, "
-                                    "TratamientoDosis = ?, TratamientoFrecuencia = ?, TratamientoDescarte = ? "
-                                    "WHERE TratamientoID = ?"),
-                     valores(t) << t.id);
+    EjecutarConsulta(
+        db,
+        QStringLiteral("UPDATE Tratamientos SET TratamientoProductoID = ?, TratamientoCantidad = ?, "
+                       "TratamientoDosis = ?, TratamientoFrecuencia = ?, TratamientoDescarte = ? "
+                       "WHERE TratamientoID = ?"),
+        valores(t) << t.id);
 }
 
-bool elegido(const QVariant& v) { return v.isValid() && !v.isNull(); }
+bool elegido(const QVariant& v)
+{
+    return v.isValid() && !v.isNull();
+}
 
 } // namespace
 
@@ -177,30 +199,37 @@ qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e)
     qint64 protocolo = 0;
     if (e.modo == EntradaProtocolo::Modo::Nuevo) {
         const qint64 t1 = insertarTratamiento(db, e.primero);
-        protocolo = Insertar(db,
-                             QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloVisible, "
-                                            "ProtocoloCodigo) VALUES (?, ?, ?, ?)"),
-                             {e.nombre.trimmed(), e.mastitis ? 1 : 0, e.visible ? 1 : 0, e.codigo.trimmed()});
-        const QVariant t2 = conSegundo ? QVariant(insertarTratamiento(db, e.segundo)) : QVariant(QMetaType(QMetaType::LongLong));
-        EjecutarConsulta(db,
-                         QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
-                                        "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) VALUES (?, ?, ?)"),
-                         {protocolo, t1, t2});
+        protocolo = Insertar(
+            db,
+            QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloVisible, "
+                           "ProtocoloCodigo) VALUES (?, ?, ?, ?)"),
+            {e.nombre.trimmed(), e.mastitis ? 1 : 0, e.visible ? 1 : 0, e.codigo.trimmed()});
+        const QVariant t2 = conSegundo ? QVariant(insertarTratamiento(db, e.segundo))
+                                       : QVariant(QMetaType(QMetaType::LongLong));
+        EjecutarConsulta(
+            db,
+            QStringLiteral(
+                "INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
+                "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) VALUES (?, ?, ?)"),
+            {protocolo, t1, t2});
     } else {
         protocolo = e.protocoloId.toLongLong();
         actualizarTratamiento(db, e.primero);
-        EjecutarConsulta(db,
-                         QStringLiteral("UPDATE Protocolos SET ProtocoloNombre = ?, ProtocoloMastitis = ?, ProtocoloVisible = ?, "
-                                        "ProtocoloCodigo = ? WHERE ProtocoloID = ?"),
-                         {e.nombre.trimmed(), e.mastitis ? 1 : 0, e.visible ? 1 : 0, e.codigo.trimmed(), protocolo});
+        EjecutarConsulta(
+            db,
+            QStringLiteral(
+                "UPDATE Protocolos SET ProtocoloNombre = ?, ProtocoloMastitis = ?, ProtocoloVisible = ?, "
+                "ProtocoloCodigo = ? WHERE ProtocoloID = ?"),
+            {e.nombre.trimmed(), e.mastitis ? 1 : 0, e.visible ? 1 : 0, e.codigo.trimmed(), protocolo});
         if (conSegundo && e.modo == EntradaProtocolo::Modo::ConSegundo) {
             actualizarTratamiento(db, e.segundo);
         } else if (conSegundo) {
             const qint64 t2 = insertarTratamiento(db, e.segundo);
-            EjecutarConsulta(db,
-                             QStringLiteral("UPDATE TratamientosXProtocolo SET TratamientoXProtocoloTratamientoID2 = ? "
-                                            "WHERE TratamientoXProtocoloProtocoloID = ?"),
-                             {t2, protocolo});
+            EjecutarConsulta(
+                db,
+                QStringLiteral("UPDATE TratamientosXProtocolo SET TratamientoXProtocoloTratamientoID2 = ? "
+                               "WHERE TratamientoXProtocoloProtocoloID = ?"),
+                {t2, protocolo});
         }
     }
     tx.confirmar();
@@ -217,14 +246,17 @@ EntradaProtocolo LeerProtocoloParaEditar(const Database& db, const FilaProtocolo
     e.visible = fila.visible;
     if (fila.mastitis) e.codigo = fila.codigo.toString();
     const auto leer = [&](const QVariant& id, TratamientoEditado& t) {
-        QSqlQuery q = AbrirConsulta(db,
-                                    QStringLiteral("SELECT TratamientoProductoID, TratamientoCantidad, TratamientoDosis, "
-                                                   "TratamientoFrecuencia, TratamientoDescarte, ProductoTipo FROM Tratamientos "
-                                                   "LEFT JOIN Productos ON TratamientoProductoID = ProductoID "
-                                                   "WHERE TratamientoID = ?"),
-                                    {id});
+        QSqlQuery q = AbrirConsulta(
+            db,
+            QStringLiteral("SELECT TratamientoProductoID, TratamientoCantidad, TratamientoDosis, "
+                           "TratamientoFrecuencia, TratamientoDescarte, ProductoTipo FROM Tratamientos "
+                           "LEFT JOIN Productos ON TratamientoProductoID = ProductoID "
+                           "WHERE TratamientoID = ?"),
+            {id});
         if (!q.next()) return false;
-        const auto texto = [](const QVariant& v) { return v.isNull() ? QString() : NumeroRegional(v.toDouble()); };
+        const auto texto = [](const QVariant& v) {
+            return v.isNull() ? QString() : NumeroRegional(v.toDouble());
+        };
         t.id = id;
         t.producto = q.value(0);
         t.cantidad = texto(q.value(1));
@@ -243,15 +275,19 @@ EntradaProtocolo LeerProtocoloParaEditar(const Database& db, const FilaProtocolo
 std::optional<QString> MotivoParaNoModificarProtocolo(const FilaProtocolo& fila)
 {
     if (fila.sistema)
-        return QStringLiteral("El protocolo \"%1\" está definido por el sistema, no se puede modificar.").arg(fila.cNombre());
+        return QStringLiteral("El protocolo \"%1\" está definido por el sistema, no se puede modificar.")
+            .arg(fila.cNombre());
     return std::nullopt;
 }
 
 std::optional<QString> MotivoParaNoBorrarProtocolo(const Database& db, const FilaProtocolo& fila)
 {
     if (fila.sistema)
-        return QStringLiteral("El protocolo \"%1\" está definido por el sistema, no se puede eliminar.").arg(fila.cNombre());
-    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM ProtocolosXMastitis WHERE ProtocoloXMastitisProtocoloID = ?"),
+        return QStringLiteral("El protocolo \"%1\" está definido por el sistema, no se puede eliminar.")
+            .arg(fila.cNombre());
+    if (ValorUnico(db,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM ProtocolosXMastitis WHERE ProtocoloXMastitisProtocoloID = ?"),
                    {fila.id})
             .toInt() > 0)
         return QStringLiteral("El protocolo seleccionado está en uso, no se puede eliminar");
@@ -262,14 +298,17 @@ void BorrarProtocolo(const Database& db, qint64 id)
 {
     Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Protocolos WHERE ProtocoloID = ?"), {id});
-    EjecutarConsulta(db, QStringLiteral("DELETE FROM TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ?"), {id});
+    EjecutarConsulta(
+        db, QStringLiteral("DELETE FROM TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ?"),
+        {id});
     tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
 }
 
 void CambiarVisibilidadProtocolo(const Database& db, qint64 id, bool visible)
 {
-    EjecutarConsulta(db, QStringLiteral("UPDATE Protocolos SET ProtocoloVisible = ? WHERE ProtocoloID = ?"), {visible ? 1 : 0, id});
+    EjecutarConsulta(db, QStringLiteral("UPDATE Protocolos SET ProtocoloVisible = ? WHERE ProtocoloID = ?"),
+                     {visible ? 1 : 0, id});
     AvisarCambio(Catalogo::Protocolos);
 }
 

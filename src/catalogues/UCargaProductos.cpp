@@ -45,10 +45,14 @@ TFCargaProductos::TFCargaProductos(QWidget* padre) : QDialog(padre)
 void TFCargaProductos::fijar(const QString& nombre, const QString& tipo)
 {
     edtNombre->setText(nombre);
-    for (QRadioButton* r : dbrgTipo) r->setChecked(r->text() == tipo);
+    for (QRadioButton* r : dbrgTipo)
+        r->setChecked(r->text() == tipo);
 }
 
-QString TFCargaProductos::nombre() const { return edtNombre->text(); }
+QString TFCargaProductos::nombre() const
+{
+    return edtNombre->text();
+}
 
 QString TFCargaProductos::tipo() const
 {

@@ -29,7 +29,9 @@ QLineEdit* numero(QWidget* padre, bool decimales)
     e->setMaximumWidth(90);
     const QString coma = QRegularExpression::escape(QLocale().decimalPoint());
     e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(decimales ? QStringLiteral("\\d{0,6}([.%1]\\d{0,4})?").arg(coma) : QStringLiteral("\\d{0,6}")), e));
+        QRegularExpression(decimales ? QStringLiteral("\\d{0,6}([.%1]\\d{0,4})?").arg(coma)
+                                     : QStringLiteral("\\d{0,6}")),
+        e));
     return e;
 }
 
@@ -76,8 +78,11 @@ TFCargaProtocolos2::TFCargaProtocolos2(const EntradaProtocolo& entrada, const QL
     pal.setColor(QPalette::Window, entrada.mastitis ? QColor(128, 0, 0) : QColor(0, 128, 0));
     pal.setColor(QPalette::WindowText, Qt::white);
     lblTipo->setPalette(pal);
-    lblTipo->setText(entrada.mastitis ? QStringLiteral("Protocolo destinado a tratar casos de mastitis")
-                                      : QStringLiteral("Protocolo destinado a tratamiento no mastitis, cultivo en tambo y descarte de leche"));
+    lblTipo->setText(
+        entrada.mastitis
+            ? QStringLiteral("Protocolo destinado a tratar casos de mastitis")
+            : QStringLiteral(
+                  "Protocolo destinado a tratamiento no mastitis, cultivo en tambo y descarte de leche"));
     capa->addWidget(lblTipo);
 
     auto* datos = new QGridLayout();
@@ -100,8 +105,8 @@ TFCargaProtocolos2::TFCargaProtocolos2(const EntradaProtocolo& entrada, const QL
     datos->addWidget(chkAparece, 1, 2, 1, 2);
     capa->addLayout(datos);
 
-    const auto grupo = [&](const QString& titulo, QComboBox*& cmb, QLineEdit*& tipo, QLineEdit*& cant, QLineEdit*& frec,
-                           QLineEdit*& dosis, QLineEdit*& desc) {
+    const auto grupo = [&](const QString& titulo, QComboBox*& cmb, QLineEdit*& tipo, QLineEdit*& cant,
+                           QLineEdit*& frec, QLineEdit*& dosis, QLineEdit*& desc) {
         auto* g = new QGroupBox(titulo, this);
         auto* l = new QGridLayout(g);
         cmb = new QComboBox(g);
@@ -127,9 +132,10 @@ TFCargaProtocolos2::TFCargaProtocolos2(const EntradaProtocolo& entrada, const QL
         l->addWidget(desc, 2, 3);
         capa->addWidget(g);
     };
-    grupo(QStringLiteral("Primer producto"), cmbProducto1, edtTipo, edtCantidad1, edtFrecuencia1, edtDosis1, edtDescarte1);
-    grupo(QStringLiteral("Segundo producto (inyectable)"), cmbProducto2, edtTipo2, edtCantidad2, edtFrecuencia2, edtDosis2,
-          edtDescarte2);
+    grupo(QStringLiteral("Primer producto"), cmbProducto1, edtTipo, edtCantidad1, edtFrecuencia1, edtDosis1,
+          edtDescarte1);
+    grupo(QStringLiteral("Segundo producto (inyectable)"), cmbProducto2, edtTipo2, edtCantidad2,
+          edtFrecuencia2, edtDosis2, edtDescarte2);
 
     auto* botones = FilaAceptarCancelar(this, butAceptar, butCancelar);
     capa->addLayout(botones);
@@ -188,7 +194,8 @@ void TFCargaProtocolos2::HabilitaCampos()
     if (h.dosisFija) edtDosis1->setText(*h.dosisFija);
     fijarHabilitado(edtDescarte1, h.descarte, false);
     cmbProducto2->setEnabled(h.segundo);
-    for (QLineEdit* e : {edtCantidad2, edtFrecuencia2, edtDosis2, edtDescarte2}) fijarHabilitado(e, h.segundo, !h.segundo);
+    for (QLineEdit* e : {edtCantidad2, edtFrecuencia2, edtDosis2, edtDescarte2})
+        fijarHabilitado(e, h.segundo, !h.segundo);
     if (!h.segundo) {
         elegir(cmbProducto2, QVariant());
         edtTipo2->clear();
@@ -213,8 +220,8 @@ EntradaProtocolo TFCargaProtocolos2::entrada() const
     e.nombre = edtNombre->text();
     e.codigo = edtCodigo->text();
     e.visible = chkAparece->isChecked();
-    const auto leer = [](TratamientoEditado& t, QComboBox* cmb, QLineEdit* cant, QLineEdit* frec, QLineEdit* dosis,
-                         QLineEdit* desc) {
+    const auto leer = [](TratamientoEditado& t, QComboBox* cmb, QLineEdit* cant, QLineEdit* frec,
+                         QLineEdit* dosis, QLineEdit* desc) {
         t.producto = cmb->currentData();
         if (!t.producto.isValid()) t.producto = QVariant(QMetaType(QMetaType::LongLong));
         t.tipo = cmb->currentData(kRolTipo).toString();
@@ -236,15 +243,24 @@ QWidget* TFCargaProtocolos2::campo(ErrorProtocolo::Campo c) const
 {
     using C = ErrorProtocolo::Campo;
     switch (c) {
-    case C::Producto1: return cmbProducto1;
-    case C::Cantidad1: return edtCantidad1;
-    case C::Frecuencia1: return edtFrecuencia1;
-    case C::Dosis1: return edtDosis1;
-    case C::Descarte1: return edtDescarte1;
-    case C::Cantidad2: return edtCantidad2;
-    case C::Frecuencia2: return edtFrecuencia2;
-    case C::Dosis2: return edtDosis2;
-    case C::Descarte2: return edtDescarte2;
+    case C::Producto1:
+        return cmbProducto1;
+    case C::Cantidad1:
+        return edtCantidad1;
+    case C::Frecuencia1:
+        return edtFrecuencia1;
+    case C::Dosis1:
+        return edtDosis1;
+    case C::Descarte1:
+        return edtDescarte1;
+    case C::Cantidad2:
+        return edtCantidad2;
+    case C::Frecuencia2:
+        return edtFrecuencia2;
+    case C::Dosis2:
+        return edtDosis2;
+    case C::Descarte2:
+        return edtDescarte2;
     }
     return nullptr;
 }

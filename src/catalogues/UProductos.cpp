@@ -33,7 +33,8 @@ TFProductos::TFProductos(QWidget* padre)
     modificarConDobleClic(butModificar);
     // A product written anywhere shows here at once, the current row kept.
     connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
-        if (c == Catalogo::Productos) refrescar(QStringLiteral("ProductoID"), actual(QStringLiteral("ProductoID")));
+        if (c == Catalogo::Productos)
+            refrescar(QStringLiteral("ProductoID"), actual(QStringLiteral("ProductoID")));
     });
     refrescar();
 }
@@ -41,7 +42,8 @@ TFProductos::TFProductos(QWidget* padre)
 QList<QVariantList> TFProductos::leerFilas()
 {
     QList<QVariantList> r;
-    for (const Producto& p : ListarProductos(Sesion::db())) r.append({p.id, p.nombre, p.tipo, p.sistema});
+    for (const Producto& p : ListarProductos(Sesion::db()))
+        r.append({p.id, p.nombre, p.tipo, p.sistema});
     return r;
 }
 
@@ -51,7 +53,10 @@ void TFProductos::BotonesDB(int boton)
     const bool hayFila = id.isValid();
     // The permanent withdrawal is the system's own: while it is the current row, no button acts.
     if (actual(QStringLiteral("ProductoNombre")).toString() == kDescartePermanente) {
-        Dialogs::Advertencia(this, QStringLiteral("El producto \"Descarte permanente\" está definido por el sistema, no se puede modificar"));
+        Dialogs::Advertencia(
+            this,
+            QStringLiteral(
+                "El producto \"Descarte permanente\" está definido por el sistema, no se puede modificar"));
         return;
     }
     Database& db = Sesion::db();
@@ -71,7 +76,9 @@ void TFProductos::BotonesDB(int boton)
             Dialogs::Error(this, *motivo);
             return;
         }
-        if (BorrarRegistroMy(this, hayFila, [&] { Intentar(this, [&] { BorrarProducto(db, id.toLongLong()); }); })) refrescar();
+        if (BorrarRegistroMy(this, hayFila,
+                             [&] { Intentar(this, [&] { BorrarProducto(db, id.toLongLong()); }); }))
+            refrescar();
     } else if (boton == 3) {
         if (!hayFila) return;
         if (actual(QStringLiteral("ProductoSistema")).toBool()) {
@@ -79,7 +86,8 @@ void TFProductos::BotonesDB(int boton)
             return;
         }
         TFCargaProductos d(this);
-        d.fijar(actual(QStringLiteral("ProductoNombre")).toString(), actual(QStringLiteral("ProductoTipo")).toString());
+        d.fijar(actual(QStringLiteral("ProductoNombre")).toString(),
+                actual(QStringLiteral("ProductoTipo")).toString());
         if (d.exec() == QDialog::Accepted &&
             Intentar(this, [&] { ModificarProducto(db, id.toLongLong(), d.nombre(), d.tipo()); }))
             refrescar(QStringLiteral("ProductoID"), id);

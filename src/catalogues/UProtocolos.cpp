@@ -36,11 +36,15 @@ QHBoxLayout* botonesAceptarCancelar(QDialog* d, QPushButton*& aceptar)
     return l;
 }
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : NumeroRegional(v.toDouble()); }
+QString texto(const QVariant& v)
+{
+    return v.isNull() ? QString() : NumeroRegional(v.toDouble());
+}
 
 } // namespace
 
-TFCargaProtocolos::TFCargaProtocolos(const FilaProtocoloSimple& p, QWidget* padre) : QDialog(padre), original_(p)
+TFCargaProtocolos::TFCargaProtocolos(const FilaProtocoloSimple& p, QWidget* padre)
+    : QDialog(padre), original_(p)
 {
     setWindowTitle(QStringLiteral("Administración de protocolos"));
     auto* capa = new QVBoxLayout(this);
@@ -87,11 +91,13 @@ TFCargaProtocoloDetalle::TFCargaProtocoloDetalle(const QVariant& tratamiento, QW
     dbcmbTratamiento->setMaxVisibleItems(15);
     ComboNombres(dbcmbTratamiento, 40);
     Intentar(this, [&] {
-        for (const FilaTratamiento& t : ListarTratamientos(Sesion::db())) dbcmbTratamiento->addItem(t.etiqueta(), t.id);
+        for (const FilaTratamiento& t : ListarTratamientos(Sesion::db()))
+            dbcmbTratamiento->addItem(t.etiqueta(), t.id);
     });
     form->addRow(QStringLiteral("Seleccione el tratamiento"), dbcmbTratamiento);
     QLineEdit** cajas[] = {&edtCantidad, &edtDosis, &edtFrecuencia, &edtDescarte, &edtNotas};
-    const QStringList titulos = {QStringLiteral("Cantidad"), QStringLiteral("Dosis (cc)"), QStringLiteral("Frecuencia (turnos)"),
+    const QStringList titulos = {QStringLiteral("Cantidad"), QStringLiteral("Dosis (cc)"),
+                                 QStringLiteral("Frecuencia (turnos)"),
                                  QStringLiteral("Descarte (turnos últ. aplic.)"), QStringLiteral("Notas")};
     for (int i = 0; i < 5; ++i) {
         *cajas[i] = new QLineEdit(this);
@@ -119,13 +125,17 @@ void TFCargaProtocoloDetalle::elegir(qint64 tratamiento)
     BuscaDatos();
 }
 
-QVariant TFCargaProtocoloDetalle::tratamiento() const { return dbcmbTratamiento->currentData(); }
+QVariant TFCargaProtocoloDetalle::tratamiento() const
+{
+    return dbcmbTratamiento->currentData();
+}
 
 void TFCargaProtocoloDetalle::BuscaDatos()
 {
     std::optional<FilaTratamiento> t;
     if (dbcmbTratamiento->currentIndex() >= 0)
-        Intentar(this, [&] { t = LeerTratamiento(Sesion::db(), dbcmbTratamiento->currentData().toLongLong()); });
+        Intentar(this,
+                 [&] { t = LeerTratamiento(Sesion::db(), dbcmbTratamiento->currentData().toLongLong()); });
     edtCantidad->setText(t ? texto(t->cantidad) : QString());
     edtDosis->setText(t ? texto(t->dosis) : QString());
     edtFrecuencia->setText(t ? texto(t->frecuencia) : QString());
@@ -145,7 +155,8 @@ TFProtocolos::TFProtocolos(QWidget* padre) : QWidget(padre)
         auto* l = new QVBoxLayout(contenedor);
         auto* b = new QHBoxLayout();
         int tag = 1;
-        for (const QString& t : {QStringLiteral("Agregar"), QStringLiteral("Modificar"), QStringLiteral("Eliminar")}) {
+        for (const QString& t :
+             {QStringLiteral("Agregar"), QStringLiteral("Modificar"), QStringLiteral("Eliminar")}) {
             auto* boton = new QPushButton(t, contenedor);
             boton->setObjectName(prefijo + t);
             const int n = tag == 1 ? 1 : tag == 2 ? 3 : 2;
@@ -170,10 +181,12 @@ TFProtocolos::TFProtocolos(QWidget* padre) : QWidget(padre)
     dbgProtocolos->setTabla(protocolos_);
     ColumnaGrilla mastitis(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Mastitis"), 60);
     mastitis.casilla = true;
-    ColumnaGrilla visible(QStringLiteral("ProtocoloVisible"), QStringLiteral("Mostrar en pantalla de carga"), 150);
+    ColumnaGrilla visible(QStringLiteral("ProtocoloVisible"), QStringLiteral("Mostrar en pantalla de carga"),
+                          150);
     visible.casilla = true;
-    dbgProtocolos->setColumnas({ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Nombre"), 250), mastitis,
-                                visible, ColumnaGrilla(QStringLiteral("ProtocoloNotas"), QStringLiteral("Notas"), 300)});
+    dbgProtocolos->setColumnas(
+        {ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Nombre"), 250), mastitis, visible,
+         ColumnaGrilla(QStringLiteral("ProtocoloNotas"), QStringLiteral("Notas"), 300)});
     la->addWidget(dbgProtocolos);
 
     auto* abajo = new QGroupBox(QStringLiteral(" Tratamientos"), divisor_);
@@ -190,13 +203,14 @@ TFProtocolos::TFProtocolos(QWidget* padre) : QWidget(padre)
                             this);
     dbgDetalle = new DataGrid(abajo);
     dbgDetalle->setTabla(detalle_);
-    dbgDetalle->setColumnas({ColumnaGrilla(QStringLiteral("ProductoNombre"), QStringLiteral("Nombre"), 220),
-                             ColumnaGrilla(QStringLiteral("ProductoTipo"), QStringLiteral("Tipo"), 90),
-                             ColumnaGrilla(QStringLiteral("Cantidad"), QStringLiteral("Cantidad")),
-                             ColumnaGrilla(QStringLiteral("Frecuencia"), QStringLiteral("Frecuencia (turnos)")),
-                             ColumnaGrilla(QStringLiteral("Dosis"), QStringLiteral("Dosis (cc)")),
-                             ColumnaGrilla(QStringLiteral("Descarte"), QStringLiteral("Descarte (dias)")),
-                             ColumnaGrilla(QStringLiteral("Notas"), QStringLiteral("Notas"), 300)});
+    dbgDetalle->setColumnas(
+        {ColumnaGrilla(QStringLiteral("ProductoNombre"), QStringLiteral("Nombre"), 220),
+         ColumnaGrilla(QStringLiteral("ProductoTipo"), QStringLiteral("Tipo"), 90),
+         ColumnaGrilla(QStringLiteral("Cantidad"), QStringLiteral("Cantidad")),
+         ColumnaGrilla(QStringLiteral("Frecuencia"), QStringLiteral("Frecuencia (turnos)")),
+         ColumnaGrilla(QStringLiteral("Dosis"), QStringLiteral("Dosis (cc)")),
+         ColumnaGrilla(QStringLiteral("Descarte"), QStringLiteral("Descarte (dias)")),
+         ColumnaGrilla(QStringLiteral("Notas"), QStringLiteral("Notas"), 300)});
     lb->addWidget(dbgDetalle);
     connect(dbgProtocolos, &DataGrid::filaCambiada, this, [this] { refrescarDetalle(); });
     // A double click on a row does what that grid's "Modificar" does.
@@ -247,9 +261,9 @@ void TFProtocolos::refrescarDetalle()
     if (p)
         Intentar(this, [&] {
             for (const FilaDetalle& d : DetalleDeProtocolo(Sesion::db(), p))
-                filas.append({d.id, d.tratamiento.id, d.tratamiento.nombreProducto, d.tratamiento.tipo, d.tratamiento.cantidad,
-                              d.tratamiento.frecuencia, d.tratamiento.dosis, d.tratamiento.descarte,
-                              d.tratamiento.notas.left(100)});
+                filas.append({d.id, d.tratamiento.id, d.tratamiento.nombreProducto, d.tratamiento.tipo,
+                              d.tratamiento.cantidad, d.tratamiento.frecuencia, d.tratamiento.dosis,
+                              d.tratamiento.descarte, d.tratamiento.notas.left(100)});
         });
     detalle_->reemplazar(filas);
     if (detalle_->filas()) dbgDetalle->irAFila(0);
@@ -261,14 +275,16 @@ void TFProtocolos::BotonesDB(int boton)
     const qint64 id = protocoloActual();
     if (boton == 1) {
         FilaProtocoloSimple p;
-        p.mastitis = MessageDlg(this, QStringLiteral("¿El protocolo está destinado a tratar casos de mastitis?"),
-                                QStringLiteral("Atención"), Dialogs::Icono::Informacion,
-                                {Dialogs::Boton::Si, Dialogs::Boton::No}, 0,
-                                {QStringLiteral("Sí"), QStringLiteral("No")}) == Dialogs::Boton::Si;
+        p.mastitis =
+            MessageDlg(this, QStringLiteral("¿El protocolo está destinado a tratar casos de mastitis?"),
+                       QStringLiteral("Atención"), Dialogs::Icono::Informacion,
+                       {Dialogs::Boton::Si, Dialogs::Boton::No}, 0,
+                       {QStringLiteral("Sí"), QStringLiteral("No")}) == Dialogs::Boton::Si;
         p.visible = true;
         TFCargaProtocolos d(p, this);
         qint64 nuevo = 0;
-        if (d.exec() == QDialog::Accepted && Intentar(this, [&] { nuevo = AgregarProtocoloSimple(db, d.protocolo()); }))
+        if (d.exec() == QDialog::Accepted &&
+            Intentar(this, [&] { nuevo = AgregarProtocoloSimple(db, d.protocolo()); }))
             refrescar(nuevo);
     } else if (boton == 2 && id) {
         std::optional<QString> motivo;
@@ -277,10 +293,11 @@ void TFProtocolos::BotonesDB(int boton)
             Dialogs::Advertencia(this, *motivo);
             return;
         }
-        if (Dialogs::Pregunta(this,
-                              QStringLiteral("¿Confirma la eliminación del registro seleccionado y su detalle?\n"
-                                             "Esta operación no puede ser revertida."),
-                              QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true) &&
+        if (Dialogs::Pregunta(
+                this,
+                QStringLiteral("¿Confirma la eliminación del registro seleccionado y su detalle?\n"
+                               "Esta operación no puede ser revertida."),
+                QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true) &&
             Intentar(this, [&] { BorrarProtocoloConDetalle(db, id); }))
             refrescar();
     } else if (boton == 3 && id) {
@@ -288,7 +305,8 @@ void TFProtocolos::BotonesDB(int boton)
         for (const FilaProtocoloSimple& p : ListarProtocolosSimples(db))
             if (p.id == id) actual = p;
         TFCargaProtocolos d(actual, this);
-        if (d.exec() == QDialog::Accepted && Intentar(this, [&] { ModificarProtocoloSimple(db, d.protocolo()); }))
+        if (d.exec() == QDialog::Accepted &&
+            Intentar(this, [&] { ModificarProtocoloSimple(db, d.protocolo()); }))
             refrescar(id);
     }
     dbgProtocolos->vista()->setFocus();

@@ -53,17 +53,18 @@ TFProtocolos2::TFProtocolos2(QWidget* padre)
     };
     ColumnaGrilla producto(QStringLiteral("CNombre"), QStringLiteral("Producto"), 200);
     producto.calculada = true;
-    grilla()->setColumnas({centrada(QStringLiteral("Cantidad1"), QStringLiteral("Cantidad"), -1),
-                           ColumnaGrilla(QStringLiteral("tipo"), QStringLiteral("Tipo"), 70), producto,
-                           centrada(QStringLiteral("CMas"), QStringLiteral("  "), 20, false, true),
-                           centrada(QStringLiteral("Cantidad2"), QStringLiteral("Cantidad"), -1),
-                           ColumnaGrilla(QStringLiteral("Tipo2"), QStringLiteral("Tipo"), 70),
-                           ColumnaGrilla(QStringLiteral("Producto2"), QStringLiteral("Producto"), 200),
-                           centrada(QStringLiteral("CMastitis"), QStringLiteral("Mastitis"), 60, true, true),
-                           centrada(QStringLiteral("CNoMastitis"), QStringLiteral("No mastitis"), 60, true, true),
-                           centrada(QStringLiteral("ProtocoloVisible"), QStringLiteral("Aparece en Carga de Vacas"), 96, true),
-                           ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Nombre"), 150),
-                           ColumnaGrilla(QStringLiteral("ProtocoloCodigo"), QStringLiteral("Nombre abreviado"))});
+    grilla()->setColumnas(
+        {centrada(QStringLiteral("Cantidad1"), QStringLiteral("Cantidad"), -1),
+         ColumnaGrilla(QStringLiteral("tipo"), QStringLiteral("Tipo"), 70), producto,
+         centrada(QStringLiteral("CMas"), QStringLiteral("  "), 20, false, true),
+         centrada(QStringLiteral("Cantidad2"), QStringLiteral("Cantidad"), -1),
+         ColumnaGrilla(QStringLiteral("Tipo2"), QStringLiteral("Tipo"), 70),
+         ColumnaGrilla(QStringLiteral("Producto2"), QStringLiteral("Producto"), 200),
+         centrada(QStringLiteral("CMastitis"), QStringLiteral("Mastitis"), 60, true, true),
+         centrada(QStringLiteral("CNoMastitis"), QStringLiteral("No mastitis"), 60, true, true),
+         centrada(QStringLiteral("ProtocoloVisible"), QStringLiteral("Aparece en Carga de Vacas"), 96, true),
+         ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Nombre"), 150),
+         ColumnaGrilla(QStringLiteral("ProtocoloCodigo"), QStringLiteral("Nombre abreviado"))});
     grilla()->setFilasAlternas(QColor(240, 250, 255), palette().color(QPalette::Base));
     // System protocols on yellow; hidden ones in grey.
     grilla()->setColores([this](int fila) {
@@ -97,8 +98,8 @@ QList<QVariantList> TFProtocolos2::leerFilas()
     QList<QVariantList> r;
     for (int i = 0; i < filas_.size(); ++i) {
         const FilaProtocolo& f = filas_.at(i);
-        r.append({f.id, i, f.cantidad1, f.tipo, f.cNombre(), f.cMas(), f.cantidad2, f.tipo2, f.producto2, f.mastitis,
-                  !f.mastitis, f.visible, f.nombre, f.codigo});
+        r.append({f.id, i, f.cantidad1, f.tipo, f.cNombre(), f.cMas(), f.cantidad2, f.tipo2, f.producto2,
+                  f.mastitis, !f.mastitis, f.visible, f.nombre, f.codigo});
     }
     return r;
 }
@@ -116,12 +117,16 @@ void TFProtocolos2::actualizarBotonMostrar()
     bMostrar->setText(f && !f->visible ? QStringLiteral("Mostrar") : QStringLiteral("Ocultar"));
 }
 
-void TFProtocolos2::AlAbrirEditor(std::function<void(TFCargaProtocolos2&)> f) { alAbrir() = std::move(f); }
+void TFProtocolos2::AlAbrirEditor(std::function<void(TFCargaProtocolos2&)> f)
+{
+    alAbrir() = std::move(f);
+}
 
 int TFProtocolos2::abrirEditor(TFCargaProtocolos2& editor)
 {
     if (alAbrir()) {
-        QMetaObject::invokeMethod(&editor, [&editor] { alAbrir()(editor); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &editor, [&editor] { alAbrir()(editor); }, Qt::QueuedConnection);
     }
     return editor.exec();
 }
@@ -129,9 +134,10 @@ int TFProtocolos2::abrirEditor(TFCargaProtocolos2& editor)
 void TFProtocolos2::agregar()
 {
     const bool mastitis =
-        MessageDlg(this, QStringLiteral("¿El protocolo a ingresar está destinado a tratar casos de mastitis?"),
-                   QStringLiteral("Atención"), Dialogs::Icono::Informacion, {Dialogs::Boton::Si, Dialogs::Boton::No}, 0,
-                   {QStringLiteral("Sí"), QStringLiteral("No")}) == Dialogs::Boton::Si;
+        MessageDlg(
+            this, QStringLiteral("¿El protocolo a ingresar está destinado a tratar casos de mastitis?"),
+            QStringLiteral("Atención"), Dialogs::Icono::Informacion, {Dialogs::Boton::Si, Dialogs::Boton::No},
+            0, {QStringLiteral("Sí"), QStringLiteral("No")}) == Dialogs::Boton::Si;
     Database& db = Sesion::db();
     QList<Producto> lista1, lista2;
     if (!Intentar(this, [&] {
@@ -143,7 +149,8 @@ void TFProtocolos2::agregar()
     EntradaProtocolo e;
     e.mastitis = mastitis;
     TFCargaProtocolos2 editor(e, lista1, lista2, this);
-    if (abrirEditor(editor) == QDialog::Accepted) refrescar(QStringLiteral("ProtocoloID"), editor.protocoloGuardado());
+    if (abrirEditor(editor) == QDialog::Accepted)
+        refrescar(QStringLiteral("ProtocoloID"), editor.protocoloGuardado());
     grilla()->vista()->setFocus();
 }
 
@@ -181,7 +188,10 @@ void TFProtocolos2::eliminar()
         Dialogs::Advertencia(this, *motivo);
         return;
     }
-    if (Dialogs::Pregunta(this, QStringLiteral("¿Confirma la eliminación del protocolo seleccionado? Esta acción no se puede deshacer")) &&
+    if (Dialogs::Pregunta(
+            this,
+            QStringLiteral(
+                "¿Confirma la eliminación del protocolo seleccionado? Esta acción no se puede deshacer")) &&
         Intentar(this, [&] { BorrarProtocolo(Sesion::db(), f->id); }))
         refrescar();
     grilla()->vista()->setFocus();

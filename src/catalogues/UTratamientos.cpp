@@ -21,10 +21,14 @@
 namespace ubrenova::ui {
 
 namespace {
-QString texto(const QVariant& v) { return v.isNull() ? QString() : NumeroRegional(v.toDouble()); }
+QString texto(const QVariant& v)
+{
+    return v.isNull() ? QString() : NumeroRegional(v.toDouble());
+}
 } // namespace
 
-TFCargaTratamientos::TFCargaTratamientos(const FilaTratamiento& t, QWidget* padre) : QDialog(padre), original_(t)
+TFCargaTratamientos::TFCargaTratamientos(const FilaTratamiento& t, QWidget* padre)
+    : QDialog(padre), original_(t)
 {
     setWindowTitle(QStringLiteral("Carga de tratamientos"));
     auto* capa = new QVBoxLayout(this);
@@ -38,7 +42,8 @@ TFCargaTratamientos::TFCargaTratamientos(const FilaTratamiento& t, QWidget* padr
     edtFrecuencia = new QLineEdit(texto(t.frecuencia), this);
     edtDescarte = new QLineEdit(texto(t.descarte), this);
     edtDosis = new QLineEdit(texto(t.dosis), this);
-    for (QLineEdit* e : {edtCantidad, edtFrecuencia, edtDescarte, edtDosis}) e->setEnabled(false);
+    for (QLineEdit* e : {edtCantidad, edtFrecuencia, edtDescarte, edtDosis})
+        e->setEnabled(false);
     memNotas = new QPlainTextEdit(t.notas.left(100), this);
     form->addRow(QStringLiteral("Seleccione producto"), dbcmbProducto);
     form->addRow(QStringLiteral("Tipo"), edtTipo);
@@ -156,12 +161,13 @@ TFTratamientos::TFTratamientos(QWidget* padre)
     butEliminar = agregarBoton(QStringLiteral("Eliminar"), QStringLiteral("butEliminar"));
     ColumnaGrilla producto(QStringLiteral("LProducto"), QStringLiteral("Producto"), 220);
     producto.calculada = true;
-    grilla()->setColumnas({producto, ColumnaGrilla(QStringLiteral("ProductoTipo"), QStringLiteral("Tipo"), 90),
-                           ColumnaGrilla(QStringLiteral("TratamientoCantidad"), QStringLiteral("Cantidad")),
-                           ColumnaGrilla(QStringLiteral("TratamientoFrecuencia"), QStringLiteral("Frecuencia (turnos)")),
-                           ColumnaGrilla(QStringLiteral("TratamientoDescarte"), QStringLiteral("Descarte (dias)")),
-                           ColumnaGrilla(QStringLiteral("TratamientoDosis"), QStringLiteral("Dosis (cc)")),
-                           ColumnaGrilla(QStringLiteral("TratamientoNotas"), QStringLiteral("Notas"), 300)});
+    grilla()->setColumnas(
+        {producto, ColumnaGrilla(QStringLiteral("ProductoTipo"), QStringLiteral("Tipo"), 90),
+         ColumnaGrilla(QStringLiteral("TratamientoCantidad"), QStringLiteral("Cantidad")),
+         ColumnaGrilla(QStringLiteral("TratamientoFrecuencia"), QStringLiteral("Frecuencia (turnos)")),
+         ColumnaGrilla(QStringLiteral("TratamientoDescarte"), QStringLiteral("Descarte (dias)")),
+         ColumnaGrilla(QStringLiteral("TratamientoDosis"), QStringLiteral("Dosis (cc)")),
+         ColumnaGrilla(QStringLiteral("TratamientoNotas"), QStringLiteral("Notas"), 300)});
     connect(butAgregar, &QPushButton::clicked, this, [this] { BotonesDB(1); });
     connect(butEliminar, &QPushButton::clicked, this, [this] { BotonesDB(2); });
     connect(butModificar, &QPushButton::clicked, this, [this] { BotonesDB(3); });
@@ -178,7 +184,8 @@ QList<QVariantList> TFTratamientos::leerFilas()
     QList<QVariantList> r;
     // Notes show their first 100 characters.
     for (const FilaTratamiento& t : ListarTratamientos(Sesion::db()))
-        r.append({t.id, t.nombreProducto, t.tipo, t.cantidad, t.frecuencia, t.descarte, t.dosis, t.notas.left(100)});
+        r.append({t.id, t.nombreProducto, t.tipo, t.cantidad, t.frecuencia, t.descarte, t.dosis,
+                  t.notas.left(100)});
     return r;
 }
 
@@ -189,7 +196,8 @@ void TFTratamientos::BotonesDB(int boton)
     if (boton == 1) {
         TFCargaTratamientos d(FilaTratamiento{}, this);
         qint64 nuevo = 0;
-        if (d.exec() == QDialog::Accepted && Intentar(this, [&] { nuevo = AgregarTratamientoSuelto(db, d.tratamiento()); }))
+        if (d.exec() == QDialog::Accepted &&
+            Intentar(this, [&] { nuevo = AgregarTratamientoSuelto(db, d.tratamiento()); }))
             refrescar(QStringLiteral("TratamientoID"), nuevo);
     } else if (boton == 2 && id.isValid()) {
         std::optional<QString> motivo;
@@ -198,8 +206,8 @@ void TFTratamientos::BotonesDB(int boton)
             Dialogs::Error(this, *motivo);
             return;
         }
-        if (Dialogs::Pregunta(this, QStringLiteral("¿Confirma la eliminación del registro seleccionado?"), QStringLiteral("Atención"),
-                              Dialogs::Icono::Advertencia, true) &&
+        if (Dialogs::Pregunta(this, QStringLiteral("¿Confirma la eliminación del registro seleccionado?"),
+                              QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true) &&
             Intentar(this, [&] { BorrarTratamiento(db, id.toLongLong()); }))
             refrescar();
     } else if (boton == 3 && id.isValid()) {
@@ -210,7 +218,8 @@ void TFTratamientos::BotonesDB(int boton)
             FilaTratamiento cambiado = d.tratamiento();
             // Notes longer than what the box shows keep their hidden end.
             if (cambiado.notas == t->notas.left(100)) cambiado.notas = t->notas;
-            if (Intentar(this, [&] { ModificarTratamiento(db, cambiado); })) refrescar(QStringLiteral("TratamientoID"), id);
+            if (Intentar(this, [&] { ModificarTratamiento(db, cambiado); }))
+                refrescar(QStringLiteral("TratamientoID"), id);
         }
     }
     grilla()->vista()->setFocus();

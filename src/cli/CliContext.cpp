@@ -9,7 +9,8 @@ Opciones::Opciones(const QStringList& args, const QSet<QString>& conValor, const
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args.at(i);
-        if (!a.startsWith(QStringLiteral("--"))) throw ErrorCli(QStringLiteral("Argumento inesperado: %1").arg(a));
+        if (!a.startsWith(QStringLiteral("--")))
+            throw ErrorCli(QStringLiteral("Argumento inesperado: %1").arg(a));
         const QString nombre = a.mid(2);
         if (interruptores.contains(nombre)) {
             flags_.insert(nombre);
@@ -61,7 +62,10 @@ QDate LeerFecha(const QString& texto)
     return d;
 }
 
-QDate Opciones::fecha(const QString& nombre) const { return LeerFecha(texto(nombre)); }
+QDate Opciones::fecha(const QString& nombre) const
+{
+    return LeerFecha(texto(nombre));
+}
 
 QDate Opciones::fecha(const QString& nombre, const QDate& porDefecto) const
 {

@@ -26,11 +26,11 @@ public:
     Opciones(const QStringList& args, const QSet<QString>& conValor, const QSet<QString>& interruptores);
 
     bool tiene(const QString& nombre) const { return valores_.contains(nombre) || flags_.contains(nombre); }
-    QString texto(const QString& nombre) const;                 // required
+    QString texto(const QString& nombre) const; // required
     QString texto(const QString& nombre, const QString& porDefecto) const;
     QStringList todos(const QString& nombre) const { return valores_.value(nombre); }
     int entero(const QString& nombre, int porDefecto, int minimo, int maximo) const;
-    QDate fecha(const QString& nombre) const;                  // required, yyyy-MM-dd
+    QDate fecha(const QString& nombre) const; // required, yyyy-MM-dd
     QDate fecha(const QString& nombre, const QDate& porDefecto) const;
 
 private:

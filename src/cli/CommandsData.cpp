@@ -69,8 +69,9 @@ int ComandoSql(Contexto& c, const QStringList& args)
 
 int ComandoDemo(Contexto& c, const QStringList& args)
 {
-    const Opciones o(args, {QStringLiteral("vacas"), QStringLiteral("anios"), QStringLiteral("semilla"),
-                            QStringLiteral("hasta")},
+    const Opciones o(args,
+                     {QStringLiteral("vacas"), QStringLiteral("anios"), QStringLiteral("semilla"),
+                      QStringLiteral("hasta")},
                      {});
     OpcionesDemo op;
     op.vacas = o.entero(QStringLiteral("vacas"), 300, 1, 100000);
@@ -98,7 +99,8 @@ int ComandoContadores(Contexto& c, const QStringList& args)
     const int descontar = DescontarSanas(db, fecha.addDays(1), b14);
     ImprimirFila(c.salida, {QStringLiteral("VacasEnTratamiento"), QStringLiteral("NuevosCasos"),
                             QStringLiteral("DescontarSanas")});
-    ImprimirFila(c.salida, {QString::number(enTratamiento), QString::number(nuevos), QString::number(descontar)});
+    ImprimirFila(c.salida,
+                 {QString::number(enTratamiento), QString::number(nuevos), QString::number(descontar)});
     return 0;
 }
 
@@ -106,7 +108,8 @@ int ComandoBackup(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("salida")}, {});
     const QString salida = o.texto(QStringLiteral("salida"));
-    if (const std::optional<QString> problema = ProblemaArchivoSalida(salida, c.archivoBase)) throw ErrorCli(*problema);
+    if (const std::optional<QString> problema = ProblemaArchivoSalida(salida, c.archivoBase))
+        throw ErrorCli(*problema);
     Database db;
     Conectar(db, c);
     CrearCopiaSeguridad(db, salida);
@@ -120,7 +123,8 @@ int ComandoRestore(Contexto& c, const QStringList& args)
     const QString archivo = o.texto(QStringLiteral("archivo"));
     // The live database is not opened first: a damaged one must still be replaceable.
     Database db;
-    if (const std::optional<QString> error = RestaurarCopiaSeguridad(db, c.archivoBase, archivo)) throw ErrorCli(*error);
+    if (const std::optional<QString> error = RestaurarCopiaSeguridad(db, c.archivoBase, archivo))
+        throw ErrorCli(*error);
     c.salida << "Copia de seguridad recuperada.\n";
     return 0;
 }

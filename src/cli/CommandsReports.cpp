@@ -25,13 +25,13 @@ TipoProtocolo leerTipo(const Opciones& o)
     throw ErrorCli(QStringLiteral("Tipo inválido: %1 (use todos, mastitis o no-mastitis)").arg(t));
 }
 
-
 } // namespace
 
 int ComandoHistorial(Contexto& c, const QStringList& args)
 {
-    const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("tipo"), QStringLiteral("mas-de"),
-                            QStringLiteral("rp")},
+    const Opciones o(args,
+                     {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("tipo"),
+                      QStringLiteral("mas-de"), QStringLiteral("rp")},
                      {QStringLiteral("ocultar-bajas"), QStringLiteral("contar")});
     FiltroHistorial f;
     f.desde = o.fecha(QStringLiteral("desde"));
@@ -44,17 +44,20 @@ int ComandoHistorial(Contexto& c, const QStringList& args)
     Database db;
     Conectar(db, c);
     const QList<FilaHistorial> filas = ActualizarHistorial(db, f);
-    ImprimirFila(c.salida, {QStringLiteral("RPRP"), QStringLiteral("MastitisFecha"), QStringLiteral("FechaAlta"),
-                            QStringLiteral("Cuartos"), QStringLiteral("CBaja"), QStringLiteral("Descarte"),
-                            QStringLiteral("CantidadTratamientos"), QStringLiteral("RPLitros"), QStringLiteral("CLitros"),
+    ImprimirFila(c.salida, {QStringLiteral("RPRP"), QStringLiteral("MastitisFecha"),
+                            QStringLiteral("FechaAlta"), QStringLiteral("Cuartos"), QStringLiteral("CBaja"),
+                            QStringLiteral("Descarte"), QStringLiteral("CantidadTratamientos"),
+                            QStringLiteral("RPLitros"), QStringLiteral("CLitros"),
                             QStringLiteral("ProtocoloNombre"), QStringLiteral("MastitisGrado"),
                             QStringLiteral("MastitisResultadoCultivo"), QStringLiteral("BacteriaNombre"),
                             QStringLiteral("EnfermedadNombre"), QStringLiteral("MastitisObservaciones")});
     for (const FilaHistorial& h : filas)
-        ImprimirFila(c.salida, {Celda(h.rp), Celda(h.fecha), Celda(h.fechaAlta), Celda(h.cuartos), h.baja ? QStringLiteral("1") : QStringLiteral("0"),
-                                Celda(h.descarte), QString::number(h.cantidadTratamientos), Celda(h.litros),
-                                Celda(h.litrosDescartados()), Celda(h.protocolo), Celda(h.grado), Celda(h.resultadoCultivo),
-                                Celda(h.bacteria), Celda(h.enfermedad), Celda(h.observaciones)});
+        ImprimirFila(c.salida,
+                     {Celda(h.rp), Celda(h.fecha), Celda(h.fechaAlta), Celda(h.cuartos),
+                      h.baja ? QStringLiteral("1") : QStringLiteral("0"), Celda(h.descarte),
+                      QString::number(h.cantidadTratamientos), Celda(h.litros), Celda(h.litrosDescartados()),
+                      Celda(h.protocolo), Celda(h.grado), Celda(h.resultadoCultivo), Celda(h.bacteria),
+                      Celda(h.enfermedad), Celda(h.observaciones)});
     return 0;
 }
 
@@ -84,14 +87,19 @@ int ComandoPrevalencia(Contexto& c, const QStringList& args)
         reg.evaluacion = ventana == QStringLiteral("14") ? -14 : -21;
         GuardarPrevalencia(db, reg);
     }
-    const auto opcional = [](const std::optional<double>& x) { return x ? QString::number(*x, 'f', 2) : QString(); };
-    ImprimirFila(c.salida, {QStringLiteral("EnTratamiento"), QStringLiteral("Nuevos"), QStringLiteral("Descontar"),
-                            QStringLiteral("Sanas"), QStringLiteral("Prevalencia"), QStringLiteral("Incidencia")});
-    ImprimirFila(c.salida, {QString::number(r.enTratamiento), QString::number(r.nuevos.size()), QString::number(r.descontar),
-                            r.sanas ? QString::number(*r.sanas) : QString(), opcional(r.prevalencia), opcional(r.incidencia)});
+    const auto opcional = [](const std::optional<double>& x) {
+        return x ? QString::number(*x, 'f', 2) : QString();
+    };
+    ImprimirFila(c.salida,
+                 {QStringLiteral("EnTratamiento"), QStringLiteral("Nuevos"), QStringLiteral("Descontar"),
+                  QStringLiteral("Sanas"), QStringLiteral("Prevalencia"), QStringLiteral("Incidencia")});
+    ImprimirFila(c.salida, {QString::number(r.enTratamiento), QString::number(r.nuevos.size()),
+                            QString::number(r.descontar), r.sanas ? QString::number(*r.sanas) : QString(),
+                            opcional(r.prevalencia), opcional(r.incidencia)});
     c.salida << '\n';
     ImprimirFila(c.salida, {QStringLiteral("RP"), QStringLiteral("Fecha")});
-    for (const NuevoCaso& n : r.nuevos) ImprimirFila(c.salida, {n.rp, Celda(n.fecha)});
+    for (const NuevoCaso& n : r.nuevos)
+        ImprimirFila(c.salida, {n.rp, Celda(n.fecha)});
     return 0;
 }
 
@@ -102,8 +110,8 @@ int ComandoConsumos(Contexto& c, const QStringList& args)
     const TipoProtocolo tipo = leerTipo(o);
     Database db;
     Conectar(db, c);
-    ImprimirFila(c.salida, {QStringLiteral("ProductoNombre"), QStringLiteral("SumaDeTotal"), QStringLiteral("Unidad"),
-                            QStringLiteral("Unitario"), QStringLiteral("Costo")});
+    ImprimirFila(c.salida, {QStringLiteral("ProductoNombre"), QStringLiteral("SumaDeTotal"),
+                            QStringLiteral("Unidad"), QStringLiteral("Unitario"), QStringLiteral("Costo")});
     for (const FilaConsumo& f : Consumos(db, desde, hasta, tipo))
         ImprimirFila(c.salida, {f.producto, Celda(f.cantidad), f.unidad, Celda(f.unitario), Celda(f.costo)});
     return 0;
@@ -120,7 +128,8 @@ int ComandoConsumoMensual(Contexto& c, const QStringList& args)
     ImprimirFila(c.salida, QStringList{QStringLiteral("Producto"), QStringLiteral("Unidad")} + m.titulos);
     for (const ConsumoMensual::Fila& f : m.filas) {
         QStringList celdas = {f.producto, f.unidad};
-        for (const QVariant& v : f.meses) celdas << Celda(v);
+        for (const QVariant& v : f.meses)
+            celdas << Celda(v);
         ImprimirFila(c.salida, celdas);
     }
     return 0;
@@ -135,12 +144,14 @@ int ComandoEficacia(Contexto& c, const QStringList& args)
     Database db;
     Conectar(db, c);
     const auto opcional = [](const std::optional<double>& x) { return x ? Celda(*x) : QString(); };
-    ImprimirFila(c.salida, {QStringLiteral("ProtocoloNombre"), QStringLiteral("TotalCosto"), QStringLiteral("NroTrat"),
-                            QStringLiteral("Curados"), QStringLiteral("CCurados"), QStringLiteral("Recidivas"),
-                            QStringLiteral("CRecidivas"), QStringLiteral("CCostoCura")});
+    ImprimirFila(c.salida,
+                 {QStringLiteral("ProtocoloNombre"), QStringLiteral("TotalCosto"), QStringLiteral("NroTrat"),
+                  QStringLiteral("Curados"), QStringLiteral("CCurados"), QStringLiteral("Recidivas"),
+                  QStringLiteral("CRecidivas"), QStringLiteral("CCostoCura")});
     for (const FilaEficacia& f : Eficacia(db, desde, hasta, dias))
-        ImprimirFila(c.salida, {f.protocolo, Celda(f.totalCosto), Celda(f.nroTrat), Celda(f.curados), opcional(f.cCurados),
-                                Celda(f.recidivas), opcional(f.cRecidivas), opcional(f.cCostoCura)});
+        ImprimirFila(c.salida, {f.protocolo, Celda(f.totalCosto), Celda(f.nroTrat), Celda(f.curados),
+                                opcional(f.cCurados), Celda(f.recidivas), opcional(f.cRecidivas),
+                                opcional(f.cCostoCura)});
     return 0;
 }
 
@@ -149,7 +160,8 @@ namespace {
 void imprimirResultados(QTextStream& out, const QList<FilaResultado>& filas)
 {
     for (const FilaResultado& f : filas)
-        ImprimirFila(out, {f.resultado, QString::number(f.cantidad), f.porcentaje ? Celda(*f.porcentaje) : QString()});
+        ImprimirFila(
+            out, {f.resultado, QString::number(f.cantidad), f.porcentaje ? Celda(*f.porcentaje) : QString()});
 }
 
 } // namespace
@@ -161,7 +173,8 @@ int ComandoCultivos(Contexto& c, const QStringList& args)
     Database db;
     Conectar(db, c);
     const ResultadoCultivos r = Cultivos(db, desde, hasta);
-    ImprimirFila(c.salida, {QStringLiteral("resultado"), QStringLiteral("cantidad"), QStringLiteral("porcentaje")});
+    ImprimirFila(c.salida,
+                 {QStringLiteral("resultado"), QStringLiteral("cantidad"), QStringLiteral("porcentaje")});
     imprimirResultados(c.salida, r.cultivos);
     imprimirResultados(c.salida, r.bacterias);
     return 0;
@@ -173,7 +186,8 @@ int ComandoEnfermedades(Contexto& c, const QStringList& args)
     const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
     Database db;
     Conectar(db, c);
-    ImprimirFila(c.salida, {QStringLiteral("resultado"), QStringLiteral("cantidad"), QStringLiteral("porcentaje")});
+    ImprimirFila(c.salida,
+                 {QStringLiteral("resultado"), QStringLiteral("cantidad"), QStringLiteral("porcentaje")});
     imprimirResultados(c.salida, Enfermedades(db, desde, hasta));
     return 0;
 }
@@ -185,14 +199,17 @@ int ComandoExportar(Contexto& c, const QStringList& args)
     const bool aArchivo = o.tiene(QStringLiteral("salida"));
     const QString destino = o.texto(QStringLiteral("salida"), QString());
     if (aArchivo)
-        if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, c.archivoBase)) throw ErrorCli(*problema);
+        if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, c.archivoBase))
+            throw ErrorCli(*problema);
     Database db;
     Conectar(db, c);
-    const QByteArray texto = TextoExportacion(EventosExportacion(db, desde, hasta), LeerEstado(db).separadorCSV);
+    const QByteArray texto =
+        TextoExportacion(EventosExportacion(db, desde, hasta), LeerEstado(db).separadorCSV);
     if (!aArchivo) {
         c.salida.flush();
         QFile salida;
-        if (!salida.open(stdout, QIODevice::WriteOnly)) throw ErrorCli(QStringLiteral("No se pudo escribir la salida"));
+        if (!salida.open(stdout, QIODevice::WriteOnly))
+            throw ErrorCli(QStringLiteral("No se pudo escribir la salida"));
         salida.write(texto);
         return 0;
     }

@@ -24,8 +24,9 @@ QString leerTurno(const Opciones& o, const Estado& estado)
 
 int ComandoTratamientos(Contexto& c, const QStringList& args)
 {
-    const Opciones o(args, {QStringLiteral("fecha"), QStringLiteral("turno")},
-                     {QStringLiteral("aplicar"), QStringLiteral("verificar-alta"), QStringLiteral("ocultar-cet")});
+    const Opciones o(
+        args, {QStringLiteral("fecha"), QStringLiteral("turno")},
+        {QStringLiteral("aplicar"), QStringLiteral("verificar-alta"), QStringLiteral("ocultar-cet")});
     const QDate fecha = o.fecha(QStringLiteral("fecha"));
     Database db;
     Conectar(db, c);
@@ -37,12 +38,13 @@ int ComandoTratamientos(Contexto& c, const QStringList& args)
     const QList<LineaInforme> lineas = GenerarReporte(db, estado, fecha, leerTurno(o, estado), filtros);
 
     ImprimirFila(c.salida, {QStringLiteral("RP"), QStringLiteral("Detalle"), QStringLiteral("Obs"),
-                            QStringLiteral("ProtocoloXMastitisID"), QStringLiteral("FechaAlta"), QStringLiteral("Tipo"),
-                            QStringLiteral("ResultadoCultivo"), QStringLiteral("Bacteria"), QStringLiteral("Enfermedad")});
+                            QStringLiteral("ProtocoloXMastitisID"), QStringLiteral("FechaAlta"),
+                            QStringLiteral("Tipo"), QStringLiteral("ResultadoCultivo"),
+                            QStringLiteral("Bacteria"), QStringLiteral("Enfermedad")});
     for (const LineaInforme& l : lineas)
         ImprimirFila(c.salida, {Celda(l.rp), Celda(l.detalle), Celda(l.obs), Celda(l.protocoloXMastitisID),
-                                Celda(l.fechaAlta), Celda(l.tipo), Celda(l.resultadoCultivo), Celda(l.bacteria),
-                                Celda(l.enfermedad)});
+                                Celda(l.fechaAlta), Celda(l.tipo), Celda(l.resultadoCultivo),
+                                Celda(l.bacteria), Celda(l.enfermedad)});
     return 0;
 }
 
@@ -59,7 +61,8 @@ int ComandoAlta(Contexto& c, const QStringList& args)
     const QString turno = leerTurno(o, LeerEstado(db));
     try {
         RegistrarAltaManual(db, id, fecha, turno,
-                            o.tiene(QStringLiteral("reemplazar")) ? AltaPrevia::Reemplazar : AltaPrevia::Rechazar);
+                            o.tiene(QStringLiteral("reemplazar")) ? AltaPrevia::Reemplazar
+                                                                  : AltaPrevia::Rechazar);
     } catch (const AltaYaRegistrada& e) {
         throw ErrorCli(e.mensaje() + QStringLiteral(" Para cambiarla use --reemplazar."));
     }

@@ -22,7 +22,8 @@ const QString kUnaSola = QStringLiteral("Escriba una sola consulta.");
 sqlite3* manejador(const Database& db)
 {
     const QVariant h = db.conexion().driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) throw ErrorCli(QStringLiteral("Conexión sin acceso al motor"));
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw ErrorCli(QStringLiteral("Conexión sin acceso al motor"));
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
@@ -44,9 +45,12 @@ int autorizarLectura(void* datos, int accion, const char*, const char*, const ch
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
     case SQLITE_TRANSACTION:
-    case SQLITE_SAVEPOINT: return SQLITE_DENY;
-    case SQLITE_PRAGMA: return static_cast<const Permiso*>(datos)->compilando ? SQLITE_DENY : SQLITE_OK;
-    default: return SQLITE_OK;
+    case SQLITE_SAVEPOINT:
+        return SQLITE_DENY;
+    case SQLITE_PRAGMA:
+        return static_cast<const Permiso*>(datos)->compilando ? SQLITE_DENY : SQLITE_OK;
+    default:
+        return SQLITE_OK;
     }
 }
 
@@ -56,7 +60,10 @@ struct Sentencia
     ~Sentencia() { sqlite3_finalize(s); }
 };
 
-bool rechazada(sqlite3* h, int rc) { return rc == SQLITE_AUTH || sqlite3_errcode(h) == SQLITE_AUTH; }
+bool rechazada(sqlite3* h, int rc)
+{
+    return rc == SQLITE_AUTH || sqlite3_errcode(h) == SQLITE_AUTH;
+}
 
 QString textoError(const QSqlError& e)
 {
@@ -71,7 +78,8 @@ QString unicaLectura(sqlite3* h, const QString& sql)
     const QByteArray texto = sql.toUtf8();
     Sentencia primera;
     const char* resto = nullptr;
-    const int rc = sqlite3_prepare_v2(h, texto.constData(), static_cast<int>(texto.size()), &primera.s, &resto);
+    const int rc =
+        sqlite3_prepare_v2(h, texto.constData(), static_cast<int>(texto.size()), &primera.s, &resto);
     if (rechazada(h, rc)) throw ErrorCli(kSoloLectura);
     if (rc != SQLITE_OK) throw ErrorCli(QString::fromUtf8(sqlite3_errmsg(h)));
     if (!primera.s) throw ErrorCli(QStringLiteral("Falta la consulta: escriba una consulta SELECT."));
@@ -81,8 +89,8 @@ QString unicaLectura(sqlite3* h, const QString& sql)
     while (resto < fin) {
         Sentencia otra;
         const char* siguiente = nullptr;
-        if (sqlite3_prepare_v2(h, resto, static_cast<int>(fin - resto), &otra.s, &siguiente) != SQLITE_OK || otra.s ||
-            siguiente <= resto)
+        if (sqlite3_prepare_v2(h, resto, static_cast<int>(fin - resto), &otra.s, &siguiente) != SQLITE_OK ||
+            otra.s || siguiente <= resto)
             throw ErrorCli(kUnaSola);
         resto = siguiente;
     }
@@ -97,12 +105,15 @@ QString unicaLectura(sqlite3* h, const QString& sql)
 class CompanerosPropios
 {
 public:
-    explicit CompanerosPropios(const QString& archivoBase) : archivoBase_(archivoBase), habia_(existentes()) {}
+    explicit CompanerosPropios(const QString& archivoBase) : archivoBase_(archivoBase), habia_(existentes())
+    {
+    }
     ~CompanerosPropios()
     {
         if ((existentes() & ~habia_) == 0) return;
         sqlite3* h = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(archivoBase_).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        if (sqlite3_open_v2(QFile::encodeName(archivoBase_).constData(), &h, SQLITE_OPEN_READWRITE,
+                            nullptr) == SQLITE_OK)
             sqlite3_exec(h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         sqlite3_close(h);
     }

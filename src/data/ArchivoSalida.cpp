@@ -31,7 +31,8 @@ std::optional<QString> ProblemaArchivoSalida(const QString& salida, const QStrin
         for (const QString& sufijo :
              {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
             if (real == base + sufijo)
-                return QStringLiteral("%1 es el archivo de la base de datos del tambo: elija otro nombre.").arg(salida);
+                return QStringLiteral("%1 es el archivo de la base de datos del tambo: elija otro nombre.")
+                    .arg(salida);
     }
     return std::nullopt;
 }

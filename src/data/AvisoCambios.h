@@ -21,6 +21,9 @@ signals:
     void cambio(ubrenova::Catalogo catalogo);
 };
 
-inline void AvisarCambio(Catalogo catalogo) { emit AvisoCambios::instancia().cambio(catalogo); }
+inline void AvisarCambio(Catalogo catalogo)
+{
+    emit AvisoCambios::instancia().cambio(catalogo);
+}
 
 } // namespace ubrenova

@@ -45,13 +45,22 @@ EnUsoDelProceso& delProceso()
 
 } // namespace
 
-QString ArchivoCandadoEnUso(const QString& archivoBase) { return rutaBase(archivoBase) + QStringLiteral(".enuso.lock"); }
+QString ArchivoCandadoEnUso(const QString& archivoBase)
+{
+    return rutaBase(archivoBase) + QStringLiteral(".enuso.lock");
+}
 
-QString ArchivoTurnoCopias(const QString& archivoBase) { return rutaBase(archivoBase) + QStringLiteral(".copia.lock"); }
+QString ArchivoTurnoCopias(const QString& archivoBase)
+{
+    return rutaBase(archivoBase) + QStringLiteral(".copia.lock");
+}
 
 CandadoEnUso::CandadoEnUso(const QString& archivoBase) : ruta_(ArchivoCandadoEnUso(archivoBase)) {}
 
-CandadoEnUso::~CandadoEnUso() { soltar(); }
+CandadoEnUso::~CandadoEnUso()
+{
+    soltar();
+}
 
 bool CandadoEnUso::tomar()
 {
@@ -81,7 +90,9 @@ void CandadoEnUso::soltar()
     if (it != p.tomados.end() && --it->second.second == 0) p.tomados.erase(it);
 }
 
-TurnoCopias::TurnoCopias(const QString& archivoBase) : candado_(nuevoCandado(ArchivoTurnoCopias(archivoBase))) {}
+TurnoCopias::TurnoCopias(const QString& archivoBase) : candado_(nuevoCandado(ArchivoTurnoCopias(archivoBase)))
+{
+}
 
 TurnoCopias::~TurnoCopias() = default;
 

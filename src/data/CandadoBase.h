@@ -59,11 +59,11 @@ inline constexpr std::chrono::milliseconds kEsperaTurnoCopias = std::chrono::min
 QString ArchivoCandadoEnUso(const QString& archivoBase);
 QString ArchivoTurnoCopias(const QString& archivoBase);
 
-inline const QString kMensajeBaseAbierta =
-    QStringLiteral("El programa UbreNova tiene abierta esta base de datos; ciérrelo antes de recuperar una copia de "
-                   "seguridad.");
-inline const QString kMensajeCopiaEnCurso =
-    QStringLiteral("Hay otra copia de seguridad o recuperación de esta base de datos en curso; espere a que termine y "
-                   "vuelva a intentarlo.");
+inline const QString kMensajeBaseAbierta = QStringLiteral(
+    "El programa UbreNova tiene abierta esta base de datos; ciérrelo antes de recuperar una copia de "
+    "seguridad.");
+inline const QString kMensajeCopiaEnCurso = QStringLiteral(
+    "Hay otra copia de seguridad o recuperación de esta base de datos en curso; espere a que termine y "
+    "vuelva a intentarlo.");
 
 } // namespace ubrenova

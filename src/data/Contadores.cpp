@@ -15,14 +15,16 @@ namespace {
 
 // The case history without the relapse tests, read as vHistorial (of the cases `casos` selects, or
 // all). A statement that reads it several times builds it once, with only the columns it needs.
-QString conHistorial(const QString& select, bool materializar,
-                     const QString& columnas = QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, "
-                                                              "ProtocoloNombre"),
-                     const QString& casos = QString())
+QString conHistorial(
+    const QString& select, bool materializar,
+    const QString& columnas = QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, "
+                                             "ProtocoloNombre"),
+    const QString& casos = QString())
 {
     const QString historial = casos.isEmpty() ? HistorialSinRecidivas() : HistorialSinRecidivasDe(casos);
     if (!materializar)
-        return QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + historial + QStringLiteral(") ") + select;
+        return QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + historial + QStringLiteral(") ") +
+               select;
     return QStringLiteral("WITH vHistorial AS MATERIALIZED (SELECT ") + columnas + QStringLiteral(" FROM (") +
            historial + QStringLiteral(")) ") + select;
 }
@@ -32,7 +34,8 @@ QString conHistorial(const QString& select, bool materializar,
 QString protocolosDonde(const QString& condicion)
 {
     return QStringLiteral(
-               "SELECT Protocolos.ProtocoloID FROM (SELECT 0 AS MastitisFecha, 1 AS MastitisTurnos) AS Mastitis, "
+               "SELECT Protocolos.ProtocoloID FROM (SELECT 0 AS MastitisFecha, 1 AS MastitisTurnos) AS "
+               "Mastitis, "
                "(SELECT 0 AS ProtocoloXMastitisAltaManual) AS ProtocolosXMastitis, Protocolos "
                "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = "
                "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
@@ -40,46 +43,55 @@ QString protocolosDonde(const QString& condicion)
                "Tratamientos.TratamientoID "
                "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
                "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-               "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = Tratamientos_1.TratamientoID WHERE ") +
+               "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = Tratamientos_1.TratamientoID "
+               "WHERE ") +
            condicion;
 }
 
-int ventana(bool b14) { return b14 ? 15 : 22; }
+int ventana(bool b14)
+{
+    return b14 ? 15 : 22;
+}
 
-const QString kColumnasContadores = QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, ProtocoloNombre");
+const QString kColumnasContadores =
+    QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, ProtocoloNombre");
 
 // A case without a discharge day counts from its own day on: a case recorded later never changes
 // the figures of an earlier day. (The unary plus keeps SQLite from walking the case-date index for
 // that term, which is slower than the single pass over the history it makes anyway.)
-const QString kVacasEnTratamiento = QStringLiteral(
-    "SELECT COUNT(*) AS Vacas FROM (SELECT DISTINCT RPRP FROM vHistorial WHERE "
-    "(? BETWEEN MastitisFecha AND FechaAlta AND Cuartos <> '') OR "
-    "(ProtocoloNombre = 'Descarte permanente' AND Cuartos <> '' AND ? BETWEEN MastitisFecha "
-    "AND FechaAlta) OR (FechaAlta IS NULL AND +MastitisFecha <= ?))");
+const QString kVacasEnTratamiento =
+    QStringLiteral("SELECT COUNT(*) AS Vacas FROM (SELECT DISTINCT RPRP FROM vHistorial WHERE "
+                   "(? BETWEEN MastitisFecha AND FechaAlta AND Cuartos <> '') OR "
+                   "(ProtocoloNombre = 'Descarte permanente' AND Cuartos <> '' AND ? BETWEEN MastitisFecha "
+                   "AND FechaAlta) OR (FechaAlta IS NULL AND +MastitisFecha <= ?))");
 
 // Besides a case or a discharge in the look-back window, a case without a discharge day keeps its
 // cow out, when it is dated before the period (a later one is no past of the period).
-const QString kNuevosCasos = QStringLiteral(
-    "SELECT RPRP AS RP, MIN(MastitisFecha) AS Fecha FROM vHistorial "
-    "WHERE MastitisFecha BETWEEN ? AND ? AND Cuartos <> '' "
-    "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
-    "AND FechaAlta BETWEEN ? AND ?) "
-    "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
-    "AND MastitisFecha BETWEEN ? AND ?) "
-    "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE ProtocoloNombre = "
-    "'Descarte permanente' AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR (FechaAlta IS NULL "
-    "AND MastitisFecha < ?)) "
-    "GROUP BY RPRP ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) + QStringLiteral(", RPRP");
+const QString kNuevosCasos =
+    QStringLiteral(
+        "SELECT RPRP AS RP, MIN(MastitisFecha) AS Fecha FROM vHistorial "
+        "WHERE MastitisFecha BETWEEN ? AND ? AND Cuartos <> '' "
+        "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
+        "AND FechaAlta BETWEEN ? AND ?) "
+        "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
+        "AND MastitisFecha BETWEEN ? AND ?) "
+        "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE ProtocoloNombre = "
+        "'Descarte permanente' AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR (FechaAlta IS NULL "
+        "AND MastitisFecha < ?)) "
+        "GROUP BY RPRP ORDER BY ") +
+    expr::ClaveOrden(QStringLiteral("RPRP")) + QStringLiteral(", RPRP");
 
-const QString kDescontarSanas = QStringLiteral(
-    "SELECT COUNT(*) AS Casos FROM (SELECT DISTINCT MastitisRPID FROM vHistorial "
-    "WHERE Cuartos <> '' AND MastitisRPID IN (SELECT MastitisRPID FROM vHistorial "
-    "WHERE Cuartos <> '' AND MastitisFecha BETWEEN ? AND ?))");
+const QString kDescontarSanas =
+    QStringLiteral("SELECT COUNT(*) AS Casos FROM (SELECT DISTINCT MastitisRPID FROM vHistorial "
+                   "WHERE Cuartos <> '' AND MastitisRPID IN (SELECT MastitisRPID FROM vHistorial "
+                   "WHERE Cuartos <> '' AND MastitisFecha BETWEEN ? AND ?))");
 
 // `previos` are the values of the parameters the prefix itself binds, if any.
-int vacasEnTratamiento(const Database& db, const QString& prefijo, const QList<QVariant>& previos, const QDate& fecha)
+int vacasEnTratamiento(const Database& db, const QString& prefijo, const QList<QVariant>& previos,
+                       const QDate& fecha)
 {
-    return ValorUnico(db, prefijo + kVacasEnTratamiento, previos + QList<QVariant>{Dia(fecha), Dia(fecha), Dia(fecha)})
+    return ValorUnico(db, prefijo + kVacasEnTratamiento,
+                      previos + QList<QVariant>{Dia(fecha), Dia(fecha), Dia(fecha)})
         .toInt();
 }
 
@@ -88,15 +100,17 @@ QList<NuevoCaso> nuevosCasos(const Database& db, const QString& prefijo, const Q
 {
     const QVariant l = Dia(desde.addDays(-ventana(b14)));
     const QVariant u = Dia(desde.addDays(-1));
-    QSqlQuery q = AbrirConsulta(db, prefijo + kNuevosCasos,
-                                previos + QList<QVariant>{Dia(desde), Dia(hasta), l, u, l, u, l, u, Dia(desde)});
+    QSqlQuery q =
+        AbrirConsulta(db, prefijo + kNuevosCasos,
+                      previos + QList<QVariant>{Dia(desde), Dia(hasta), l, u, l, u, l, u, Dia(desde)});
     QList<NuevoCaso> casos;
-    while (q.next()) casos.append({q.value(0).toString(), FechaDe(q.value(1))});
+    while (q.next())
+        casos.append({q.value(0).toString(), FechaDe(q.value(1))});
     return casos;
 }
 
-int descontarSanas(const Database& db, const QString& prefijo, const QList<QVariant>& previos, const QDate& desde,
-                   bool b14)
+int descontarSanas(const Database& db, const QString& prefijo, const QList<QVariant>& previos,
+                   const QDate& desde, bool b14)
 {
     return ValorUnico(db, prefijo + kDescontarSanas,
                       previos + QList<QVariant>{Dia(desde.addDays(-ventana(b14))), Dia(desde.addDays(-1))})
@@ -115,9 +129,10 @@ QList<QVariant> vigentesEn(const Database& db, const QDate& dia)
 int AlcanceMaximo(const Database& db)
 {
     const QVariant v = ValorUnico(
-        db, QStringLiteral("SELECT MAX(ABS(COALESCE(TratamientoCantidad, 0)) + ABS(COALESCE(TratamientoDescarte, 0)) "
-                           "+ ABS((COALESCE(TratamientoFrecuencia, 0) - 1) * (COALESCE(TratamientoCantidad, 0) - 1))) "
-                           "FROM Tratamientos"));
+        db, QStringLiteral(
+                "SELECT MAX(ABS(COALESCE(TratamientoCantidad, 0)) + ABS(COALESCE(TratamientoDescarte, 0)) "
+                "+ ABS((COALESCE(TratamientoFrecuencia, 0) - 1) * (COALESCE(TratamientoCantidad, 0) - 1))) "
+                "FROM Tratamientos"));
     const double shifts = v.isNull() ? 0 : v.toDouble();
     if (!std::isfinite(shifts) || shifts > 1e6) return 1000000;
     return static_cast<int>(std::ceil(shifts)) + 1;
@@ -137,19 +152,22 @@ QString CasosVigentesDesde()
            QStringLiteral(") UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
                           "WHERE ProtocoloXMastitisProtocoloID IN (") +
            protocolosDonde(expr::FechaAlta() + QStringLiteral(" IS NULL")) +
-           QStringLiteral(") UNION SELECT MastitisID FROM Mastitis "
-                          "WHERE MastitisTurnos IS NULL OR MastitisTurnos < 1 OR MastitisTurnos >= '' "
-                          // Links to no protocol (0 when none was chosen): the ranges between the
-                          // catalogue's protocol numbers, each an index range.
-                          "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
-                          "WHERE ProtocoloXMastitisProtocoloID IS NULL OR ProtocoloXMastitisProtocoloID >= X'' "
-                          "OR ProtocoloXMastitisProtocoloID < COALESCE((SELECT MIN(ProtocoloID) FROM Protocolos), X'') "
-                          "UNION SELECT ProtocoloXMastitisMastitisID FROM (SELECT ProtocoloID AS Desde, "
-                          "COALESCE((SELECT MIN(P.ProtocoloID) FROM Protocolos AS P WHERE P.ProtocoloID > "
-                          "Protocolos.ProtocoloID), X'') AS Hasta FROM Protocolos) AS Huecos JOIN ProtocolosXMastitis "
-                          "ON ProtocoloXMastitisProtocoloID > Huecos.Desde AND ProtocoloXMastitisProtocoloID < Huecos.Hasta "
-                          "UNION SELECT MastitisID FROM Mastitis WHERE MastitisID NOT IN (SELECT ProtocoloXMastitisMastitisID "
-                          "FROM ProtocolosXMastitis WHERE ProtocoloXMastitisMastitisID IS NOT NULL)");
+           QStringLiteral(
+               ") UNION SELECT MastitisID FROM Mastitis "
+               "WHERE MastitisTurnos IS NULL OR MastitisTurnos < 1 OR MastitisTurnos >= '' "
+               // Links to no protocol (0 when none was chosen): the ranges between the
+               // catalogue's protocol numbers, each an index range.
+               "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+               "WHERE ProtocoloXMastitisProtocoloID IS NULL OR ProtocoloXMastitisProtocoloID >= X'' "
+               "OR ProtocoloXMastitisProtocoloID < COALESCE((SELECT MIN(ProtocoloID) FROM Protocolos), X'') "
+               "UNION SELECT ProtocoloXMastitisMastitisID FROM (SELECT ProtocoloID AS Desde, "
+               "COALESCE((SELECT MIN(P.ProtocoloID) FROM Protocolos AS P WHERE P.ProtocoloID > "
+               "Protocolos.ProtocoloID), X'') AS Hasta FROM Protocolos) AS Huecos JOIN ProtocolosXMastitis "
+               "ON ProtocoloXMastitisProtocoloID > Huecos.Desde AND ProtocoloXMastitisProtocoloID < "
+               "Huecos.Hasta "
+               "UNION SELECT MastitisID FROM Mastitis WHERE MastitisID NOT IN (SELECT "
+               "ProtocoloXMastitisMastitisID "
+               "FROM ProtocolosXMastitis WHERE ProtocoloXMastitisMastitisID IS NOT NULL)");
 }
 
 bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, double turno)
@@ -186,17 +204,20 @@ ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& ini
 {
     // The history is read once into a temporary table the three counters share.
     EjecutarConsulta(db, QStringLiteral("DROP TABLE IF EXISTS temp.HistorialContadores"));
-    EjecutarConsulta(db, QStringLiteral("CREATE TEMP TABLE HistorialContadores (MastitisRPID INTEGER, RPRP TEXT COLLATE NOCASE, "
-                                        "MastitisFecha, Cuartos TEXT, FechaAlta, ProtocoloNombre TEXT)"));
+    EjecutarConsulta(
+        db, QStringLiteral(
+                "CREATE TEMP TABLE HistorialContadores (MastitisRPID INTEGER, RPRP TEXT COLLATE NOCASE, "
+                "MastitisFecha, Cuartos TEXT, FechaAlta, ProtocoloNombre TEXT)"));
     ContadoresPrevalencia r;
     try {
         // Only the cases that can still count on the earliest day any of the three looks at.
         EjecutarConsulta(db,
-                         QStringLiteral("INSERT INTO temp.HistorialContadores SELECT ") + kColumnasContadores +
-                             QStringLiteral(" FROM (") + HistorialSinRecidivasDe(CasosVigentesDesde()) +
-                             QStringLiteral(")"),
+                         QStringLiteral("INSERT INTO temp.HistorialContadores SELECT ") +
+                             kColumnasContadores + QStringLiteral(" FROM (") +
+                             HistorialSinRecidivasDe(CasosVigentesDesde()) + QStringLiteral(")"),
                          vigentesEn(db, qMin(inicio, inicio.addDays(1 - ventana(b14)))));
-        const QString prefijo = QStringLiteral("WITH vHistorial AS (SELECT * FROM temp.HistorialContadores) ");
+        const QString prefijo =
+            QStringLiteral("WITH vHistorial AS (SELECT * FROM temp.HistorialContadores) ");
         r.enTratamiento = vacasEnTratamiento(db, prefijo, {}, inicio);
         r.nuevos = nuevosCasos(db, prefijo, {}, inicio.addDays(1), inicio.addDays(15), b14);
         r.descontar = descontarSanas(db, prefijo, {}, inicio.addDays(1), b14);

@@ -19,11 +19,13 @@ namespace ubrenova {
 
 namespace {
 
-const QStringList kCompaneros = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+const QStringList kCompaneros = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                 QStringLiteral("-journal")};
 
 void borrarConCompaneros(const QString& archivo)
 {
-    for (const QString& sufijo : kCompaneros) QFile::remove(archivo + sufijo);
+    for (const QString& sufijo : kCompaneros)
+        QFile::remove(archivo + sufijo);
 }
 
 // What a creation killed before its rename left beside the file: old enough that no creation
@@ -34,21 +36,24 @@ void borrarCreacionesAbandonadas(const QString& archivo)
     const QDir carpeta = f.absoluteDir();
     for (const QFileInfo& resto :
          carpeta.entryInfoList({f.fileName() + QStringLiteral(".nuevo-*")}, QDir::Files | QDir::Hidden))
-        if (resto.lastModified().secsTo(QDateTime::currentDateTime()) > 3600) QFile::remove(resto.absoluteFilePath());
+        if (resto.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
+            QFile::remove(resto.absoluteFilePath());
 }
 
 // The tables every farm file has had since its first version; a file without them is not a farm
 // and is left exactly as it was (no upgrade step writes into it).
 void exigirTablasDelTambo(const Database& db)
 {
-    for (const char* t : {"Mastitis", "RPs", "Productos", "Tratamientos", "Protocolos", "TratamientosXProtocolo",
-                          "ProtocolosXMastitis", "Estado"})
-        if (!ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
-                                           "COLLATE NOCASE"),
+    for (const char* t : {"Mastitis", "RPs", "Productos", "Tratamientos", "Protocolos",
+                          "TratamientosXProtocolo", "ProtocolosXMastitis", "Estado"})
+        if (!ValorUnico(db,
+                        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                       "COLLATE NOCASE"),
                         {QString::fromLatin1(t)})
                  .toInt())
-            throw DbError(QStringLiteral("El archivo %1 no es una base de datos de UbreNova (falta la tabla %2)")
-                              .arg(db.archivo(), QString::fromLatin1(t)));
+            throw DbError(
+                QStringLiteral("El archivo %1 no es una base de datos de UbreNova (falta la tabla %2)")
+                    .arg(db.archivo(), QString::fromLatin1(t)));
 }
 
 } // namespace
@@ -61,7 +66,8 @@ bool BaseVacia(const QString& archivo)
     try {
         Database db;
         db.abrir(archivo, true);
-        return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt() == 0;
+        return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"))
+                   .toInt() == 0;
     } catch (const DbError&) {
         return false; // not a database at all: not ours to throw away
     }
@@ -87,9 +93,11 @@ void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>
             throw DbError(QStringLiteral("El archivo ya existe: %1").arg(archivo));
         borrarConCompaneros(archivo);
         std::error_code e;
-        std::filesystem::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData(), e);
+        std::filesystem::rename(QFile::encodeName(temporal).constData(),
+                                QFile::encodeName(archivo).constData(), e);
         if (e)
-            throw DbError(QStringLiteral("No se pudo crear %1: %2").arg(archivo, QString::fromLocal8Bit(e.message())));
+            throw DbError(
+                QStringLiteral("No se pudo crear %1: %2").arg(archivo, QString::fromLocal8Bit(e.message())));
     } catch (...) {
         borrarConCompaneros(temporal);
         throw;
@@ -100,12 +108,14 @@ bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString*
 {
     try {
         if (QFileInfo(archivo).isDir())
-            throw DbError(QStringLiteral("%1 es una carpeta, no el archivo de la base de datos").arg(archivo));
+            throw DbError(
+                QStringLiteral("%1 es una carpeta, no el archivo de la base de datos").arg(archivo));
         const bool existe = QFileInfo::exists(archivo);
         if (!existe || BaseVacia(archivo)) {
             if (siFalta == SiFalta::Fallar)
-                throw DbError(existe ? QStringLiteral("El archivo %1 está vacío: no contiene ningún tambo").arg(archivo)
-                                     : QStringLiteral("No se encontró el archivo %1").arg(archivo));
+                throw DbError(
+                    existe ? QStringLiteral("El archivo %1 está vacío: no contiene ningún tambo").arg(archivo)
+                           : QStringLiteral("No se encontró el archivo %1").arg(archivo));
             CrearBaseNueva(archivo);
         }
         db.abrir(archivo);
@@ -150,9 +160,10 @@ QString CarpetaBaseDeDatos(const QString& carpetaPrograma)
 
 QString ReglaCarpetaBase()
 {
-    return QStringLiteral("  ubrenova.db en la carpeta que indique la variable UBRENOVA_DB_DIR; si no, el programa\n"
-                          "  instalado usa la carpeta de datos de cada usuario (~/.local/share/UbreNova/db) y una copia\n"
-                          "  que corre desde su propia carpeta usa db/ junto al programa.\n");
+    return QStringLiteral(
+        "  ubrenova.db en la carpeta que indique la variable UBRENOVA_DB_DIR; si no, el programa\n"
+        "  instalado usa la carpeta de datos de cada usuario (~/.local/share/UbreNova/db) y una copia\n"
+        "  que corre desde su propia carpeta usa db/ junto al programa.\n");
 }
 
 QString ArchivoBaseDeDatos(const QString& carpetaPrograma)

@@ -26,7 +26,8 @@ QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& p
     QSqlQuery q(db.conexion());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(textoError(q.lastError()));
-    for (const QVariant& v : parametros) q.addBindValue(v);
+    for (const QVariant& v : parametros)
+        q.addBindValue(v);
     if (!q.exec()) throw DbError(textoError(q.lastError()));
     return q;
 }
@@ -41,7 +42,10 @@ Database::Database()
     nombreConexion_ = QStringLiteral("ubrenova-%1").arg(++contador);
 }
 
-Database::~Database() { cerrar(); }
+Database::~Database()
+{
+    cerrar();
+}
 
 void Database::conectar(const QString& archivo, bool soloLectura)
 {
@@ -76,17 +80,19 @@ void Database::conectar(const QString& archivo, bool soloLectura)
 void Database::abrir(const QString& archivo, bool soloLectura)
 {
     const QFileInfo f(archivo);
-    if (!f.exists()) throw DbError(QStringLiteral("No se encontró el archivo de la base de datos: %1").arg(archivo));
-    if (f.isDir()) throw DbError(QStringLiteral("%1 es una carpeta, no el archivo de la base de datos").arg(archivo));
+    if (!f.exists())
+        throw DbError(QStringLiteral("No se encontró el archivo de la base de datos: %1").arg(archivo));
+    if (f.isDir())
+        throw DbError(QStringLiteral("%1 es una carpeta, no el archivo de la base de datos").arg(archivo));
     if (!TieneCabeceraDeBase(archivo))
-        throw DbError(QStringLiteral("El archivo %1 no es una base de datos (file is not a database)").arg(archivo));
+        throw DbError(
+            QStringLiteral("El archivo %1 no es una base de datos (file is not a database)").arg(archivo));
     conectar(archivo, soloLectura);
 }
 
 void Database::crear(const QString& archivo)
 {
-    if (QFileInfo::exists(archivo))
-        throw DbError(QStringLiteral("El archivo ya existe: %1").arg(archivo));
+    if (QFileInfo::exists(archivo)) throw DbError(QStringLiteral("El archivo ya existe: %1").arg(archivo));
     conectar(archivo, false);
 }
 
@@ -106,7 +112,10 @@ bool Database::abierta() const
     return QSqlDatabase::contains(nombreConexion_) && QSqlDatabase::database(nombreConexion_, false).isOpen();
 }
 
-QSqlDatabase Database::conexion() const { return QSqlDatabase::database(nombreConexion_, false); }
+QSqlDatabase Database::conexion() const
+{
+    return QSqlDatabase::database(nombreConexion_, false);
+}
 
 bool TieneCabeceraDeBase(const QString& archivo)
 {
@@ -162,7 +171,8 @@ QStringList ColumnasDe(const Database& db, const QString& tabla)
 {
     QStringList columnas;
     QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla});
-    while (q.next()) columnas << q.value(0).toString();
+    while (q.next())
+        columnas << q.value(0).toString();
     return columnas;
 }
 

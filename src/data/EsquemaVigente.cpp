@@ -18,8 +18,9 @@ struct Esquema
 };
 
 // The engine's own bookkeeping (sqlite_sequence, ...) is not part of what the program builds.
-const QString kObjetosPropios = QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
-                                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+const QString kObjetosPropios =
+    QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
+                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
 
 // Built once per run: a new file in memory, made as a fresh install makes it and upgraded.
 Esquema construirVigente()
@@ -32,8 +33,10 @@ Esquema construirVigente()
     QSqlQuery q = AbrirConsulta(db, kObjetosPropios);
     while (q.next()) {
         const QString nombre = q.value(1).toString();
-        if (q.value(0).toString() == QStringLiteral("view")) e.vistas << nombre;
-        else e.tablas.insert(nombre, ColumnasDe(db, nombre));
+        if (q.value(0).toString() == QStringLiteral("view"))
+            e.vistas << nombre;
+        else
+            e.tablas.insert(nombre, ColumnasDe(db, nombre));
     }
     return e;
 }
@@ -54,8 +57,9 @@ QStringList FaltasDeEsquema(const Database& db)
                                                        "WHERE type IN ('table', 'view')"));
         while (q.next()) {
             const bool virtual_ = q.value(2).toString().trimmed().startsWith(QStringLiteral("CREATE VIRTUAL"),
-                                                                           Qt::CaseInsensitive);
-            tipos.insert(q.value(1).toString().toLower(), virtual_ ? QStringLiteral("virtual") : q.value(0).toString());
+                                                                             Qt::CaseInsensitive);
+            tipos.insert(q.value(1).toString().toLower(),
+                         virtual_ ? QStringLiteral("virtual") : q.value(0).toString());
         }
     }
     const Esquema& e = vigente();
@@ -67,7 +71,8 @@ QStringList FaltasDeEsquema(const Database& db)
         }
         const QStringList hay = ColumnasDe(db, t.key());
         for (const QString& c : t.value())
-            if (!hay.contains(c, Qt::CaseInsensitive)) faltas << QStringLiteral("columna %1.%2").arg(t.key(), c);
+            if (!hay.contains(c, Qt::CaseInsensitive))
+                faltas << QStringLiteral("columna %1.%2").arg(t.key(), c);
     }
     for (const QString& v : e.vistas)
         if (tipos.value(v.toLower()) != QStringLiteral("view")) faltas << QStringLiteral("vista ") + v;

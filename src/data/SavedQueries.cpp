@@ -10,7 +10,8 @@ namespace {
 QString amp(const QStringList& partes)
 {
     QStringList p;
-    for (const QString& x : partes) p << QStringLiteral("COALESCE(") + x + QStringLiteral(", '')");
+    for (const QString& x : partes)
+        p << QStringLiteral("COALESCE(") + x + QStringLiteral(", '')");
     return QStringLiteral("(") + p.join(QStringLiteral(" || ")) + QStringLiteral(")");
 }
 
@@ -41,7 +42,8 @@ QString span(const QString& t)
 // The longer of the two treatments' spans (the first when there is no second or it is strictly longer).
 QString spanMayor()
 {
-    return QStringLiteral("(CASE WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %1 > %2 THEN %1 ELSE %2 END)")
+    return QStringLiteral(
+               "(CASE WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %1 > %2 THEN %1 ELSE %2 END)")
         .arg(span(QStringLiteral("Tratamientos")), span(QStringLiteral("Tratamientos_1")));
 }
 
@@ -50,8 +52,9 @@ QString spanMayor()
 // longer of the two treatments' spans.
 QString descarteBase()
 {
-    return QStringLiteral("(CASE WHEN Productos.ProductoTipo IN ('Descarte','CET') "
-                          "THEN Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %1 END)")
+    return QStringLiteral(
+               "(CASE WHEN Productos.ProductoTipo IN ('Descarte','CET') "
+               "THEN Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %1 END)")
         .arg(spanMayor());
 }
 
@@ -67,12 +70,12 @@ QString descarteDias()
 
 QString curado(const QString& cuarto, int dias)
 {
-    const QString fin =
-        QStringLiteral("COALESCE(Mastitis.FechaFinTratamiento, Mastitis.MastitisFecha)");
-    return QStringLiteral("(CASE WHEN Mastitis.MastitisCuarto%1 THEN (CASE WHEN EXISTS (SELECT 1 FROM Mastitis AS %1 "
-                          "WHERE %1.MastitisRPID = Mastitis.MastitisRPID AND %1.MastitisCuarto%1 "
-                          "AND %1.MastitisFecha BETWEEN %2 + 1 AND %2 + %3) THEN 0 ELSE 1 END) ELSE 0 END) "
-                          "AS %1Curado")
+    const QString fin = QStringLiteral("COALESCE(Mastitis.FechaFinTratamiento, Mastitis.MastitisFecha)");
+    return QStringLiteral(
+               "(CASE WHEN Mastitis.MastitisCuarto%1 THEN (CASE WHEN EXISTS (SELECT 1 FROM Mastitis AS %1 "
+               "WHERE %1.MastitisRPID = Mastitis.MastitisRPID AND %1.MastitisCuarto%1 "
+               "AND %1.MastitisFecha BETWEEN %2 + 1 AND %2 + %3) THEN 0 ELSE 1 END) ELSE 0 END) "
+               "AS %1Curado")
         .arg(cuarto, fin)
         .arg(dias);
 }
@@ -88,7 +91,8 @@ const QString kDesdeHistorial = QStringLiteral(
     "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
     "Tratamientos.TratamientoID "
     "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-    "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+    "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 "
+    "= "
     "Tratamientos_1.TratamientoID "
     "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = Productos_1.ProductoID "
     "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
@@ -140,24 +144,29 @@ QString historial(int diasRecidiva, bool completo, bool recidivas)
         QStringLiteral("Mastitis.MastitisBacteriaID"),
         QStringLiteral("Bacterias.BacteriaNombre"),
         QStringLiteral("RPs.RPLitros"),
-        QStringLiteral("Tratamientos.TratamientoCantidad * Tratamientos.TratamientoDosis * Productos.ProductoPrecio "
-                       "AS Costo"),
+        QStringLiteral(
+            "Tratamientos.TratamientoCantidad * Tratamientos.TratamientoDosis * Productos.ProductoPrecio "
+            "AS Costo"),
         QStringLiteral("Tratamientos_1.TratamientoCantidad * Tratamientos_1.TratamientoDosis * "
                        "Productos_1.ProductoPrecio AS Costo1"),
     };
     if (recidivas)
-        for (const char* q : {"DI", "DD", "TI", "TD"}) c << curado(QString::fromLatin1(q), diasRecidiva);
+        for (const char* q : {"DI", "DD", "TI", "TD"})
+            c << curado(QString::fromLatin1(q), diasRecidiva);
     c << QStringLiteral("Mastitis.MastitisTurnos") << QStringLiteral("Mastitis.MastitisTurnoHora")
-      << QStringLiteral("Tratamientos.TratamientoCantidad * (%1 * 1.0 / Mastitis.MastitisTurnos) AS Duracion1")
+      << QStringLiteral(
+             "Tratamientos.TratamientoCantidad * (%1 * 1.0 / Mastitis.MastitisTurnos) AS Duracion1")
              .arg(frecuencia(QStringLiteral("Tratamientos")))
-      << QStringLiteral("Tratamientos_1.TratamientoCantidad * (%1 * 1.0 / Mastitis.MastitisTurnos) AS Duracion2")
+      << QStringLiteral(
+             "Tratamientos_1.TratamientoCantidad * (%1 * 1.0 / Mastitis.MastitisTurnos) AS Duracion2")
              .arg(frecuencia(QStringLiteral("Tratamientos_1")))
       << QStringLiteral("Mastitis.MastitisObservaciones");
     if (completo) c << QStringLiteral("Acumulados.DescarteAcumulado");
     c << QStringLiteral("RPs.RPBajaFecha") << QStringLiteral("Enfermedades.EnfermedadNombre")
       << QStringLiteral("Mastitis.MastitisResultadoCultivo");
 
-    QString sql = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QLatin1Char(' ') + kDesdeHistorial;
+    QString sql =
+        QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QLatin1Char(' ') + kDesdeHistorial;
     if (completo) sql += QLatin1Char(' ') + kAcumulados;
     return sql;
 }
@@ -167,10 +176,13 @@ QString consumoTotal()
     return QStringLiteral(
         "(CASE WHEN Productos.ProductoTipo = 'CET' THEN 1 ELSE Tratamientos.TratamientoCantidad * "
         "Tratamientos.TratamientoDosis * (CASE WHEN Productos.ProductoTipo = 'Pomo' THEN "
-        "(CASE WHEN Mastitis.MastitisCuartoDI THEN 1 ELSE 0 END + CASE WHEN Mastitis.MastitisCuartoDD THEN 1 ELSE 0 END "
-        "+ CASE WHEN Mastitis.MastitisCuartoTI THEN 1 ELSE 0 END + CASE WHEN Mastitis.MastitisCuartoTD THEN 1 ELSE 0 "
+        "(CASE WHEN Mastitis.MastitisCuartoDI THEN 1 ELSE 0 END + CASE WHEN Mastitis.MastitisCuartoDD THEN 1 "
+        "ELSE 0 END "
+        "+ CASE WHEN Mastitis.MastitisCuartoTI THEN 1 ELSE 0 END + CASE WHEN Mastitis.MastitisCuartoTD THEN "
+        "1 ELSE 0 "
         "END) ELSE 1 END) END) AS Total, "
-        "(CASE WHEN Productos.ProductoTipo = 'Pomo' THEN 'pomos' WHEN Productos.ProductoTipo = 'CET' THEN 'unidad' "
+        "(CASE WHEN Productos.ProductoTipo = 'Pomo' THEN 'pomos' WHEN Productos.ProductoTipo = 'CET' THEN "
+        "'unidad' "
         "ELSE 'cc' END) AS Unidad");
 }
 
@@ -180,7 +192,8 @@ namespace expr {
 
 QString ProductosHastaAlta()
 {
-    return QStringLiteral("('Descarte permanente','CET sin tratamiento','CET gram-negativo','CET sin desarrollo')");
+    return QStringLiteral(
+        "('Descarte permanente','CET sin tratamiento','CET gram-negativo','CET sin desarrollo')");
 }
 
 QString NumeroATexto(const QString& x, const QString& separadorDecimal)
@@ -199,8 +212,9 @@ QString Techo(const QString& x)
 // the four open-ended names, so the withdrawal is descarteBase() and the discharge day its last day.
 QString FechaAlta()
 {
-    return QStringLiteral("(CASE WHEN Productos.ProductoNombre IN %1 THEN "
-                          "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + %2 - 1 END)")
+    return QStringLiteral(
+               "(CASE WHEN Productos.ProductoNombre IN %1 THEN "
+               "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + %2 - 1 END)")
         .arg(expr::ProductosHastaAlta(), Techo(descarteBase()));
 }
 
@@ -211,18 +225,22 @@ namespace vistas {
 VistaGuardada vProtocolos(const QString& sep)
 {
     const auto num = [&](const QString& x) { return expr::NumeroATexto(x, sep); };
-    const QString segunda = QStringLiteral("(CASE WHEN TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 "
-                                           "IS NULL THEN '' ELSE %1 END)")
-                                .arg(amp({lit(QStringLiteral(" + ")), num(QStringLiteral("Tratamientos_1.TratamientoCantidad")),
-                                          lit(QStringLiteral(" x ")), num(QStringLiteral("Tratamientos_1.TratamientoDosis")),
-                                          lit(QStringLiteral(" cc ")), QStringLiteral("Productos_1.ProductoNombre")}));
+    const QString segunda =
+        QStringLiteral("(CASE WHEN TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 "
+                       "IS NULL THEN '' ELSE %1 END)")
+            .arg(amp({lit(QStringLiteral(" + ")), num(QStringLiteral("Tratamientos_1.TratamientoCantidad")),
+                      lit(QStringLiteral(" x ")), num(QStringLiteral("Tratamientos_1.TratamientoDosis")),
+                      lit(QStringLiteral(" cc ")), QStringLiteral("Productos_1.ProductoNombre")}));
     QString nombre = QStringLiteral("(CASE ");
-    nombre += QStringLiteral("WHEN Productos.ProductoNombre = 'Descarte permanente' THEN 'Descarte permanente' ");
-    nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'Descarte' AND Productos.ProductoSistema = 0 THEN ") +
-              amp({QStringLiteral("Productos.ProductoNombre"), lit(QStringLiteral(" - ")),
-                   num(QStringLiteral("Tratamientos.TratamientoDescarte")),
-                   QStringLiteral("(CASE WHEN Tratamientos.TratamientoDescarte = 1 THEN ' turno' ELSE ' turnos' END)")}) +
-              QLatin1Char(' ');
+    nombre +=
+        QStringLiteral("WHEN Productos.ProductoNombre = 'Descarte permanente' THEN 'Descarte permanente' ");
+    nombre +=
+        QStringLiteral("WHEN Productos.ProductoTipo = 'Descarte' AND Productos.ProductoSistema = 0 THEN ") +
+        amp({QStringLiteral("Productos.ProductoNombre"), lit(QStringLiteral(" - ")),
+             num(QStringLiteral("Tratamientos.TratamientoDescarte")),
+             QStringLiteral(
+                 "(CASE WHEN Tratamientos.TratamientoDescarte = 1 THEN ' turno' ELSE ' turnos' END)")}) +
+        QLatin1Char(' ');
     nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'CET' AND Productos.ProductoSistema = 0 "
                              "THEN 'CET espera resultado' ");
     nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'Pomo' THEN ") +
@@ -242,7 +260,8 @@ VistaGuardada vProtocolos(const QString& sep)
     nombre += QStringLiteral("END)");
 
     const QString select =
-        QStringLiteral("SELECT Protocolos.ProtocoloID, Protocolos.ProtocoloMastitis, Protocolos.ProtocoloVisible, ") +
+        QStringLiteral(
+            "SELECT Protocolos.ProtocoloID, Protocolos.ProtocoloMastitis, Protocolos.ProtocoloVisible, ") +
         nombre +
         QStringLiteral(
             " AS ProtocoloNombre FROM Protocolos "
@@ -250,10 +269,12 @@ VistaGuardada vProtocolos(const QString& sep)
             "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
             "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
             "Tratamientos.TratamientoID "
-            "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+            "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
+            "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
             "Tratamientos_1.TratamientoID "
             "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-            "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = Productos_1.ProductoID "
+            "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = "
+            "Productos_1.ProductoID "
             // Mastitis protocols first: true (1) before false (0).
             "ORDER BY Protocolos.ProtocoloMastitis DESC");
     return {QStringLiteral("vProtocolos"), select};
@@ -263,9 +284,11 @@ VistaGuardada vMastitis()
 {
     const QString select = QStringLiteral(
         "SELECT Mastitis.MastitisID, Mastitis.MastitisFecha, Mastitis.MastitisTurno, Mastitis.MastitisRPID, "
-        "Mastitis.MastitisCuartoDI, Mastitis.MastitisCuartoDD, Mastitis.MastitisCuartoTI, Mastitis.MastitisCuartoTD, "
+        "Mastitis.MastitisCuartoDI, Mastitis.MastitisCuartoDD, Mastitis.MastitisCuartoTI, "
+        "Mastitis.MastitisCuartoTD, "
         "Mastitis.MastitisGrado, Mastitis.MastitisAviso, Mastitis.MastitisNotas, Mastitis.MastitisAviso7, "
-        "Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, Mastitis.MastitisTurnos, Mastitis.MastitisBacteriaID, "
+        "Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, Mastitis.MastitisTurnos, "
+        "Mastitis.MastitisBacteriaID, "
         "Mastitis.MastitisObservaciones, Mastitis.MastitisTurnoHora, "
         "(CASE WHEN vProtocolos.ProtocoloMastitis THEN (CASE WHEN "
         "ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
@@ -274,22 +297,26 @@ VistaGuardada vMastitis()
         "Mastitis.MastitisTurnos) - 1 END) ELSE NULL END) AS FechaFinTratamiento, "
         "Mastitis.MastitisEnfermedadID, Mastitis.MastitisResultadoCultivo "
         "FROM Mastitis "
-        "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-        "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = vProtocolos.ProtocoloID "
+        "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+        "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+        "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+        "vProtocolos.ProtocoloID "
         "LEFT JOIN TratamientosXProtocolo ON vProtocolos.ProtocoloID = "
         "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
         "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
         "Tratamientos.TratamientoID "
-        "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+        "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
+        "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
         "Tratamientos_1.TratamientoID");
     return {QStringLiteral("vMastitis"), select};
 }
 
 VistaGuardada vDescartes()
 {
-    const QString dias = QStringLiteral("(CASE WHEN Productos.ProductoTipo = 'Descarte' THEN "
-                                        "Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %1 END)")
-                             .arg(spanMayor());
+    const QString dias =
+        QStringLiteral("(CASE WHEN Productos.ProductoTipo = 'Descarte' THEN "
+                       "Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %1 END)")
+            .arg(spanMayor());
     const QString largo = [] {
         const auto l = [](const QString& t) {
             return QStringLiteral("(%1.TratamientoCantidad * (%2 * 1.0 / Mastitis.MastitisTurnos) "
@@ -297,37 +324,45 @@ VistaGuardada vDescartes()
                 .arg(t, frecuencia(t));
         };
         const QString a = l(QStringLiteral("Tratamientos")), b = l(QStringLiteral("Tratamientos_1"));
-        return QStringLiteral("(CASE WHEN Productos.ProductoTipo = 'Descarte' THEN Tratamientos.TratamientoDescarte "
-                              "WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %1 > %2 THEN %1 ELSE %2 END)")
+        return QStringLiteral(
+                   "(CASE WHEN Productos.ProductoTipo = 'Descarte' THEN Tratamientos.TratamientoDescarte "
+                   "WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %1 > %2 THEN %1 ELSE %2 END)")
             .arg(a, b);
     }();
     const QString select =
-        QStringLiteral("SELECT Mastitis.MastitisID, Mastitis.MastitisRPID AS DescarteRP, "
-                       "Mastitis.MastitisFecha AS DescarteFecha, "
-                       "COALESCE(%1 * RPs.RPLitros, 0) + (CASE WHEN vProtocolos.ProtocoloNombre = 'Descarte permanente' "
-                       "AND ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
-                       "(ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha) * RPs.RPLitros "
-                       "ELSE 0 END) AS Descarte "
-                       "FROM vMastitis AS Mastitis "
-                       "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
-                       "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
-                       "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-                       "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
-                       "vProtocolos.ProtocoloID "
-                       "LEFT JOIN TratamientosXProtocolo ON vProtocolos.ProtocoloID = "
-                       "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-                       "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-                       "Tratamientos.TratamientoID "
-                       "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-                       "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = Tratamientos_1.TratamientoID "
-                       "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-                       "WHERE %2 <> 0")
+        QStringLiteral(
+            "SELECT Mastitis.MastitisID, Mastitis.MastitisRPID AS DescarteRP, "
+            "Mastitis.MastitisFecha AS DescarteFecha, "
+            "COALESCE(%1 * RPs.RPLitros, 0) + (CASE WHEN vProtocolos.ProtocoloNombre = 'Descarte permanente' "
+            "AND ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
+            "(ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha) * RPs.RPLitros "
+            "ELSE 0 END) AS Descarte "
+            "FROM vMastitis AS Mastitis "
+            "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
+            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+            "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+            "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+            "vProtocolos.ProtocoloID "
+            "LEFT JOIN TratamientosXProtocolo ON vProtocolos.ProtocoloID = "
+            "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+            "Tratamientos.TratamientoID "
+            "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
+            "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = Tratamientos_1.TratamientoID "
+            "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
+            "WHERE %2 <> 0")
             .arg(dias, largo);
     return {QStringLiteral("vDescartes"), select};
 }
 
-VistaGuardada vHistorial() { return {QStringLiteral("vHistorial"), historial(21, true, true)}; }
-VistaGuardada vHistorial14() { return {QStringLiteral("vHistorial14"), historial(14, true, true)}; }
+VistaGuardada vHistorial()
+{
+    return {QStringLiteral("vHistorial"), historial(21, true, true)};
+}
+VistaGuardada vHistorial14()
+{
+    return {QStringLiteral("vHistorial14"), historial(14, true, true)};
+}
 
 VistaGuardada vConsumos()
 {
@@ -337,23 +372,27 @@ VistaGuardada vConsumos()
         QStringLiteral(
             ", Productos.ProductoPrecio, Protocolos.ProtocoloMastitis "
             "FROM Mastitis "
-            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+            "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
             "LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
             "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
             "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
             "Tratamientos.TratamientoID "
             "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-            "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID "
+            "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+            "Protocolos.ProtocoloID "
             "WHERE Productos.ProductoTipo <> 'Descarte' "
             "UNION ALL SELECT Mastitis.MastitisFecha, Productos.ProductoID, Productos.ProductoNombre, ") +
         consumoTotal() +
         QStringLiteral(
             ", Productos.ProductoPrecio, Protocolos.ProtocoloMastitis "
             "FROM Mastitis "
-            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+            "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
             "LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
             "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-            "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID "
+            "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+            "Protocolos.ProtocoloID "
             "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
             "Tratamientos.TratamientoID "
             "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
@@ -364,11 +403,18 @@ VistaGuardada vConsumos()
 
 } // namespace vistas
 
-QString HistorialSinRecidivas() { return historial(0, false, false); }
-QString HistorialConRecidivas(int dias) { return historial(dias, false, true); }
+QString HistorialSinRecidivas()
+{
+    return historial(0, false, false);
+}
+QString HistorialConRecidivas(int dias)
+{
+    return historial(dias, false, true);
+}
 QString HistorialSinRecidivasDe(const QString& casos)
 {
-    return historial(0, false, false) + QStringLiteral(" WHERE Mastitis.MastitisID IN (") + casos + QLatin1Char(')');
+    return historial(0, false, false) + QStringLiteral(" WHERE Mastitis.MastitisID IN (") + casos +
+           QLatin1Char(')');
 }
 
 } // namespace ubrenova

@@ -13,7 +13,10 @@ struct VistaGuardada
 {
     QString nombre;
     QString select; // the view's SELECT text
-    QString crear() const { return QStringLiteral("CREATE VIEW ") + nombre + QStringLiteral(" AS ") + select; }
+    QString crear() const
+    {
+        return QStringLiteral("CREATE VIEW ") + nombre + QStringLiteral(" AS ") + select;
+    }
 };
 
 namespace vistas {

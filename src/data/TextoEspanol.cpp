@@ -60,14 +60,18 @@ private:
     char32_t pendiente_ = 0;
 };
 
-QString literal(char16_t c) { return QLatin1Char('\'') + QChar(c) + QLatin1Char('\''); }
+QString literal(char16_t c)
+{
+    return QLatin1Char('\'') + QChar(c) + QLatin1Char('\'');
+}
 
 } // namespace
 
 QString PlegarTexto(const QString& texto)
 {
     QString r = texto;
-    for (QChar& c : r) c = QChar(static_cast<char16_t>(plegar(c.unicode())));
+    for (QChar& c : r)
+        c = QChar(static_cast<char16_t>(plegar(c.unicode())));
     return r;
 }
 

@@ -66,13 +66,15 @@ void recrearVista(const Database& db, const VistaGuardada& vista)
 void quitarObjetosAjenos(const Database& db)
 {
     QStringList nombres;
-    for (const VistaGuardada& v : {vistas::vProtocolos(QStringLiteral(".")), vistas::vMastitis(), vistas::vDescartes(),
-                                   vistas::vHistorial(), vistas::vHistorial14(), vistas::vConsumos()})
+    for (const VistaGuardada& v :
+         {vistas::vProtocolos(QStringLiteral(".")), vistas::vMastitis(), vistas::vDescartes(),
+          vistas::vHistorial(), vistas::vHistorial14(), vistas::vConsumos()})
         nombres << v.nombre;
     QList<QPair<QString, QString>> ajenos;
     {
-        QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type <> 'view' "
-                                                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        QSqlQuery q =
+            AbrirConsulta(db, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type <> 'view' "
+                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
         while (q.next()) {
             const QString tipoObjeto = q.value(0).toString(), nombre = q.value(1).toString();
             if (tipoObjeto == QStringLiteral("trigger") || nombres.contains(nombre, Qt::CaseInsensitive))
@@ -133,12 +135,14 @@ void pasoEnfermedades(const Database& db)
     if (existe(db, QStringLiteral("Enfermedades"))) return;
     Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("CREATE TABLE Enfermedades (") + col("EnfermedadID", tipo::Clave) +
-                             QStringLiteral(", ") + col("EnfermedadNombre", tipo::Texto) + QStringLiteral(")"));
+                             QStringLiteral(", ") + col("EnfermedadNombre", tipo::Texto) +
+                             QStringLiteral(")"));
     for (const QString& nombre :
          {QStringLiteral("Ret. Placenta"), QStringLiteral("Metritis"), QStringLiteral("Renga"),
           QStringLiteral("Infecciosa"), QStringLiteral("Diarrea"), QStringLiteral("Digestiva"),
           QStringLiteral("Cesárea")})
-        EjecutarConsulta(db, QStringLiteral("INSERT INTO Enfermedades (EnfermedadNombre) VALUES (?)"), {nombre});
+        EjecutarConsulta(db, QStringLiteral("INSERT INTO Enfermedades (EnfermedadNombre) VALUES (?)"),
+                         {nombre});
     tx.confirmar();
 }
 
@@ -172,12 +176,14 @@ void pasoNombresTurnos(const Database& db)
     Transaccion tx(db);
     // Only a column added now gets its default name: a name the farm already chose stays.
     const QStringList agregadas = agregarColumnas(db, QStringLiteral("Estado"), columnas);
-    const QList<QPair<QString, QString>> nombres = {{QStringLiteral("EstadoTM"), QStringLiteral("Mañana")},
-                                                    {QStringLiteral("EstadoTI"), QStringLiteral("Intermedio")},
-                                                    {QStringLiteral("EstadoTT"), QStringLiteral("Tarde")}};
+    const QList<QPair<QString, QString>> nombres = {
+        {QStringLiteral("EstadoTM"), QStringLiteral("Mañana")},
+        {QStringLiteral("EstadoTI"), QStringLiteral("Intermedio")},
+        {QStringLiteral("EstadoTT"), QStringLiteral("Tarde")}};
     for (const auto& [columna, nombre] : nombres)
         if (agregadas.contains(columna))
-            EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET ") + columna + QStringLiteral(" = ?"), {nombre});
+            EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET ") + columna + QStringLiteral(" = ?"),
+                             {nombre});
     tx.confirmar();
 }
 
@@ -194,33 +200,39 @@ void pasoVacaParada(const Database& db)
     const QString donde = QStringLiteral(" WHERE ProductoNombre = 'Vaca parada' AND ProductoSistema");
     if (!ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Productos") + donde).toInt()) return;
     Transaccion tx(db);
-    EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoNombre = 'Descarte permanente'") + donde);
+    EjecutarConsulta(db,
+                     QStringLiteral("UPDATE Productos SET ProductoNombre = 'Descarte permanente'") + donde);
     tx.confirmar();
 }
 
 void pasoSemillaCET(const Database& db)
 {
-    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE ProductoNombre = 'CET sin tratamiento' "
-                                      "AND ProductoSistema = 1"))
+    if (ValorUnico(
+            db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE ProductoNombre = 'CET sin tratamiento' "
+                               "AND ProductoSistema = 1"))
             .toInt())
         return;
     Transaccion tx(db);
     for (const QString& nombre : {QStringLiteral("CET sin tratamiento"), QStringLiteral("CET gram-negativo"),
                                   QStringLiteral("CET sin desarrollo")}) {
-        const qint64 producto = Insertar(db,
-                                         QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, "
-                                                        "ProductoSistema) VALUES (?, 'Descarte', 1)"),
-                                         {nombre});
+        const qint64 producto =
+            Insertar(db,
+                     QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, "
+                                    "ProductoSistema) VALUES (?, 'Descarte', 1)"),
+                     {nombre});
         const qint64 tratamiento = Insertar(
-            db, QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoDescarte) VALUES (?, 1)"),
+            db,
+            QStringLiteral(
+                "INSERT INTO Tratamientos (TratamientoProductoID, TratamientoDescarte) VALUES (?, 1)"),
             {producto});
         const qint64 protocolo = Insertar(
             db, QStringLiteral("INSERT INTO Protocolos (ProtocoloMastitis, ProtocoloVisible) VALUES (1, 1)"));
-        EjecutarConsulta(db,
-                         QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
-                                        "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) "
-                                        "VALUES (?, ?, NULL)"),
-                         {protocolo, tratamiento});
+        EjecutarConsulta(
+            db,
+            QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
+                           "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) "
+                           "VALUES (?, ?, NULL)"),
+            {protocolo, tratamiento});
     }
     tx.confirmar();
 }
@@ -236,13 +248,14 @@ void pasoCuartosPerdidos(const Database& db)
 {
     if (existe(db, QStringLiteral("CuartosPerdidos"))) return;
     Transaccion tx(db);
-    EjecutarConsulta(db, QStringLiteral("CREATE TABLE CuartosPerdidos (") +
-                             QStringList{col("CuartoPerdidoID", tipo::Clave), col("CuartoPerdidoRPID", tipo::Entero),
-                                         col("CuartoPerdidoFecha", tipo::Fecha), col("CuartoPerdidoDI", tipo::Texto),
-                                         col("CuartoPerdidoDD", tipo::Texto), col("CuartoPerdidoTI", tipo::Texto),
-                                         col("CuartoPerdidoTD", tipo::Texto)}
-                                 .join(QStringLiteral(", ")) +
-                             QStringLiteral(")"));
+    EjecutarConsulta(
+        db, QStringLiteral("CREATE TABLE CuartosPerdidos (") +
+                QStringList{col("CuartoPerdidoID", tipo::Clave), col("CuartoPerdidoRPID", tipo::Entero),
+                            col("CuartoPerdidoFecha", tipo::Fecha), col("CuartoPerdidoDI", tipo::Texto),
+                            col("CuartoPerdidoDD", tipo::Texto), col("CuartoPerdidoTI", tipo::Texto),
+                            col("CuartoPerdidoTD", tipo::Texto)}
+                    .join(QStringLiteral(", ")) +
+                QStringLiteral(")"));
     tx.confirmar();
 }
 
@@ -252,36 +265,43 @@ void pasoIndices(const Database& db)
     const QList<QPair<QString, QString>> indices = {
         {QStringLiteral("MastitisRPIDFecha"), QStringLiteral("Mastitis (MastitisRPID, MastitisFecha)")},
         {QStringLiteral("MastitisFecha"), QStringLiteral("Mastitis (MastitisFecha)")},
-        {QStringLiteral("ProtocoloXMastitisMastitisID"), QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisMastitisID)")},
+        {QStringLiteral("ProtocoloXMastitisMastitisID"),
+         QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisMastitisID)")},
         {QStringLiteral("ProtocoloXMastitisProtocoloID"),
          QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisProtocoloID)")},
         {QStringLiteral("TratamientoXProtocoloProtocoloID"),
          QStringLiteral("TratamientosXProtocolo (TratamientoXProtocoloProtocoloID)")},
         // The figures of a day find the late manual discharges and the cases of an odd number of
         // shifts a day without reading the whole history.
-        {QStringLiteral("ProtocoloXMastitisAltaManual"), QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisAltaManual)")},
+        {QStringLiteral("ProtocoloXMastitisAltaManual"),
+         QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisAltaManual)")},
         {QStringLiteral("MastitisTurnos"), QStringLiteral("Mastitis (MastitisTurnos)")},
     };
     const bool faltaRPID = !IsIndexField(db, QStringLiteral("Mastitis"), QStringLiteral("MastitisRPID"));
     QList<QPair<QString, QString>> faltan;
     for (const auto& i : indices)
-        if (!ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                        {i.first})
+        if (!ValorUnico(
+                 db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                 {i.first})
                  .toInt())
             faltan << i;
     if (!faltaRPID && faltan.isEmpty()) return;
     Transaccion tx(db);
-    if (faltaRPID) EjecutarConsulta(db, QStringLiteral("CREATE INDEX MastitisRPID ON Mastitis (MastitisRPID)"));
+    if (faltaRPID)
+        EjecutarConsulta(db, QStringLiteral("CREATE INDEX MastitisRPID ON Mastitis (MastitisRPID)"));
     for (const auto& [nombre, sobre] : faltan)
-        EjecutarConsulta(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ") + nombre + QStringLiteral(" ON ") + sobre);
+        EjecutarConsulta(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ") + nombre + QStringLiteral(" ON ") +
+                                 sobre);
     tx.confirmar();
 }
 
-const QString kJoinProductos = QStringLiteral(
-    "FROM Protocolos "
-    "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-    "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = Tratamientos.TratamientoID "
-    "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID ");
+const QString kJoinProductos =
+    QStringLiteral("FROM Protocolos "
+                   "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = "
+                   "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
+                   "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
+                   "Tratamientos.TratamientoID "
+                   "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID ");
 
 void escribirCodigo(const Database& db, qint64 protocolo, const QString& codigo)
 {
@@ -300,27 +320,29 @@ void asignarCodigos(const Database& db)
             db, QStringLiteral("SELECT Protocolos.ProtocoloID, Productos.ProductoNombre AS P1, "
                                "Productos_1.ProductoNombre AS P2 ") +
                     kJoinProductos +
-                    QStringLiteral("LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-                                   "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
-                                   "Tratamientos_1.TratamientoID "
-                                   "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = "
-                                   "Productos_1.ProductoID "
-                                   "WHERE Protocolos.ProtocoloMastitis = 1 AND Productos.ProductoTipo <> 'Descarte' "
-                                   "ORDER BY Protocolos.ProtocoloID"));
+                    QStringLiteral(
+                        "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
+                        "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+                        "Tratamientos_1.TratamientoID "
+                        "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = "
+                        "Productos_1.ProductoID "
+                        "WHERE Protocolos.ProtocoloMastitis = 1 AND Productos.ProductoTipo <> 'Descarte' "
+                        "ORDER BY Protocolos.ProtocoloID"));
         QList<QPair<qint64, QString>> codigos;
         while (q.next()) {
             const QString base = CodigoBaseProtocolo(q.value(1).toString(), q.value(2).toString());
             codigos.append({q.value(0).toLongLong(), AsignarCodigoProtocolo(base, dados)});
         }
         q.finish();
-        for (const auto& [id, codigo] : codigos) escribirCodigo(db, id, codigo);
+        for (const auto& [id, codigo] : codigos)
+            escribirCodigo(db, id, codigo);
     }
     {
-        QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT Protocolos.ProtocoloID, Productos.ProductoNombre ") +
-                                            kJoinProductos +
-                                            QStringLiteral("WHERE Productos.ProductoSistema = 1 AND "
-                                                           "Productos.ProductoTipo = 'Descarte' "
-                                                           "ORDER BY Protocolos.ProtocoloID"));
+        QSqlQuery q = AbrirConsulta(
+            db, QStringLiteral("SELECT Protocolos.ProtocoloID, Productos.ProductoNombre ") + kJoinProductos +
+                    QStringLiteral("WHERE Productos.ProductoSistema = 1 AND "
+                                   "Productos.ProductoTipo = 'Descarte' "
+                                   "ORDER BY Protocolos.ProtocoloID"));
         QList<QPair<qint64, QString>> codigos;
         while (q.next()) {
             const QString nombre = q.value(1).toString();
@@ -334,7 +356,8 @@ void asignarCodigos(const Database& db)
             codigos.append({q.value(0).toLongLong(), codigo});
         }
         q.finish();
-        for (const auto& [id, codigo] : codigos) escribirCodigo(db, id, codigo);
+        for (const auto& [id, codigo] : codigos)
+            escribirCodigo(db, id, codigo);
     }
 }
 
@@ -343,7 +366,8 @@ void asignarCodigos(const Database& db)
 void pasoCodigosYSeparador(const Database& db)
 {
     const bool hayCodigo = tieneColumna(db, QStringLiteral("Protocolos"), QStringLiteral("ProtocoloCodigo"));
-    const bool haySeparador = tieneColumna(db, QStringLiteral("Estado"), QStringLiteral("EstadoSeparadorCSV"));
+    const bool haySeparador =
+        tieneColumna(db, QStringLiteral("Estado"), QStringLiteral("EstadoSeparadorCSV"));
     if (hayCodigo && haySeparador) return;
     Transaccion tx(db);
     if (!hayCodigo) asignarCodigos(db);

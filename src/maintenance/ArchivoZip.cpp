@@ -17,7 +17,10 @@ namespace ubrenova {
 
 namespace {
 
-QString textoError(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+QString textoError(zip_error_t* e)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(e));
+}
 
 bool discoLleno(zip_error_t* e)
 {
@@ -66,7 +69,8 @@ void EscribirArchivoCopia(const QString& archivoDb, const QString& destino)
         throw DbError(MensajeNoSeEscribio(destino, razon));
     }
     zip_source_t* fuente = zip_source_file(z, QFile::encodeName(archivoDb).constData(), 0, -1);
-    if (!fuente || zip_file_add(z, kEntradaCopia.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    if (!fuente || zip_file_add(z, kEntradaCopia.toUtf8().constData(), fuente,
+                                ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
         const QString razon = textoError(zip_get_error(z));
         if (fuente) zip_source_free(fuente);
         zip_discard(z);
@@ -76,7 +80,8 @@ void EscribirArchivoCopia(const QString& archivoDb, const QString& destino)
     // close removes it.
     if (zip_close(z) != 0) {
         zip_error_t* e = zip_get_error(z);
-        const QString mensaje = discoLleno(e) ? MensajeSinEspacio(destino) : MensajeNoSeEscribio(destino, textoError(e));
+        const QString mensaje =
+            discoLleno(e) ? MensajeSinEspacio(destino) : MensajeNoSeEscribio(destino, textoError(e));
         zip_discard(z);
         throw DbError(mensaje);
     }
@@ -87,7 +92,8 @@ void ExtraerBaseDeCopia(const QString& archivo, const QString& destino)
     if (!QFileInfo(archivo).isFile())
         throw DbError(QStringLiteral("No se encontró el archivo %1.").arg(QDir::toNativeSeparators(archivo)));
     int codigo = 0;
-    const std::unique_ptr<zip_t, CerrarZip> z(zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo));
+    const std::unique_ptr<zip_t, CerrarZip> z(
+        zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo));
     if (!z) throw DbError(kCopiaNoRestaurable);
     const zip_int64_t i = zip_name_locate(z.get(), kEntradaCopia.toUtf8().constData(), ZIP_FL_ENC_RAW);
     zip_stat_t st;
@@ -115,7 +121,8 @@ void ExtraerBaseDeCopia(const QString& archivo, const QString& destino)
     }
     if (total != declarado) throw DbError(kCopiaNoRestaurable);
     salida.close();
-    if (salida.error() != QFileDevice::NoError) throw DbError(MensajeNoSeEscribio(destino, salida.errorString()));
+    if (salida.error() != QFileDevice::NoError)
+        throw DbError(MensajeNoSeEscribio(destino, salida.errorString()));
 }
 
 } // namespace ubrenova

@@ -23,7 +23,8 @@ namespace {
 sqlite3* manejador(const Database& db)
 {
     const QVariant h = db.conexion().driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) throw DbError(QStringLiteral("Conexión sin acceso al motor"));
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("Conexión sin acceso al motor"));
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
@@ -32,8 +33,8 @@ sqlite3* manejador(const Database& db)
 void copiaConsistente(const Database& db, const QString& destino)
 {
     sqlite3* copia = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(destino).constData(), &copia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(destino).constData(), &copia,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup* b = sqlite3_backup_init(copia, "main", manejador(db), "main");
         if (!b) {
@@ -48,7 +49,8 @@ void copiaConsistente(const Database& db, const QString& destino)
     const QString error = rc == SQLITE_OK ? QString() : MensajeEscrituraSqlite(copia, rc, destino);
     const int cierre = sqlite3_close(copia);
     if (rc != SQLITE_OK) throw DbError(error);
-    if (cierre != SQLITE_OK) throw DbError(MensajeNoSeEscribio(destino, QString::fromUtf8(sqlite3_errstr(cierre))));
+    if (cierre != SQLITE_OK)
+        throw DbError(MensajeNoSeEscribio(destino, QString::fromUtf8(sqlite3_errstr(cierre))));
 }
 
 } // namespace
@@ -56,12 +58,12 @@ void copiaConsistente(const Database& db, const QString& destino)
 void CrearCopiaSeguridad(const Database& db, const QString& destino)
 {
     if (!db.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
-    if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, db.archivo())) throw DbError(*problema);
+    if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, db.archivo()))
+        throw DbError(*problema);
     TurnoCopias turno(db.archivo());
     if (!turno.esperar(kEsperaTurnoCopias)) throw DbError(kMensajeCopiaEnCurso);
     QTemporaryDir tmp;
-    if (!tmp.isValid())
-        throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
+    if (!tmp.isValid()) throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
     const QString copia = tmp.filePath(kEntradaCopia);
     copiaConsistente(db, copia);
     EscribirArchivoCopia(copia, destino);
@@ -84,20 +86,25 @@ bool GuardarConfigCopia(const QString& carpetaConfig, const ConfigCopia& c)
     QDir().mkpath(carpetaConfig);
     QSaveFile f(QDir(carpetaConfig).filePath(kArchivoConfigCopia));
     if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write((c.carpeta + QStringLiteral("\r\n") + (c.activa ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("\r\n")).toUtf8());
+    f.write((c.carpeta + QStringLiteral("\r\n") + (c.activa ? QStringLiteral("1") : QStringLiteral("0")) +
+             QStringLiteral("\r\n"))
+                .toUtf8());
     return f.commit();
 }
 
 std::optional<QString> ProblemaCarpetaCopia(const QString& carpeta)
 {
-    if (carpeta.trimmed().isEmpty()) return QStringLiteral("No se indicó la carpeta destino de la copia de seguridad automática.");
+    if (carpeta.trimmed().isEmpty())
+        return QStringLiteral("No se indicó la carpeta destino de la copia de seguridad automática.");
     const QString nombre = QStringLiteral("\"") + QDir::toNativeSeparators(carpeta) + QStringLiteral("\"");
     const QFileInfo info(carpeta);
     if (info.isRelative())
         return QStringLiteral("La carpeta destino ") + nombre +
                QStringLiteral(" no es una ruta completa: elíjala con el botón \"...\".");
     if (!info.exists()) return QStringLiteral("La carpeta destino ") + nombre + QStringLiteral(" no existe.");
-    if (!info.isDir()) return QStringLiteral("La carpeta destino ") + nombre + QStringLiteral(" no es una carpeta sino un archivo.");
+    if (!info.isDir())
+        return QStringLiteral("La carpeta destino ") + nombre +
+               QStringLiteral(" no es una carpeta sino un archivo.");
     // Permissions alone do not tell (network shares, read-only media): try a file of our own.
     QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral("ubrenova-prueba-XXXXXX")));
     if (!prueba.open())

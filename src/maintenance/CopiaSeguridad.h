@@ -38,7 +38,8 @@ void CrearCopiaSeguridad(const Database& db, const QString& destino);
 // the live file whenever that can be opened. Returns nothing on success; otherwise the live
 // database is as it was and the message says why (kCopiaNoRestaurable for an archive that cannot
 // be restored).
-std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase, const QString& archivo);
+std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase,
+                                               const QString& archivo);
 
 // The automatic backup's settings, "config.dat" in the per-machine folder: the destination
 // folder and "1" when switched on, one per line (CR LF).

@@ -14,7 +14,8 @@ namespace ubrenova {
 
 QString MensajeSinEspacio(const QString& archivo)
 {
-    return QStringLiteral("No hay espacio suficiente en el disco para escribir %1.").arg(QDir::toNativeSeparators(archivo));
+    return QStringLiteral("No hay espacio suficiente en el disco para escribir %1.")
+        .arg(QDir::toNativeSeparators(archivo));
 }
 
 QString MensajeNoSeEscribio(const QString& archivo, const QString& razon)
@@ -34,7 +35,8 @@ QString MensajeEscrituraSqlite(sqlite3* conexion, int codigo, const QString& arc
 #endif
     if (lleno) return MensajeSinEspacio(archivo);
     QString razon = QString::fromUtf8(conexion ? sqlite3_errmsg(conexion) : sqlite3_errstr(codigo));
-    if (sistema != 0) razon += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(sistema)) + QLatin1Char(')');
+    if (sistema != 0)
+        razon += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(sistema)) + QLatin1Char(')');
     return MensajeNoSeEscribio(archivo, razon);
 }
 
@@ -44,9 +46,10 @@ void ExigirEspacio(const QString& carpeta, qint64 necesarios, const QString& par
     const qint64 libres = disco.isValid() ? disco.bytesAvailable() : -1;
     if (libres < 0 || libres >= necesarios) return;
     const auto mb = [](qint64 b) { return QString::number((b + (1 << 20) - 1) >> 20); };
-    throw DbError(QStringLiteral("No hay espacio suficiente en el disco para %1: hacen falta %2 MB libres en %3 y "
-                                 "hay %4 MB.")
-                      .arg(para, mb(necesarios), QDir::toNativeSeparators(carpeta), mb(libres)));
+    throw DbError(
+        QStringLiteral("No hay espacio suficiente en el disco para %1: hacen falta %2 MB libres en %3 y "
+                       "hay %4 MB.")
+            .arg(para, mb(necesarios), QDir::toNativeSeparators(carpeta), mb(libres)));
 }
 
 } // namespace ubrenova

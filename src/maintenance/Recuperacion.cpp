@@ -27,15 +27,19 @@ using Modo = SqliteDirecto::Modo;
 
 constexpr qint64 kMargen = qint64(1) << 20;
 const QString kParaRecuperar = QStringLiteral("recuperar la copia de seguridad");
-const QString kMensajeBaseOcupada =
-    QStringLiteral("Otro programa está escribiendo en la base de datos; vuelva a intentarlo en unos momentos.");
+const QString kMensajeBaseOcupada = QStringLiteral(
+    "Otro programa está escribiendo en la base de datos; vuelva a intentarlo en unos momentos.");
 
-QString carpetaDe(const QString& archivo) { return QFileInfo(archivo).absolutePath(); }
+QString carpetaDe(const QString& archivo)
+{
+    return QFileInfo(archivo).absolutePath();
+}
 
 // A file with the files the engine may keep beside it.
 void borrarConCompaneros(const QString& archivo)
 {
-    for (const QString& sufijo : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    for (const QString& sufijo :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(archivo + sufijo);
 }
 
@@ -72,8 +76,9 @@ void limpiarCopia(const QString& copia)
         throw DbError(kCopiaNoRestaurable);
     }
     QStringList consultas;
-    for (const VistaGuardada& v : {vistas::vProtocolos(QStringLiteral(".")), vistas::vMastitis(), vistas::vDescartes(),
-                                   vistas::vHistorial(), vistas::vHistorial14(), vistas::vConsumos()})
+    for (const VistaGuardada& v :
+         {vistas::vProtocolos(QStringLiteral(".")), vistas::vMastitis(), vistas::vDescartes(),
+          vistas::vHistorial(), vistas::vHistorial14(), vistas::vConsumos()})
         consultas << v.nombre.toLower();
     QList<QByteArray> borrar;
     const QList<QStringList> objetos =
@@ -107,13 +112,16 @@ void actualizarCopia(const QString& copia)
     Database db;
     QString detalle;
     if (!ConectaBase(db, copia, SiFalta::Fallar, &detalle)) {
-        if (detalle.contains(QStringLiteral("database or disk is full"))) throw DbError(MensajeSinEspacio(copia));
-        if (detalle.contains(QStringLiteral("disk I/O error"))) throw DbError(MensajeNoSeEscribio(copia, detalle));
+        if (detalle.contains(QStringLiteral("database or disk is full")))
+            throw DbError(MensajeSinEspacio(copia));
+        if (detalle.contains(QStringLiteral("disk I/O error")))
+            throw DbError(MensajeNoSeEscribio(copia, detalle));
         throw DbError(kCopiaNoRestaurable);
     }
     try {
         if (!FaltasDeEsquema(db).isEmpty()) throw DbError(kCopiaNoRestaurable);
-        if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt())
+        if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'"))
+                .toInt())
             throw DbError(kCopiaNoRestaurable);
     } catch (const DbError&) {
         throw DbError(kCopiaNoRestaurable);
@@ -198,8 +206,8 @@ bool reemplazarContenido(SqliteDirecto& vivo, const QString& copia, const QStrin
 
     // The safety copy, the new content passing through the write-ahead log, and the file's growth.
     const qint64 tamCopia = QFileInfo(copia).size();
-    const qint64 necesarios =
-        pagina * paginas + tamCopia + tamCopia / 64 + qMax<qint64>(0, tamCopia - QFileInfo(base).size()) + kMargen;
+    const qint64 necesarios = pagina * paginas + tamCopia + tamCopia / 64 +
+                              qMax<qint64>(0, tamCopia - QFileInfo(base).size()) + kMargen;
     ExigirEspacio(carpetaDe(base), necesarios, kParaRecuperar);
 
     if (!guardarSeguridad(vivo, base)) return false;
@@ -236,8 +244,10 @@ void reemplazarArchivoDanado(Database& db, const QString& copia, const QString& 
             throw DbError(mensaje);
         }
     }
-    const QStringList companeros = {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
-    for (const QString& sufijo : companeros) QFile::remove(bak + sufijo);
+    const QStringList companeros = {QStringLiteral("-wal"), QStringLiteral("-journal"),
+                                    QStringLiteral("-shm")};
+    for (const QString& sufijo : companeros)
+        QFile::remove(bak + sufijo);
     QStringList movidos;
     try {
         renombrar(base, bak);
@@ -287,7 +297,8 @@ void restaurar(Database& db, const QString& base, const QString& archivo)
 
 } // namespace
 
-std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase, const QString& archivo)
+std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase,
+                                               const QString& archivo)
 {
     const QString base = QFileInfo(archivoBase).absoluteFilePath();
     std::optional<QString> error;

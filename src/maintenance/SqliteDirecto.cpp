@@ -32,7 +32,10 @@ int SqliteDirecto::abrir(const QString& archivo, Modo modo)
     return rc;
 }
 
-SqliteDirecto::~SqliteDirecto() { cerrar(); }
+SqliteDirecto::~SqliteDirecto()
+{
+    cerrar();
+}
 
 int SqliteDirecto::cerrar()
 {
@@ -43,7 +46,10 @@ int SqliteDirecto::cerrar()
     return rc;
 }
 
-int SqliteDirecto::ejecutar(const char* sql) { return sqlite3_exec(h_, sql, nullptr, nullptr, nullptr); }
+int SqliteDirecto::ejecutar(const char* sql)
+{
+    return sqlite3_exec(h_, sql, nullptr, nullptr, nullptr);
+}
 
 QList<QStringList> SqliteDirecto::filas(const char* sql, int* codigo)
 {
@@ -68,7 +74,10 @@ QString SqliteDirecto::texto(const char* sql, int* codigo)
     return r.isEmpty() || r.first().isEmpty() ? QString() : r.first().first();
 }
 
-qint64 SqliteDirecto::entero(const char* sql, int* codigo) { return texto(sql, codigo).toLongLong(); }
+qint64 SqliteDirecto::entero(const char* sql, int* codigo)
+{
+    return texto(sql, codigo).toLongLong();
+}
 
 int SqliteDirecto::bytesReservados()
 {
@@ -89,7 +98,8 @@ QByteArray SqliteDirecto::huella()
         filas("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name", &rc);
     if (rc != SQLITE_OK) return {};
     for (const QStringList& o : objetos)
-        for (const QString& t : o) texto(t);
+        for (const QString& t : o)
+            texto(t);
     for (const QStringList& o : objetos) {
         if (o.at(0) != QStringLiteral("table")) continue;
         QString nombre = o.at(1);

@@ -31,7 +31,8 @@ void GuardarCopiaSeguridad(TFMain& m)
     if (ruta.isEmpty()) return;
     if (!ruta.endsWith(QStringLiteral(".ubrenova"), Qt::CaseInsensitive)) ruta += QStringLiteral(".ubrenova");
     if (QFileInfo::exists(ruta) &&
-        !ConfirmarSiNo(&m, QStringLiteral("El archivo ") + QFileInfo(ruta).fileName() + QStringLiteral(" ya existe, desea reemplazarlo?")))
+        !ConfirmarSiNo(&m, QStringLiteral("El archivo ") + QFileInfo(ruta).fileName() +
+                               QStringLiteral(" ya existe, desea reemplazarlo?")))
         return;
     try {
         CursorEspera espera;
@@ -45,16 +46,18 @@ void GuardarCopiaSeguridad(TFMain& m)
 
 void RecuperarCopiaSeguridad(TFMain& m)
 {
-    if (!Dialogs::Pregunta(&m,
-                           QStringLiteral("IMPORTANTE: la recuperación de la copia de seguridad reemplazará todos los "
-                                          "datos actuales, ¿desea continuar?"),
-                           QStringLiteral("Atención"), Dialogs::Icono::Advertencia))
+    if (!Dialogs::Pregunta(
+            &m,
+            QStringLiteral("IMPORTANTE: la recuperación de la copia de seguridad reemplazará todos los "
+                           "datos actuales, ¿desea continuar?"),
+            QStringLiteral("Atención"), Dialogs::Icono::Advertencia))
         return;
     const QString ruta = Dialogs::ArchivoAbrir(&m, QStringLiteral("Recuperar copia de seguridad"),
                                                QStringLiteral("Copia de seguridad Ubrenova (*.ubrenova)"));
     if (ruta.isEmpty()) return;
-    if (!ConfirmarSiNo(&m, QStringLiteral("¿Confirma la recuperación del archivo seleccionado? Todos los datos actuales "
-                                          "serán reemplazados")))
+    if (!ConfirmarSiNo(
+            &m, QStringLiteral("¿Confirma la recuperación del archivo seleccionado? Todos los datos actuales "
+                               "serán reemplazados")))
         return;
     CerrarTodo();
     // The closed windows go now, with the reads they kept open on the database.
@@ -65,8 +68,11 @@ void RecuperarCopiaSeguridad(TFMain& m)
         error = RestaurarCopiaSeguridad(m.base(), m.archivoBase(), ruta);
     }
     m.actualizarBarraEstado();
-    if (error) Dialogs::Informacion(&m, *error, QStringLiteral("Atención"));
-    else Dialogs::Informacion(&m, QStringLiteral("Copia de seguridad recuperada."), QStringLiteral("Atención"));
+    if (error)
+        Dialogs::Informacion(&m, *error, QStringLiteral("Atención"));
+    else
+        Dialogs::Informacion(&m, QStringLiteral("Copia de seguridad recuperada."),
+                             QStringLiteral("Atención"));
 }
 
 void OfrecerCopiaAutomatica(TFMain& m)
@@ -83,7 +89,8 @@ void OfrecerCopiaAutomatica(TFMain& m)
                              QStringLiteral("Aviso"));
         return;
     }
-    if (!Dialogs::Pregunta(&m, QStringLiteral("¿Desea realizar la copia de seguridad automática?"), QStringLiteral("Consulta")))
+    if (!Dialogs::Pregunta(&m, QStringLiteral("¿Desea realizar la copia de seguridad automática?"),
+                           QStringLiteral("Consulta")))
         return;
     m.repaint();
     CerrarTodo();
@@ -94,7 +101,8 @@ void OfrecerCopiaAutomatica(TFMain& m)
         Dialogs::Error(&m, e.mensaje());
         return;
     }
-    Dialogs::Informacion(&m, QStringLiteral("Copia de seguridad automática terminada."), QStringLiteral("Aviso"));
+    Dialogs::Informacion(&m, QStringLiteral("Copia de seguridad automática terminada."),
+                         QStringLiteral("Aviso"));
 }
 
 TFCopiaSeguridad::TFCopiaSeguridad(const QString& carpetaConfig, QWidget* padre)
@@ -132,8 +140,8 @@ TFCopiaSeguridad::TFCopiaSeguridad(const QString& carpetaConfig, QWidget* padre)
 
 void TFCopiaSeguridad::elegirCarpeta()
 {
-    const QString elegida = Dialogs::Carpeta(this, QStringLiteral("Seleccione la carpeta para almacenar la copia de seguridad"),
-                                             edtCopia->text());
+    const QString elegida = Dialogs::Carpeta(
+        this, QStringLiteral("Seleccione la carpeta para almacenar la copia de seguridad"), edtCopia->text());
     if (!elegida.isEmpty()) edtCopia->setText(QDir::toNativeSeparators(elegida));
 }
 
@@ -142,13 +150,16 @@ void TFCopiaSeguridad::accept()
     // A copy switched on must have a folder it can write into; switched off, the folder is kept as typed.
     if (chkCopia->isChecked()) {
         if (const std::optional<QString> problema = ProblemaCarpetaCopia(edtCopia->text())) {
-            Dialogs::Advertencia(this, *problema + QStringLiteral(" Elija una carpeta en la que se pueda escribir o desactive la copia de seguridad automática."));
+            Dialogs::Advertencia(this,
+                                 *problema + QStringLiteral(" Elija una carpeta en la que se pueda escribir "
+                                                            "o desactive la copia de seguridad automática."));
             edtCopia->setFocus();
             return;
         }
     }
     if (!GuardarConfigCopia(carpetaConfig_, {edtCopia->text(), chkCopia->isChecked()})) {
-        Dialogs::Error(this, QStringLiteral("No se pudo guardar la configuración de la copia de seguridad automática."));
+        Dialogs::Error(
+            this, QStringLiteral("No se pudo guardar la configuración de la copia de seguridad automática."));
         return;
     }
     QDialog::accept();

@@ -73,14 +73,18 @@ void TFManual::cargar()
     lblPagina->clear();
     if (!QFileInfo::exists(archivo_) || documento->load(archivo_) != QPdfDocument::Error::None) {
         documento->close();
-        Dialogs::Error(this, QStringLiteral("Hay un error de instalación, no se encontró el archivo del manual de uso"));
+        Dialogs::Error(
+            this, QStringLiteral("Hay un error de instalación, no se encontró el archivo del manual de uso"));
         return;
     }
     irA(0);
     mostrarPagina();
 }
 
-int TFManual::paginaActual() const { return visor->pageNavigator()->currentPage(); }
+int TFManual::paginaActual() const
+{
+    return visor->pageNavigator()->currentPage();
+}
 
 void TFManual::irA(int pagina)
 {
@@ -88,15 +92,28 @@ void TFManual::irA(int pagina)
     visor->pageNavigator()->jump(qBound(0, pagina, documento->pageCount() - 1), QPointF());
 }
 
-void TFManual::primera() { irA(0); }
-void TFManual::anterior() { irA(paginaActual() - 1); }
-void TFManual::siguiente() { irA(paginaActual() + 1); }
-void TFManual::ultima() { irA(documento->pageCount() - 1); }
+void TFManual::primera()
+{
+    irA(0);
+}
+void TFManual::anterior()
+{
+    irA(paginaActual() - 1);
+}
+void TFManual::siguiente()
+{
+    irA(paginaActual() + 1);
+}
+void TFManual::ultima()
+{
+    irA(documento->pageCount() - 1);
+}
 
 void TFManual::mostrarPagina()
 {
     if (documento->pageCount() == 0) return;
-    lblPagina->setText(QString::number(paginaActual() + 1) + QStringLiteral(" / ") + QString::number(documento->pageCount()));
+    lblPagina->setText(QString::number(paginaActual() + 1) + QStringLiteral(" / ") +
+                       QString::number(documento->pageCount()));
 }
 
 void TFManual::imprimir()
@@ -106,9 +123,15 @@ void TFManual::imprimir()
     const Dialogs::Impresion e = Dialogs::Imprimir(this, impresora_, total);
     if (!e.aceptada) return;
     switch (e.rango) {
-    case Dialogs::Impresion::Rango::Todo: imprimirPaginas(0, total - 1); break;
-    case Dialogs::Impresion::Rango::Paginas: imprimirPaginas(qMax(1, e.desde) - 1, qMin(total, e.hasta) - 1); break;
-    case Dialogs::Impresion::Rango::Seleccion: imprimirPaginas(paginaActual(), paginaActual()); break;
+    case Dialogs::Impresion::Rango::Todo:
+        imprimirPaginas(0, total - 1);
+        break;
+    case Dialogs::Impresion::Rango::Paginas:
+        imprimirPaginas(qMax(1, e.desde) - 1, qMin(total, e.hasta) - 1);
+        break;
+    case Dialogs::Impresion::Rango::Seleccion:
+        imprimirPaginas(paginaActual(), paginaActual());
+        break;
     }
 }
 

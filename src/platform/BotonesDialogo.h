@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHBoxLayout>
-#include <QWidget>
 #include <QPushButton>
+#include <QWidget>
 
 namespace ubrenova::ui {
 
@@ -27,8 +27,8 @@ inline void MarcoTamanoFijo(QWidget* dialogo)
 {
     Qt::WindowFlags f = dialogo->windowFlags();
     f &= ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowContextHelpButtonHint);
-    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-         Qt::MSWindowsFixedSizeDialogHint;
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     dialogo->setWindowFlags(f);
 }
 

@@ -23,8 +23,8 @@ const int kAltoFila = 22;
 bool esNumerico(const QVariant& v)
 {
     const int t = v.metaType().id();
-    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt ||
-           t == QMetaType::ULongLong || t == QMetaType::Bool;
+    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double ||
+           t == QMetaType::UInt || t == QMetaType::ULongLong || t == QMetaType::Bool;
 }
 
 // Sorting compares the values themselves (numbers as numbers, days as days, text in Spanish order
@@ -38,7 +38,8 @@ public:
 
     void fijarFiltro(int columna, const QString& texto)
     {
-        while (filtros.size() <= columna) filtros << QString();
+        while (filtros.size() <= columna)
+            filtros << QString();
         filtros[columna] = texto;
         invalidateFilter();
     }
@@ -50,7 +51,8 @@ protected:
         if (x.isNull() != y.isNull()) return x.isNull();
         if (x.isNull()) return false;
         if (esNumerico(x) && esNumerico(y)) return x.toDouble() < y.toDouble();
-        if (x.metaType().id() == QMetaType::QDate && y.metaType().id() == QMetaType::QDate) return x.toDate() < y.toDate();
+        if (x.metaType().id() == QMetaType::QDate && y.metaType().id() == QMetaType::QDate)
+            return x.toDate() < y.toDate();
         return CompararTexto(x.toString(), y.toString()) < 0;
     }
 
@@ -81,7 +83,10 @@ int anchoColumna(const ColumnaGrilla& col, int anchoTitulo, int porDefecto)
 class PieGrilla : public QWidget
 {
 public:
-    PieGrilla(DataGrid* grilla, QWidget* padre) : QWidget(padre), grilla_(grilla) { setFixedHeight(kAltoFila); }
+    PieGrilla(DataGrid* grilla, QWidget* padre) : QWidget(padre), grilla_(grilla)
+    {
+        setFixedHeight(kAltoFila);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -92,7 +97,8 @@ protected:
         f.setBold(true);
         p.setFont(f);
         QHeaderView* h = grilla_->vista()->horizontalHeader();
-        const int x0 = grilla_->vista()->verticalHeader()->isVisible() ? grilla_->vista()->verticalHeader()->width() : 0;
+        const int x0 =
+            grilla_->vista()->verticalHeader()->isVisible() ? grilla_->vista()->verticalHeader()->width() : 0;
         for (int s = 0; s < h->count(); ++s) {
             if (h->isSectionHidden(s)) continue;
             const QString t = grilla_->textoPie(s);
@@ -144,7 +150,10 @@ void MemTableModel::limpiarTildes()
     emit tildesCambiadas();
 }
 
-int MemTableModel::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : tabla_->filas(); }
+int MemTableModel::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : tabla_->filas();
+}
 
 int MemTableModel::columnCount(const QModelIndex& padre) const
 {
@@ -168,21 +177,27 @@ QVariant MemTableModel::data(const QModelIndex& i, int rol) const
     const ColumnaGrilla& col = columnas_.at(i.column() - desplazamiento());
     const QVariant v = tabla_->valor(i.row(), col.campo);
     switch (rol) {
-    case Qt::DisplayRole: return col.casilla ? QVariant() : QVariant(FormatoValor(v, col.formato));
+    case Qt::DisplayRole:
+        return col.casilla ? QVariant() : QVariant(FormatoValor(v, col.formato));
     case Qt::CheckStateRole:
         if (!col.casilla) return {};
         return (!v.isNull() && v.toDouble() != 0) ? Qt::Checked : Qt::Unchecked;
-    case Qt::TextAlignmentRole: return QVariant::fromValue(col.alineacion);
-    case RolValor: return v;
-    default: return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(col.alineacion);
+    case RolValor:
+        return v;
+    default:
+        return {};
     }
 }
 
 bool MemTableModel::setData(const QModelIndex& i, const QVariant& valor, int rol)
 {
     if (!(tildes_ && i.column() == 0 && rol == Qt::CheckStateRole)) return false;
-    if (valor.toInt() == Qt::Checked) tildadas_.insert(i.row());
-    else tildadas_.remove(i.row());
+    if (valor.toInt() == Qt::Checked)
+        tildadas_.insert(i.row());
+    else
+        tildadas_.remove(i.row());
     emit dataChanged(i, i);
     emit tildeCambiado(i.row());
     emit tildesCambiadas();
@@ -198,7 +213,8 @@ Qt::ItemFlags MemTableModel::flags(const QModelIndex& i) const
 
 QVariant MemTableModel::headerData(int seccion, Qt::Orientation o, int rol) const
 {
-    if (o != Qt::Horizontal || rol != Qt::DisplayRole) return QAbstractTableModel::headerData(seccion, o, rol);
+    if (o != Qt::Horizontal || rol != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(seccion, o, rol);
     if (tildes_ && seccion == 0) return QString();
     return columnas_.value(seccion - desplazamiento()).titulo;
 }
@@ -223,7 +239,10 @@ int CabeceraGrilla::altoBanda() const
     return 0;
 }
 
-int CabeceraGrilla::altoFiltro() const { return filtrosVisibles_ ? kAltoFila : 0; }
+int CabeceraGrilla::altoFiltro() const
+{
+    return filtrosVisibles_ ? kAltoFila : 0;
+}
 
 void CabeceraGrilla::setBandas(const QStringList& bandaPorSeccion)
 {
@@ -235,21 +254,27 @@ void CabeceraGrilla::setBandas(const QStringList& bandaPorSeccion)
 void CabeceraGrilla::setFiltros(bool visibles)
 {
     filtrosVisibles_ = visibles;
-    while (filtros_.size() > count()) delete filtros_.takeLast();
+    while (filtros_.size() > count())
+        delete filtros_.takeLast();
     while (visibles && filtros_.size() < count()) {
         auto* e = new QLineEdit(viewport());
         e->setFrame(false);
         e->setPlaceholderText(QStringLiteral("Filtro"));
         const int seccion = filtros_.size();
-        connect(e, &QLineEdit::textChanged, this, [this, seccion](const QString& t) { emit filtroCambiado(seccion, t); });
+        connect(e, &QLineEdit::textChanged, this,
+                [this, seccion](const QString& t) { emit filtroCambiado(seccion, t); });
         filtros_ << e;
     }
-    for (QLineEdit* e : filtros_) e->setVisible(visibles);
+    for (QLineEdit* e : filtros_)
+        e->setVisible(visibles);
     updateGeometry();
     ubicarFiltros();
 }
 
-QLineEdit* CabeceraGrilla::filtro(int seccion) const { return filtros_.value(seccion); }
+QLineEdit* CabeceraGrilla::filtro(int seccion) const
+{
+    return filtros_.value(seccion);
+}
 
 QSize CabeceraGrilla::sizeHint() const
 {
@@ -266,7 +291,8 @@ void CabeceraGrilla::ubicarFiltros()
         // The tick-box column has no title, and nothing to filter.
         const bool sinTitulo = model() && model()->headerData(s, Qt::Horizontal).toString().isEmpty();
         e->setVisible(!isSectionHidden(s) && !sinTitulo);
-        e->setGeometry(sectionViewportPosition(s) + 1, height() - altoFiltro() + 1, sectionSize(s) - 2, altoFiltro() - 2);
+        e->setGeometry(sectionViewportPosition(s) + 1, height() - altoFiltro() + 1, sectionSize(s) - 2,
+                       altoFiltro() - 2);
     }
 }
 
@@ -281,7 +307,8 @@ bool CabeceraGrilla::viewportEvent(QEvent* e)
         auto* ayuda = static_cast<QHelpEvent*>(e);
         const int seccion = logicalIndexAt(ayuda->pos());
         if (tituloCortado(seccion) && model())
-            QToolTip::showText(ayuda->globalPos(), model()->headerData(seccion, Qt::Horizontal).toString(), viewport());
+            QToolTip::showText(ayuda->globalPos(), model()->headerData(seccion, Qt::Horizontal).toString(),
+                               viewport());
         else
             QToolTip::hideText();
         return true;
@@ -305,7 +332,8 @@ void CabeceraGrilla::initStyleOptionForIndex(QStyleOptionHeader* opcion, int sec
     const QFontMetrics fm(opcion->fontMetrics);
     const int resto = anchoTitulo(seccion) - fm.horizontalAdvance(opcion->text); // margins and sort mark
     const int lugar = sectionSize(seccion) - resto;
-    if (fm.horizontalAdvance(opcion->text) > lugar) opcion->text = fm.elidedText(opcion->text, Qt::ElideRight, qMax(0, lugar));
+    if (fm.horizontalAdvance(opcion->text) > lugar)
+        opcion->text = fm.elidedText(opcion->text, Qt::ElideRight, qMax(0, lugar));
 }
 
 void CabeceraGrilla::paintEvent(QPaintEvent* e)
@@ -320,7 +348,8 @@ void CabeceraGrilla::paintEvent(QPaintEvent* e)
     for (int s = 0; s < count();) {
         const QString banda = bandas_.value(s);
         int fin = s;
-        while (fin + 1 < count() && bandas_.value(fin + 1) == banda && !banda.isEmpty()) ++fin;
+        while (fin + 1 < count() && bandas_.value(fin + 1) == banda && !banda.isEmpty())
+            ++fin;
         if (!banda.isEmpty()) {
             int x1 = -1, x2 = -1;
             for (int k = s; k <= fin; ++k) {
@@ -373,9 +402,8 @@ DataGrid::DataGrid(QWidget* padre) : QWidget(padre)
         static_cast<ProxyGrilla*>(proxy_)->fijarFiltro(s, t);
         recalcularPie();
     });
-    connect(vista_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        emit dobleClic(proxy_->mapToSource(i).row());
-    });
+    connect(vista_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit dobleClic(proxy_->mapToSource(i).row()); });
     vista_->viewport()->installEventFilter(this);
     connect(cabecera_, &QHeaderView::sectionResized, pie_, qOverload<>(&QWidget::update));
     connect(vista_->horizontalScrollBar(), &QScrollBar::valueChanged, pie_, qOverload<>(&QWidget::update));
@@ -389,7 +417,8 @@ bool DataGrid::eventFilter(QObject* objeto, QEvent* e)
     const QModelIndex i = vista_->indexAt(ayuda->pos());
     const QString texto = i.data(Qt::DisplayRole).toString();
     const int margen = 2 * (vista_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista_) + 1);
-    if (i.isValid() && !texto.isEmpty() && vista_->fontMetrics().horizontalAdvance(texto) + margen > vista_->visualRect(i).width())
+    if (i.isValid() && !texto.isEmpty() &&
+        vista_->fontMetrics().horizontalAdvance(texto) + margen > vista_->visualRect(i).width())
         QToolTip::showText(ayuda->globalPos(), texto, vista_->viewport(), vista_->visualRect(i));
     else
         QToolTip::hideText();
@@ -419,7 +448,9 @@ void DataGrid::setTabla(MemTable* tabla)
         recalcularPie();
     });
     connect(vista_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& actual) { emit filaCambiada(actual.isValid() ? proxy_->mapToSource(actual).row() : -1); });
+            [this](const QModelIndex& actual) {
+                emit filaCambiada(actual.isValid() ? proxy_->mapToSource(actual).row() : -1);
+            });
     modelo_->setTildes(tildes_);
     modelo_->setColores(colores_);
     setColumnas(columnas_);
@@ -436,7 +467,8 @@ void DataGrid::setColumnas(const QList<ColumnaGrilla>& columnas)
     if (d) bandas << QString();
     for (int c = 0; c < columnas.size(); ++c) {
         const ColumnaGrilla& col = columnas.at(c);
-        vista_->setColumnWidth(c + d, anchoColumna(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize()));
+        vista_->setColumnWidth(
+            c + d, anchoColumna(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize()));
         vista_->setColumnHidden(c + d, !col.visible);
         bandas << col.banda;
     }
@@ -445,12 +477,16 @@ void DataGrid::setColumnas(const QList<ColumnaGrilla>& columnas)
     mostrarMarca();
     cabecera_->setFiltros(filtroVisible_);
     bool hayPie = false;
-    for (const ColumnaGrilla& col : columnas) hayPie = hayPie || col.total;
+    for (const ColumnaGrilla& col : columnas)
+        hayPie = hayPie || col.total;
     pie_->setVisible(hayPie);
     recalcularPie();
 }
 
-const QList<ColumnaGrilla>& DataGrid::columnas() const { return columnas_; }
+const QList<ColumnaGrilla>& DataGrid::columnas() const
+{
+    return columnas_;
+}
 
 void DataGrid::setSeleccionMultiple(bool activa)
 {
@@ -486,8 +522,10 @@ void DataGrid::setFiltroVisible(bool visible)
 void DataGrid::setFiltro(int columna, const QString& texto)
 {
     const int s = columna + (tildes_ ? 1 : 0);
-    if (QLineEdit* e = cabecera_->filtro(s)) e->setText(texto);
-    else if (proxy_) static_cast<ProxyGrilla*>(proxy_)->fijarFiltro(s, texto);
+    if (QLineEdit* e = cabecera_->filtro(s))
+        e->setText(texto);
+    else if (proxy_)
+        static_cast<ProxyGrilla*>(proxy_)->fijarFiltro(s, texto);
     recalcularPie();
 }
 
@@ -511,7 +549,8 @@ QList<int> DataGrid::filasVisibles() const
 {
     QList<int> r;
     if (!proxy_) return r;
-    for (int i = 0; i < proxy_->rowCount(); ++i) r << proxy_->mapToSource(proxy_->index(i, 0)).row();
+    for (int i = 0; i < proxy_->rowCount(); ++i)
+        r << proxy_->mapToSource(proxy_->index(i, 0)).row();
     return r;
 }
 
@@ -555,7 +594,10 @@ void DataGrid::OrdenaPorColumna(int columna)
     mostrarMarca();
 }
 
-DataGrid::Marca DataGrid::marca(int columna) const { return marcas_.value(columna, Marca::Ninguna); }
+DataGrid::Marca DataGrid::marca(int columna) const
+{
+    return marcas_.value(columna, Marca::Ninguna);
+}
 
 void DataGrid::quitarOrden()
 {
@@ -571,20 +613,25 @@ void DataGrid::mostrarMarca()
     const int d = modelo_ ? modelo_->desplazamiento() : 0;
     for (int c = 0; c < marcas_.size(); ++c) {
         if (marcas_.at(c) == Marca::Ninguna) continue;
-        cabecera_->setSortIndicator(c + d, marcas_.at(c) == Marca::Ascendente ? Qt::AscendingOrder : Qt::DescendingOrder);
+        cabecera_->setSortIndicator(c + d, marcas_.at(c) == Marca::Ascendente ? Qt::AscendingOrder
+                                                                              : Qt::DescendingOrder);
         return;
     }
     cabecera_->setSortIndicator(-1, Qt::DescendingOrder);
 }
 
-QString DataGrid::textoPie(int seccion) const { return textosPie_.value(seccion); }
+QString DataGrid::textoPie(int seccion) const
+{
+    return textosPie_.value(seccion);
+}
 
 void DataGrid::recalcularPie()
 {
     textosPie_.clear();
     if (!modelo_) return;
     const int d = modelo_->desplazamiento();
-    for (int i = 0; i < d; ++i) textosPie_ << QString();
+    for (int i = 0; i < d; ++i)
+        textosPie_ << QString();
     const QList<int> filas = filasVisibles();
     for (const ColumnaGrilla& col : columnas_) {
         if (!col.total) {
@@ -592,7 +639,8 @@ void DataGrid::recalcularPie()
             continue;
         }
         double suma = 0;
-        for (int f : filas) suma += tabla_->valor(f, col.campo).toDouble();
+        for (int f : filas)
+            suma += tabla_->valor(f, col.campo).toDouble();
         textosPie_ << FormatoValor(suma, col.formatoTotal);
     }
     pie_->update();

@@ -18,19 +18,20 @@ namespace ubrenova::ui {
 
 struct ColumnaGrilla
 {
-    ColumnaGrilla(const QString& c = QString(), const QString& t = QString(), int a = -1) : campo(c), titulo(t), ancho(a)
+    ColumnaGrilla(const QString& c = QString(), const QString& t = QString(), int a = -1)
+        : campo(c), titulo(t), ancho(a)
     {
     }
-    QString campo;                // column of the MemTable
+    QString campo; // column of the MemTable
     QString titulo;
-    int ancho = -1;               // pixels; -1 for the default
+    int ancho = -1; // pixels; -1 for the default
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
-    bool casilla = false;         // a yes/no value drawn as a check box
-    bool calculada = false;       // computed for display: its title only beeps
-    QString banda;                // caption over several columns
+    bool casilla = false;   // a yes/no value drawn as a check box
+    bool calculada = false; // computed for display: its title only beeps
+    QString banda;          // caption over several columns
     bool visible = true;
-    QString formato;              // display format (see FormatoValor)
-    bool total = false;           // the footer shows the sum of the column
+    QString formato;    // display format (see FormatoValor)
+    bool total = false; // the footer shows the sum of the column
     QString formatoTotal;
 };
 
@@ -141,10 +142,10 @@ public:
     QTableView* vista() const { return vista_; }
     CabeceraGrilla* cabecera() const { return cabecera_; }
 
-    int filaActual() const;                 // row of the MemTable, or -1
+    int filaActual() const; // row of the MemTable, or -1
     void irAFila(int filaTabla);
-    QList<int> filasVisibles() const;       // MemTable rows in display order (sorted, filtered)
-    QList<int> filasTildadas() const;       // ticked rows, in display order
+    QList<int> filasVisibles() const; // MemTable rows in display order (sorted, filtered)
+    QList<int> filasTildadas() const; // ticked rows, in display order
     void limpiarTildes();
     void tildar(int filaTabla, bool tildada); // as a click on its tick box would
 

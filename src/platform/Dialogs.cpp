@@ -30,10 +30,14 @@ Guion& guion()
 QMessageBox::StandardButton estandar(Dialogs::Boton b)
 {
     switch (b) {
-    case Dialogs::Boton::Si: return QMessageBox::Yes;
-    case Dialogs::Boton::No: return QMessageBox::No;
-    case Dialogs::Boton::Aceptar: return QMessageBox::Ok;
-    case Dialogs::Boton::Cancelar: return QMessageBox::Cancel;
+    case Dialogs::Boton::Si:
+        return QMessageBox::Yes;
+    case Dialogs::Boton::No:
+        return QMessageBox::No;
+    case Dialogs::Boton::Aceptar:
+        return QMessageBox::Ok;
+    case Dialogs::Boton::Cancelar:
+        return QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -41,10 +45,14 @@ QMessageBox::StandardButton estandar(Dialogs::Boton b)
 QString captionPropio(Dialogs::Boton b)
 {
     switch (b) {
-    case Dialogs::Boton::Si: return QStringLiteral("Sí");
-    case Dialogs::Boton::No: return QStringLiteral("No");
-    case Dialogs::Boton::Aceptar: return QStringLiteral("Aceptar");
-    case Dialogs::Boton::Cancelar: return QStringLiteral("Cancelar");
+    case Dialogs::Boton::Si:
+        return QStringLiteral("Sí");
+    case Dialogs::Boton::No:
+        return QStringLiteral("No");
+    case Dialogs::Boton::Aceptar:
+        return QStringLiteral("Aceptar");
+    case Dialogs::Boton::Cancelar:
+        return QStringLiteral("Cancelar");
     }
     return {};
 }
@@ -52,16 +60,24 @@ QString captionPropio(Dialogs::Boton b)
 QMessageBox::Icon iconoDe(Dialogs::Icono i)
 {
     switch (i) {
-    case Dialogs::Icono::Informacion: return QMessageBox::Information;
-    case Dialogs::Icono::Advertencia: return QMessageBox::Warning;
-    case Dialogs::Icono::Error: return QMessageBox::Critical;
-    case Dialogs::Icono::Pregunta: return QMessageBox::Question;
-    case Dialogs::Icono::Ninguno: break;
+    case Dialogs::Icono::Informacion:
+        return QMessageBox::Information;
+    case Dialogs::Icono::Advertencia:
+        return QMessageBox::Warning;
+    case Dialogs::Icono::Error:
+        return QMessageBox::Critical;
+    case Dialogs::Icono::Pregunta:
+        return QMessageBox::Question;
+    case Dialogs::Icono::Ninguno:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
-QString tituloPorDefecto(const QString& t) { return t.isEmpty() ? QStringLiteral("UbreNova") : t; }
+QString tituloPorDefecto(const QString& t)
+{
+    return t.isEmpty() ? QStringLiteral("UbreNova") : t;
+}
 
 } // namespace
 
@@ -77,8 +93,10 @@ Dialogs::Boton Dialogs::Mensaje(QWidget* padre, const QString& texto, const QStr
     }
     const int foco = (porDefecto >= 1 && porDefecto <= creados.size()) ? porDefecto - 1 : 0;
     if (!creados.isEmpty()) caja.setDefaultButton(creados.at(foco));
-    if (botones.contains(Boton::Cancelar)) caja.setEscapeButton(creados.at(botones.indexOf(Boton::Cancelar)));
-    else if (botones.contains(Boton::No)) caja.setEscapeButton(creados.at(botones.indexOf(Boton::No)));
+    if (botones.contains(Boton::Cancelar))
+        caja.setEscapeButton(creados.at(botones.indexOf(Boton::Cancelar)));
+    else if (botones.contains(Boton::No))
+        caja.setEscapeButton(creados.at(botones.indexOf(Boton::No)));
 
     Guion& g = guion();
     if (g.activo) {
@@ -87,7 +105,8 @@ Dialogs::Boton Dialogs::Mensaje(QWidget* padre, const QString& texto, const QStr
         m.titulo = caja.windowTitle();
         m.texto = texto;
         m.icono = icono;
-        for (QPushButton* b : creados) m.botones << b->text();
+        for (QPushButton* b : creados)
+            m.botones << b->text();
         if (!creados.isEmpty()) m.botonPorDefecto = creados.at(foco)->text();
         g.mostrados << m;
         if (!g.mensajes.isEmpty()) return g.mensajes.dequeue();
@@ -114,7 +133,8 @@ void Dialogs::Error(QWidget* padre, const QString& texto, const QString& titulo)
     Mensaje(padre, texto, titulo, Icono::Error, {Boton::Aceptar});
 }
 
-bool Dialogs::Pregunta(QWidget* padre, const QString& texto, const QString& titulo, Icono icono, bool noPorDefecto)
+bool Dialogs::Pregunta(QWidget* padre, const QString& texto, const QString& titulo, Icono icono,
+                       bool noPorDefecto)
 {
     return Mensaje(padre, texto, titulo, icono, {Boton::Si, Boton::No}, noPorDefecto ? 2 : 1) == Boton::Si;
 }
@@ -162,9 +182,18 @@ void Dialogs::Guionar(bool activo)
     g.mostrados.clear();
 }
 
-void Dialogs::ResponderMensaje(Boton respuesta) { guion().mensajes.enqueue(respuesta); }
-void Dialogs::ResponderArchivo(const QString& ruta) { guion().archivos.enqueue(ruta); }
-void Dialogs::ResponderImpresion(const Impresion& eleccion) { guion().impresiones.enqueue(eleccion); }
+void Dialogs::ResponderMensaje(Boton respuesta)
+{
+    guion().mensajes.enqueue(respuesta);
+}
+void Dialogs::ResponderArchivo(const QString& ruta)
+{
+    guion().archivos.enqueue(ruta);
+}
+void Dialogs::ResponderImpresion(const Impresion& eleccion)
+{
+    guion().impresiones.enqueue(eleccion);
+}
 
 Dialogs::Impresion Dialogs::Imprimir(QWidget* padre, QPrinter& impresora, int paginas)
 {
@@ -192,8 +221,14 @@ Dialogs::Impresion Dialogs::Imprimir(QWidget* padre, QPrinter& impresora, int pa
     }
     return r;
 }
-QList<Dialogs::Mostrado> Dialogs::Mostrados() { return guion().mostrados; }
-void Dialogs::OlvidarMostrados() { guion().mostrados.clear(); }
+QList<Dialogs::Mostrado> Dialogs::Mostrados()
+{
+    return guion().mostrados;
+}
+void Dialogs::OlvidarMostrados()
+{
+    guion().mostrados.clear();
+}
 
 Dialogs::Boton MessageDlg(QWidget* padre, const QString& texto, const QString& titulo, Dialogs::Icono icono,
                           const QList<Dialogs::Boton>& botones, int porDefecto, const QStringList& captions)
@@ -204,8 +239,8 @@ Dialogs::Boton MessageDlg(QWidget* padre, const QString& texto, const QString& t
 bool ConfirmarSiNo(QWidget* padre, const QString& texto)
 {
     return MessageDlg(padre, texto, QStringLiteral("Atención"), Dialogs::Icono::Pregunta,
-                      {Dialogs::Boton::Si, Dialogs::Boton::No}, 0, {QStringLiteral("Sí"), QStringLiteral("No")}) ==
-           Dialogs::Boton::Si;
+                      {Dialogs::Boton::Si, Dialogs::Boton::No}, 0,
+                      {QStringLiteral("Sí"), QStringLiteral("No")}) == Dialogs::Boton::Si;
 }
 
 } // namespace ubrenova::ui

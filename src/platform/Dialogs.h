@@ -20,11 +20,11 @@ public:
 
     struct Mostrado
     {
-        QString tipo;          // "mensaje", "archivo", "carpeta", "impresion"
+        QString tipo; // "mensaje", "archivo", "carpeta", "impresion"
         QString titulo;
         QString texto;
         Icono icono = Icono::Ninguno;
-        QStringList botones;   // captions, in order
+        QStringList botones;     // captions, in order
         QString botonPorDefecto; // caption of the button that has the focus
     };
 
@@ -36,11 +36,13 @@ public:
 
     // The usual shapes.
     static void Informacion(QWidget* padre, const QString& texto, const QString& titulo = QString());
-    static void Advertencia(QWidget* padre, const QString& texto, const QString& titulo = QStringLiteral("Atención"));
+    static void Advertencia(QWidget* padre, const QString& texto,
+                            const QString& titulo = QStringLiteral("Atención"));
     static void Error(QWidget* padre, const QString& texto, const QString& titulo = QStringLiteral("Error"));
     // A Yes/No question; true for Yes. `noPorDefecto` puts the focus on No.
-    static bool Pregunta(QWidget* padre, const QString& texto, const QString& titulo = QStringLiteral("Atención"),
-                         Icono icono = Icono::Pregunta, bool noPorDefecto = false);
+    static bool Pregunta(QWidget* padre, const QString& texto,
+                         const QString& titulo = QStringLiteral("Atención"), Icono icono = Icono::Pregunta,
+                         bool noPorDefecto = false);
 
     // File and folder choices; an empty text means the user cancelled.
     static QString ArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,

@@ -59,7 +59,8 @@ QString seccionNumero(double x, const QString& seccion)
         }
         if (t.endsWith(coma)) t.chop(coma.size());
     }
-    if (minimosEnteros == 0 && t.startsWith(QLatin1Char('0')) && t.size() > 1 && t.mid(1).startsWith(coma)) t.remove(0, 1);
+    if (minimosEnteros == 0 && t.startsWith(QLatin1Char('0')) && t.size() > 1 && t.mid(1).startsWith(coma))
+        t.remove(0, 1);
     return prefijo + t + sufijo;
 }
 
@@ -76,7 +77,8 @@ QString numero(double x, const QString& formato)
         if (!cero.contains(QLatin1Char('0')) && !cero.contains(QLatin1Char('#'))) return cero;
         return seccionNumero(0, cero);
     }
-    if (x < 0 && secciones.size() >= 2 && !secciones.at(1).isEmpty()) return seccionNumero(x, secciones.at(1));
+    if (x < 0 && secciones.size() >= 2 && !secciones.at(1).isEmpty())
+        return seccionNumero(x, secciones.at(1));
     const QString t = seccionNumero(x, secciones.at(0));
     const bool todoCero = !t.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return (x < 0 && !todoCero) ? QStringLiteral("-") + t : t;
@@ -102,8 +104,10 @@ bool EsNumero(const QVariant& v)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -112,7 +116,8 @@ QString FormatoValor(const QVariant& valor, const QString& formato)
     if (!valor.isValid() || valor.isNull()) return {};
     if (valor.metaType().id() == QMetaType::QDate) return TextoFecha(valor.toDate(), formato);
     if (valor.metaType().id() == QMetaType::QDateTime) return TextoFecha(valor.toDateTime().date(), formato);
-    if (valor.metaType().id() == QMetaType::Bool) return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    if (valor.metaType().id() == QMetaType::Bool)
+        return valor.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     if (EsNumero(valor)) {
         const double x = valor.toDouble();
         if (!formato.isEmpty()) return numero(x, formato);

@@ -91,10 +91,16 @@ QList<QGraphicsSimpleTextItem*> textosPropios(const QChart* chart, int clave)
     return r;
 }
 
-QList<QGraphicsSimpleTextItem*> etiquetasDeValor(const QChart* chart) { return textosPropios(chart, kPosicion); }
+QList<QGraphicsSimpleTextItem*> etiquetasDeValor(const QChart* chart)
+{
+    return textosPropios(chart, kPosicion);
+}
 
 // How many bars share one name (and one value) when even upright they do not fit: 1, every bar.
-int cadaCuantas(double lugar, double alto) { return std::max(1, static_cast<int>(std::ceil((alto + 1) / std::max(lugar, 0.5)))); }
+int cadaCuantas(double lugar, double alto)
+{
+    return std::max(1, static_cast<int>(std::ceil((alto + 1) / std::max(lugar, 0.5))));
+}
 
 // Category names lie under their bars when they fit side by side. Otherwise the chart writes them
 // itself, upright and whole, under the axis (the axis would cut them to "…" and drop the first and
@@ -111,12 +117,14 @@ void nombrarCategorias(QChart* chart, QAbstractBarSeries* serie)
     const QRectF area = chart->plotArea();
     const double lugar = area.width() / nombres.size();
     double ancho = 0;
-    for (const QString& c : nombres) ancho = std::max(ancho, QFontMetricsF(base).horizontalAdvance(c));
+    for (const QString& c : nombres)
+        ancho = std::max(ancho, QFontMetricsF(base).horizontalAdvance(c));
     QList<QGraphicsSimpleTextItem*> textos = textosPropios(chart, kCategoria);
     // The axis keeps some padding on either side of each name.
     if (ancho <= lugar - 12) {
         categorias->setLabelsVisible(true);
-        for (QGraphicsSimpleTextItem* t : textos) t->hide();
+        for (QGraphicsSimpleTextItem* t : textos)
+            t->hide();
         if (chart->margins() != margenes) chart->setMargins(margenes);
         return;
     }
@@ -160,7 +168,8 @@ void ubicarEtiquetas(QChart* chart)
     const double lugar = (horizontal ? area.height() : area.width()) / n;
     const QFont base = chart->property(kFuenteValores).value<QFont>();
     double ancho = 0;
-    for (QGraphicsSimpleTextItem* t : etiquetas) ancho = std::max(ancho, QFontMetricsF(base).horizontalAdvance(t->text()));
+    for (QGraphicsSimpleTextItem* t : etiquetas)
+        ancho = std::max(ancho, QFontMetricsF(base).horizontalAdvance(t->text()));
     // Values wider than their bar are written upwards, in a smaller type on narrow bars, and on bars
     // narrower than even that line, one value every few bars.
     const bool girar = !horizontal && ancho > lugar * 0.95;
@@ -174,7 +183,8 @@ void ubicarEtiquetas(QChart* chart)
         t->setFont(f);
         t->setVisible(t->data(kPosicion).toInt() % k == 0);
     }
-    auto* ejeValores = qobject_cast<QValueAxis*>(chart->axes(horizontal ? Qt::Horizontal : Qt::Vertical, serie).value(0));
+    auto* ejeValores =
+        qobject_cast<QValueAxis*>(chart->axes(horizontal ? Qt::Horizontal : Qt::Vertical, serie).value(0));
     const bool ajustable = ejeValores && chart->property(kPasoEje).isValid();
     const double paso = chart->property(kPasoEje).toDouble();
     if (ajustable) {
@@ -226,7 +236,8 @@ void armarTorta(QChart* chart, const DatosGrafico& d)
 {
     auto* serie = new QPieSeries();
     double total = 0;
-    for (double v : d.valores) total += v;
+    for (double v : d.valores)
+        total += v;
     const QString formato = d.formatoValor.isEmpty() ? QStringLiteral("##0.# %") : d.formatoValor;
     for (int i = 0; i < d.valores.size(); ++i) {
         const QString nombre = d.etiquetas.value(i).trimmed();
@@ -243,7 +254,8 @@ void armarTorta(QChart* chart, const DatosGrafico& d)
     chart->legend()->setVisible(d.leyenda);
     chart->legend()->setAlignment(Qt::AlignBottom);
     const QList<QLegendMarker*> marcas = chart->legend()->markers(serie);
-    for (int i = 0; i < marcas.size(); ++i) marcas.at(i)->setLabel(d.etiquetas.value(i).trimmed());
+    for (int i = 0; i < marcas.size(); ++i)
+        marcas.at(i)->setLabel(d.etiquetas.value(i).trimmed());
     if (d.puntos > 0) chart->legend()->setFont(fuente(d.puntos));
 }
 
@@ -258,7 +270,8 @@ void armarBarras(QChart* chart, const DatosGrafico& datos)
         std::reverse(d.valores.begin(), d.valores.end());
     }
     auto* set = new QBarSet(d.titulo);
-    for (double v : d.valores) *set << (std::isnan(v) ? 0.0 : v); // no value: no bar and no label
+    for (double v : d.valores)
+        *set << (std::isnan(v) ? 0.0 : v); // no value: no bar and no label
     set->setColor(ColorPaleta(d.color));
     set->setBorderColor(ColorPaleta(d.color).darker(130));
     QAbstractBarSeries* serie = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries())
@@ -278,7 +291,8 @@ void armarBarras(QChart* chart, const DatosGrafico& datos)
     if (!f.miles) region.setNumberOptions(QLocale::OmitGroupSeparator);
     chart->setLocale(region);
     chart->setLocalizeNumbers(true);
-    valores->setLabelFormat(f.prefijo + QStringLiteral("%.") + QString::number(f.decimales) + QLatin1Char('f') + f.sufijo);
+    valores->setLabelFormat(f.prefijo + QStringLiteral("%.") + QString::number(f.decimales) +
+                            QLatin1Char('f') + f.sufijo);
     double menor = 0, mayor = 0;
     for (double v : d.valores) {
         if (std::isnan(v)) continue;
@@ -289,7 +303,8 @@ void armarBarras(QChart* chart, const DatosGrafico& datos)
     if (d.minimo && d.maximo) {
         const EscalaEje e = EscalaRedonda(*d.minimo, *d.maximo, pasoMinimo);
         valores->setRange(*d.minimo, *d.maximo);
-        valores->setTickCount(std::max(2, static_cast<int>(std::lround((*d.maximo - *d.minimo) / e.paso)) + 1));
+        valores->setTickCount(
+            std::max(2, static_cast<int>(std::lround((*d.maximo - *d.minimo) / e.paso)) + 1));
     } else {
         // Some room above the highest bar for its value.
         const EscalaEje e = EscalaRedonda(d.minimo.value_or(menor), mayor > 0 ? mayor * 1.08 : 0, pasoMinimo);
@@ -329,10 +344,11 @@ void armarBarras(QChart* chart, const DatosGrafico& datos)
 QColor ColorPaleta(int posicion)
 {
     // Ten hues far apart from one another, then again.
-    static const QColor paleta[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c),
-                                    QColor(0xd6, 0x27, 0x28), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-                                    QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
-                                    QColor(0x17, 0xbe, 0xcf)};
+    static const QColor paleta[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
+                                    QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
+                                    QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+                                    QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
+                                    QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf)};
     constexpr int n = sizeof(paleta) / sizeof(paleta[0]);
     return paleta[((posicion % n) + n) % n];
 }
@@ -359,14 +375,18 @@ QStringList EtiquetasLegibles(const QStringList& nombres, int maximoCaracteres)
     for (QString t : cortos) {
         if (t.isEmpty()) t = QStringLiteral(" ");
         QString u = t;
-        for (int k = 2; usados.contains(u); ++k) u = t + QStringLiteral(" (%1)").arg(k);
+        for (int k = 2; usados.contains(u); ++k)
+            u = t + QStringLiteral(" (%1)").arg(k);
         usados.insert(u);
         r << u;
     }
     return r;
 }
 
-int EscalaEje::marcas() const { return std::max(2, static_cast<int>(std::lround((maximo - minimo) / paso)) + 1); }
+int EscalaEje::marcas() const
+{
+    return std::max(2, static_cast<int>(std::lround((maximo - minimo) / paso)) + 1);
+}
 
 EscalaEje EscalaRedonda(double minimo, double maximo, double pasoMinimo)
 {
@@ -393,8 +413,10 @@ QChart* ArmarGrafico(const DatosGrafico& d)
     chart->setTitle(d.titulo);
     chart->setAnimationOptions(QChart::NoAnimation);
     if (d.puntos > 0) chart->setTitleFont(fuente(d.puntos + 2, true));
-    if (d.tipo == DatosGrafico::Tipo::Torta) armarTorta(chart, d);
-    else armarBarras(chart, d);
+    if (d.tipo == DatosGrafico::Tipo::Torta)
+        armarTorta(chart, d);
+    else
+        armarBarras(chart, d);
     return chart;
 }
 
@@ -410,11 +432,14 @@ void AjustarGrafico(QChart* chart)
 QStringList TextosDeValores(const QChart* chart)
 {
     QList<QGraphicsSimpleTextItem*> t = etiquetasDeValor(chart);
-    std::sort(t.begin(), t.end(), [](auto* a, auto* b) { return a->data(kPosicion).toInt() < b->data(kPosicion).toInt(); });
+    std::sort(t.begin(), t.end(),
+              [](auto* a, auto* b) { return a->data(kPosicion).toInt() < b->data(kPosicion).toInt(); });
     QStringList r;
-    for (QGraphicsSimpleTextItem* x : t) r << x->text();
+    for (QGraphicsSimpleTextItem* x : t)
+        r << x->text();
     // Horizontal bars were laid out from the last value up.
-    if (const QAbstractBarSeries* serie = serieDeBarras(chart); serie && serie->type() == QAbstractSeries::SeriesTypeHorizontalBar)
+    if (const QAbstractBarSeries* serie = serieDeBarras(chart);
+        serie && serie->type() == QAbstractSeries::SeriesTypeHorizontalBar)
         std::reverse(r.begin(), r.end());
     return r;
 }

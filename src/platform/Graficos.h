@@ -26,9 +26,9 @@ struct DatosGrafico
     QString formatoEje;                   // bars: the ticks of the value axis
     std::optional<double> minimo, maximo; // bars: a fixed value-axis range
     QString tituloEje;
-    bool leyenda = false;                 // pies: the names again under the pie
-    int color = 0;                        // bars: palette position of the series' colour
-    double puntos = 0;                    // text size of labels and axes in points; 0: the window's
+    bool leyenda = false; // pies: the names again under the pie
+    int color = 0;        // bars: palette position of the series' colour
+    double puntos = 0;    // text size of labels and axes in points; 0: the window's
 };
 
 // A fixed palette of clearly different hues, for series and pie slices.

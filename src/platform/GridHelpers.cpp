@@ -1,11 +1,11 @@
 #include "platform/GridHelpers.h"
 
+#include "data/Database.h"
 #include "platform/CursorEspera.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Planilla.h"
 #include "platform/Sesion.h"
-#include "data/Database.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -24,7 +24,8 @@ bool BorrarRegistroMy(QWidget* padre, bool hayFila, const std::function<void()>&
     return true;
 }
 
-void EscribirPlanilla(const QString& ruta, const DataGrid& grilla, const QString& titulo, const QString& tambo)
+void EscribirPlanilla(const QString& ruta, const DataGrid& grilla, const QString& titulo,
+                      const QString& tambo)
 {
     EscritorPlanilla planilla(ruta);
     planilla.escribir(0, 0, titulo, QString(), true);
@@ -33,7 +34,8 @@ void EscribirPlanilla(const QString& ruta, const DataGrid& grilla, const QString
     for (int c = 0; c < columnas.size(); ++c) {
         const ColumnaGrilla& col = columnas.at(c);
         if (!col.visible) continue;
-        planilla.escribir(2, c, col.banda.isEmpty() ? col.titulo : col.banda + QLatin1Char(' ') + col.titulo, QString(), true);
+        planilla.escribir(2, c, col.banda.isEmpty() ? col.titulo : col.banda + QLatin1Char(' ') + col.titulo,
+                          QString(), true);
     }
     int fila = 3;
     const MemTable* tabla = grilla.tabla();
@@ -49,15 +51,19 @@ void EscribirPlanilla(const QString& ruta, const DataGrid& grilla, const QString
     planilla.cerrar();
 }
 
-void ExportaExcel2(QWidget* padre, const DataGrid& grilla, const QString& nombreArchivo, const QString& titulo)
+void ExportaExcel2(QWidget* padre, const DataGrid& grilla, const QString& nombreArchivo,
+                   const QString& titulo)
 {
     QString ruta = Dialogs::ArchivoGuardar(padre, QStringLiteral("Exportación a Excel"),
                                            QStringLiteral("Archivos de Excel (*.xlsx)"), nombreArchivo);
     if (ruta.isEmpty()) return;
     if (!ruta.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) ruta += QStringLiteral(".xlsx");
     if (QFileInfo::exists(ruta) &&
-        MessageDlg(padre, QStringLiteral("El archivo ") + QFileInfo(ruta).fileName() + QStringLiteral(" ya existe, desea reemplazarlo?"),
-                   QStringLiteral("Atención"), Dialogs::Icono::Pregunta, {Dialogs::Boton::Si, Dialogs::Boton::No}, 0,
+        MessageDlg(padre,
+                   QStringLiteral("El archivo ") + QFileInfo(ruta).fileName() +
+                       QStringLiteral(" ya existe, desea reemplazarlo?"),
+                   QStringLiteral("Atención"), Dialogs::Icono::Pregunta,
+                   {Dialogs::Boton::Si, Dialogs::Boton::No}, 0,
                    {QStringLiteral("Sí"), QStringLiteral("No")}) != Dialogs::Boton::Si)
         return;
     try {
@@ -67,8 +73,9 @@ void ExportaExcel2(QWidget* padre, const DataGrid& grilla, const QString& nombre
         Dialogs::Error(padre, QString::fromUtf8(e.what()));
         return;
     }
-    if (MessageDlg(padre, QStringLiteral("Exportación finalizada. ¿Desea abrir el archivo ahora?"), QStringLiteral("Atención"),
-                   Dialogs::Icono::Pregunta, {Dialogs::Boton::Si, Dialogs::Boton::No}, 0,
+    if (MessageDlg(padre, QStringLiteral("Exportación finalizada. ¿Desea abrir el archivo ahora?"),
+                   QStringLiteral("Atención"), Dialogs::Icono::Pregunta,
+                   {Dialogs::Boton::Si, Dialogs::Boton::No}, 0,
                    {QStringLiteral("Sí"), QStringLiteral("No")}) == Dialogs::Boton::Si)
         QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
 }

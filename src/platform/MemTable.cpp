@@ -25,7 +25,8 @@ QVariant MemTable::convertir(int columna, const QVariant& v) const
 int MemTable::agregar(const QVariantList& valores)
 {
     QVector<QVariant> fila(columnas_.size());
-    for (int i = 0; i < valores.size() && i < columnas_.size(); ++i) fila[i] = convertir(i, valores.at(i));
+    for (int i = 0; i < valores.size() && i < columnas_.size(); ++i)
+        fila[i] = convertir(i, valores.at(i));
     emit reiniciando();
     filas_.append(fila);
     emit reiniciada();
@@ -40,7 +41,10 @@ void MemTable::fijar(int fila, const QString& columna, const QVariant& valor)
     emit filaCambiada(fila);
 }
 
-QVariant MemTable::valor(int fila, const QString& columna) const { return valor(fila, indice(columna)); }
+QVariant MemTable::valor(int fila, const QString& columna) const
+{
+    return valor(fila, indice(columna));
+}
 
 QVariant MemTable::valor(int fila, int columna) const
 {
@@ -84,7 +88,8 @@ void MemTable::reemplazar(const QList<QVariantList>& filas)
     filas_.clear();
     for (const QVariantList& valores : filas) {
         QVector<QVariant> fila(columnas_.size());
-        for (int i = 0; i < valores.size() && i < columnas_.size(); ++i) fila[i] = convertir(i, valores.at(i));
+        for (int i = 0; i < valores.size() && i < columnas_.size(); ++i)
+            fila[i] = convertir(i, valores.at(i));
         filas_.append(fila);
     }
     emit reiniciada();

@@ -19,9 +19,12 @@ public:
         const QString f = selector->displayFormat();
         for (qsizetype i = 0; i < f.size();) {
             qsizetype j = i;
-            while (j < f.size() && f.at(j) == f.at(i)) ++j;
-            if (f.at(i).isLetter()) tramos_.append({int(i), int(j)});
-            else separadores_ += f.mid(i, j - i);
+            while (j < f.size() && f.at(j) == f.at(i))
+                ++j;
+            if (f.at(i).isLetter())
+                tramos_.append({int(i), int(j)});
+            else
+                separadores_ += f.mid(i, j - i);
             i = j;
         }
         largo_ = int(f.size());
@@ -44,8 +47,8 @@ protected:
                 if (!texto_->hasSelectedText() && texto_->text().size() == largo_ &&
                     texto_->cursorPosition() < largo_)
                     selector_->setSelectedSection(selector_->sectionAt(tramoEn(texto_->cursorPosition())));
-            } else if (separadores_.contains(t.at(0)) || t == QStringLiteral("/") || t == QStringLiteral("-") ||
-                       t == QStringLiteral(".")) {
+            } else if (separadores_.contains(t.at(0)) || t == QStringLiteral("/") ||
+                       t == QStringLiteral("-") || t == QStringLiteral(".")) {
                 // Completing a section already moved to the next one, selected whole: the
                 // separator the user types out of habit must not skip it.
                 if (tramoSeleccionado() > 0) return true;
@@ -85,7 +88,8 @@ private:
 void PrepararSelectorFecha(QDateEdit* selector)
 {
     selector->setDisplayFormat(PatronFechaCorta());
-    if (auto* texto = selector->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) new Tecleo(selector, texto);
+    if (auto* texto = selector->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        new Tecleo(selector, texto);
 }
 
 } // namespace ubrenova::ui

@@ -15,7 +15,10 @@ namespace ubrenova {
 namespace {
 
 // Text columns sort in Spanish order, letter case ignored; values equal but for case stay together.
-QString ordenTexto(const QString& columna) { return expr::ClaveOrden(columna) + QStringLiteral(", ") + columna; }
+QString ordenTexto(const QString& columna)
+{
+    return expr::ClaveOrden(columna) + QStringLiteral(", ") + columna;
+}
 
 QString condicionTipo(TipoProtocolo t)
 {
@@ -30,17 +33,20 @@ QList<FilaConsumo> Consumos(const Database& db, const QDate& desde, const QDate&
 {
     QSqlQuery q = AbrirConsulta(
         db,
-        QStringLiteral("SELECT vConsumos.ProductoID, vConsumos.ProductoNombre, SUM(vConsumos.Total) AS SumaDeTotal, vConsumos.Unidad, "
+        QStringLiteral("SELECT vConsumos.ProductoID, vConsumos.ProductoNombre, SUM(vConsumos.Total) AS "
+                       "SumaDeTotal, vConsumos.Unidad, "
                        "SUM(Total * ProductoPrecio) AS Costo, AVG(ProductoPrecio) AS Unitario FROM vConsumos "
                        "WHERE MastitisFecha BETWEEN ? AND ? ") +
             condicionTipo(tipo) +
-            QStringLiteral("AND ProductoNombre <> '' GROUP BY vConsumos.ProductoID, vConsumos.ProductoNombre, vConsumos.Unidad "
+            QStringLiteral("AND ProductoNombre <> '' GROUP BY vConsumos.ProductoID, "
+                           "vConsumos.ProductoNombre, vConsumos.Unidad "
                            "ORDER BY ") +
             ordenTexto(QStringLiteral("ProductoNombre")),
         {Dia(desde), Dia(hasta)});
     QList<FilaConsumo> r;
-    while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString(),
-                               q.value(5), q.value(4)});
+    while (q.next())
+        r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(),
+                  q.value(3).toString(), q.value(5), q.value(4)});
     return r;
 }
 
@@ -59,14 +65,15 @@ ConsumoMensual ConsumoUltimosSeisMeses(const Database& db, const QDate& hoy, Tip
     }
     s = QDate(s.year(), s.month(), 1);
     e = QDate(hoy.year(), hoy.month(), 1).addDays(-1);
-    QSqlQuery q = AbrirConsulta(db,
-                                QStringLiteral("SELECT ProductoNombre, Unidad, CAST(strftime('%Y', MastitisFecha) AS INTEGER) AS anio, "
-                                               "CAST(strftime('%m', MastitisFecha) AS INTEGER) AS mes, SUM(Total) AS Tot "
-                                               "FROM vConsumos WHERE MastitisFecha BETWEEN ? AND ? ") +
-                                    condicionTipo(tipo) +
-                                    QStringLiteral("GROUP BY ProductoNombre, Unidad, anio, mes ORDER BY ") +
-                                    ordenTexto(QStringLiteral("ProductoNombre")) + QStringLiteral(", anio, mes"),
-                                {Dia(s), Dia(e)});
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral(
+            "SELECT ProductoNombre, Unidad, CAST(strftime('%Y', MastitisFecha) AS INTEGER) AS anio, "
+            "CAST(strftime('%m', MastitisFecha) AS INTEGER) AS mes, SUM(Total) AS Tot "
+            "FROM vConsumos WHERE MastitisFecha BETWEEN ? AND ? ") +
+            condicionTipo(tipo) + QStringLiteral("GROUP BY ProductoNombre, Unidad, anio, mes ORDER BY ") +
+            ordenTexto(QStringLiteral("ProductoNombre")) + QStringLiteral(", anio, mes"),
+        {Dia(s), Dia(e)});
     QString anterior;
     bool primera = true;
     while (q.next()) {
@@ -87,8 +94,10 @@ QList<FilaEficacia> Eficacia(const Database& db, const QDate& desde, const QDate
     QSqlQuery q = AbrirConsulta(
         db,
         QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialConRecidivas(dias) +
-            QStringLiteral(") SELECT ProtocoloNombre, AVG(Costo) + AVG(CASE WHEN Costo1 IS NULL THEN 0 ELSE Costo1 END) AS TotalCosto, "
-                           "SUM(length(Cuartos) / 3.0) AS NroTrat, SUM(DICurado + DDCurado + TICurado + TDCurado) AS Curados "
+            QStringLiteral(") SELECT ProtocoloNombre, AVG(Costo) + AVG(CASE WHEN Costo1 IS NULL THEN 0 ELSE "
+                           "Costo1 END) AS TotalCosto, "
+                           "SUM(length(Cuartos) / 3.0) AS NroTrat, SUM(DICurado + DDCurado + TICurado + "
+                           "TDCurado) AS Curados "
                            "FROM vHistorial WHERE ProtocoloMastitis AND MastitisFecha BETWEEN ? AND ? "
                            "GROUP BY ProtocoloNombre ORDER BY ") +
             ordenTexto(QStringLiteral("ProtocoloNombre")),
@@ -105,7 +114,8 @@ QList<FilaEficacia> Eficacia(const Database& db, const QDate& desde, const QDate
             f.cCurados = f.curados / f.nroTrat * 100;
             f.cRecidivas = f.recidivas / f.nroTrat * 100;
         }
-        if (f.curados != 0 && !f.totalCosto.isNull()) f.cCostoCura = f.nroTrat * f.totalCosto.toDouble() / f.curados;
+        if (f.curados != 0 && !f.totalCosto.isNull())
+            f.cCostoCura = f.nroTrat * f.totalCosto.toDouble() / f.curados;
         r.append(f);
     }
     return r;
@@ -124,11 +134,13 @@ void repartir(QList<FilaResultado>& filas, int total)
 ResultadoCultivos Cultivos(const Database& db, const QDate& desde, const QDate& hasta)
 {
     ResultadoCultivos r;
-    QSqlQuery q = AbrirConsulta(db,
-                                QStringLiteral("SELECT MastitisResultadoCultivo AS resultado, COUNT(MastitisID) AS cantidad FROM Mastitis "
-                                               "WHERE MastitisFecha BETWEEN ? AND ? AND TRIM(MastitisResultadoCultivo) <> '' "
-                                               "GROUP BY MastitisResultadoCultivo HAVING MastitisResultadoCultivo IS NOT NULL"),
-                                {Dia(desde), Dia(hasta)});
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral(
+            "SELECT MastitisResultadoCultivo AS resultado, COUNT(MastitisID) AS cantidad FROM Mastitis "
+            "WHERE MastitisFecha BETWEEN ? AND ? AND TRIM(MastitisResultadoCultivo) <> '' "
+            "GROUP BY MastitisResultadoCultivo HAVING MastitisResultadoCultivo IS NOT NULL"),
+        {Dia(desde), Dia(hasta)});
     int total = 0;
     QList<QPair<QString, int>> leidos;
     while (q.next()) {
@@ -146,14 +158,16 @@ ResultadoCultivos Cultivos(const Database& db, const QDate& desde, const QDate& 
             r.cultivos.append(f);
         }
     }
-    QSqlQuery b = AbrirConsulta(db,
-                                QStringLiteral("SELECT Bacterias.BacteriaNombre AS bacteria, COUNT(Mastitis.MastitisID) AS cantidad "
-                                               "FROM Mastitis LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
-                                               "WHERE TRIM(BacteriaNombre) <> '' AND MastitisFecha BETWEEN ? AND ? "
-                                               "GROUP BY Bacterias.BacteriaNombre HAVING Bacterias.BacteriaNombre IS NOT NULL "
-                                               "ORDER BY ") +
-                                    ordenTexto(QStringLiteral("Bacterias.BacteriaNombre")),
-                                {Dia(desde), Dia(hasta)});
+    QSqlQuery b = AbrirConsulta(
+        db,
+        QStringLiteral(
+            "SELECT Bacterias.BacteriaNombre AS bacteria, COUNT(Mastitis.MastitisID) AS cantidad "
+            "FROM Mastitis LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
+            "WHERE TRIM(BacteriaNombre) <> '' AND MastitisFecha BETWEEN ? AND ? "
+            "GROUP BY Bacterias.BacteriaNombre HAVING Bacterias.BacteriaNombre IS NOT NULL "
+            "ORDER BY ") +
+            ordenTexto(QStringLiteral("Bacterias.BacteriaNombre")),
+        {Dia(desde), Dia(hasta)});
     int totalBacterias = 0;
     while (b.next()) {
         r.bacterias.append({b.value(0).toString() + QStringLiteral("  "), b.value(1).toInt(), std::nullopt});
@@ -165,14 +179,16 @@ ResultadoCultivos Cultivos(const Database& db, const QDate& desde, const QDate& 
 
 QList<FilaResultado> Enfermedades(const Database& db, const QDate& desde, const QDate& hasta)
 {
-    QSqlQuery q = AbrirConsulta(db,
-                                QStringLiteral("SELECT Enfermedades.EnfermedadNombre AS resultado, COUNT(Mastitis.MastitisEnfermedadID) "
-                                               "AS cantidad FROM Mastitis LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = "
-                                               "Enfermedades.EnfermedadID WHERE MastitisFecha BETWEEN ? AND ? "
-                                               "GROUP BY Enfermedades.EnfermedadNombre HAVING Enfermedades.EnfermedadNombre IS NOT NULL "
-                                               "ORDER BY ") +
-                                    ordenTexto(QStringLiteral("EnfermedadNombre")),
-                                {Dia(desde), Dia(hasta)});
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral(
+            "SELECT Enfermedades.EnfermedadNombre AS resultado, COUNT(Mastitis.MastitisEnfermedadID) "
+            "AS cantidad FROM Mastitis LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = "
+            "Enfermedades.EnfermedadID WHERE MastitisFecha BETWEEN ? AND ? "
+            "GROUP BY Enfermedades.EnfermedadNombre HAVING Enfermedades.EnfermedadNombre IS NOT NULL "
+            "ORDER BY ") +
+            ordenTexto(QStringLiteral("EnfermedadNombre")),
+        {Dia(desde), Dia(hasta)});
     QList<FilaResultado> r;
     int total = 0;
     while (q.next()) {
@@ -185,13 +201,16 @@ QList<FilaResultado> Enfermedades(const Database& db, const QDate& desde, const 
 
 QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& desde, const QDate& hasta)
 {
-    const QString alta = QStringLiteral("(CASE WHEN MastitisTurnoHora = 0 THEN FechaAlta ELSE FechaAlta + 1 END)");
-    const QString cuartos = QStringLiteral("(CASE WHEN MastitisCuartoDI THEN '1' ELSE '' END || CASE WHEN MastitisCuartoDD THEN '2' "
-                                           "ELSE '' END || CASE WHEN MastitisCuartoTI THEN '3' ELSE '' END || CASE WHEN "
-                                           "MastitisCuartoTD THEN '4' ELSE '' END)");
-    const QString desdeHist = QStringLiteral("FROM vHistorial LEFT JOIN ProtocolosXMastitis ON vHistorial.MastitisID = "
-                                             "ProtocolosXMastitis.ProtocoloXMastitisMastitisID LEFT JOIN Protocolos ON "
-                                             "ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID ");
+    const QString alta =
+        QStringLiteral("(CASE WHEN MastitisTurnoHora = 0 THEN FechaAlta ELSE FechaAlta + 1 END)");
+    const QString cuartos = QStringLiteral(
+        "(CASE WHEN MastitisCuartoDI THEN '1' ELSE '' END || CASE WHEN MastitisCuartoDD THEN '2' "
+        "ELSE '' END || CASE WHEN MastitisCuartoTI THEN '3' ELSE '' END || CASE WHEN "
+        "MastitisCuartoTD THEN '4' ELSE '' END)");
+    const QString desdeHist =
+        QStringLiteral("FROM vHistorial LEFT JOIN ProtocolosXMastitis ON vHistorial.MastitisID = "
+                       "ProtocolosXMastitis.ProtocoloXMastitisMastitisID LEFT JOIN Protocolos ON "
+                       "ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID ");
     // The four kinds of line are sorted together, so the key of the RP is taken over their union.
     // Only the cases that can start or end in the period are read: a discharge line on or after
     // `desde` belongs to a case dated at most the longest treatment span before it (or to an
@@ -200,24 +219,35 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
         QStringLiteral("WITH Vigentes AS MATERIALIZED (") + CasosVigentesDesde() +
         QStringLiteral("), vHistorial AS NOT MATERIALIZED (") +
         HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes")) + QStringLiteral(") ") +
-        QStringLiteral("SELECT * FROM (SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "
-                       "COALESCE(ProtocoloCodigo, '') || '.' || %1 AS DC305, %2 AS Alta ")
+        QStringLiteral(
+            "SELECT * FROM (SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "
+            "COALESCE(ProtocoloCodigo, '') || '.' || %1 AS DC305, %2 AS Alta ")
             .arg(cuartos, alta) +
         desdeHist + QStringLiteral("WHERE vHistorial.ProtocoloMastitis AND MastitisFecha BETWEEN ? AND ? ") +
-        QStringLiteral("UNION ALL SELECT vHistorial.RPRP AS RP, %1 AS Inicio, '50' AS Tipo, '' AS DC305, NULL AS Alta ").arg(alta) +
+        QStringLiteral(
+            "UNION ALL SELECT vHistorial.RPRP AS RP, %1 AS Inicio, '50' AS Tipo, '' AS DC305, NULL AS Alta ")
+            .arg(alta) +
         desdeHist + QStringLiteral("WHERE vHistorial.ProtocoloMastitis AND %1 BETWEEN ? AND ? ").arg(alta) +
-        QStringLiteral("UNION ALL SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, 'DP.' || %1 AS DC305, "
+        QStringLiteral("UNION ALL SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS "
+                       "Tipo, 'DP.' || %1 AS DC305, "
                        "%2 AS Alta ")
             .arg(cuartos, alta) +
-        desdeHist + QStringLiteral("WHERE vHistorial.ProtocoloNombre = 'Descarte permanente' AND MastitisFecha BETWEEN ? AND ? ") +
-        QStringLiteral("UNION ALL SELECT vHistorial.RPRP AS RP, %1 AS Inicio, '50' AS Tipo, '' AS DC305, NULL AS Alta ").arg(alta) +
         desdeHist +
-        QStringLiteral("WHERE vHistorial.ProtocoloNombre = 'Descarte permanente' AND %1 BETWEEN ? AND ? ").arg(alta) +
+        QStringLiteral(
+            "WHERE vHistorial.ProtocoloNombre = 'Descarte permanente' AND MastitisFecha BETWEEN ? AND ? ") +
+        QStringLiteral(
+            "UNION ALL SELECT vHistorial.RPRP AS RP, %1 AS Inicio, '50' AS Tipo, '' AS DC305, NULL AS Alta ")
+            .arg(alta) +
+        desdeHist +
+        QStringLiteral("WHERE vHistorial.ProtocoloNombre = 'Descarte permanente' AND %1 BETWEEN ? AND ? ")
+            .arg(alta) +
         QStringLiteral(") ORDER BY Inicio, ") + ordenTexto(QStringLiteral("RP"));
     const QVariant d = Dia(desde), h = Dia(hasta), l = Dia(desde.addDays(-AlcanceMaximo(db) - 1));
     QSqlQuery q = AbrirConsulta(db, sql, {l, l, d, h, d, h, d, h, d, h});
     QList<EventoExportacion> r;
-    while (q.next()) r.append({q.value(0).toString(), FechaDe(q.value(1)), q.value(2).toString(), q.value(3).toString(), FechaDe(q.value(4))});
+    while (q.next())
+        r.append({q.value(0).toString(), FechaDe(q.value(1)), q.value(2).toString(), q.value(3).toString(),
+                  FechaDe(q.value(4))});
     return r;
 }
 

@@ -19,12 +19,16 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
 {
     QVariantList p;
     QString tipo;
-    if (f.tipo == TipoProtocolo::Mastitis) tipo = QStringLiteral("AND ProtocoloMastitis ");
-    else if (f.tipo == TipoProtocolo::NoMastitis) tipo = QStringLiteral("AND NOT ProtocoloMastitis ");
-    QString sql = QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialSinRecidivas() +
-                  QStringLiteral(") SELECT MastitisID, RPRP, MastitisFecha, FechaAlta, Cuartos, RPLitros, ProtocoloNombre, "
-                                 "MastitisGrado, BacteriaNombre, MastitisObservaciones, ProtocoloMastitis, Descarte, "
-                                 "MastitisRPID, MastitisBacteriaID, ");
+    if (f.tipo == TipoProtocolo::Mastitis)
+        tipo = QStringLiteral("AND ProtocoloMastitis ");
+    else if (f.tipo == TipoProtocolo::NoMastitis)
+        tipo = QStringLiteral("AND NOT ProtocoloMastitis ");
+    QString sql =
+        QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialSinRecidivas() +
+        QStringLiteral(
+            ") SELECT MastitisID, RPRP, MastitisFecha, FechaAlta, Cuartos, RPLitros, ProtocoloNombre, "
+            "MastitisGrado, BacteriaNombre, MastitisObservaciones, ProtocoloMastitis, Descarte, "
+            "MastitisRPID, MastitisBacteriaID, ");
     if (f.contarTratamientos) {
         // Every case of the cow in the period, restricted like the list to the kind of protocol,
         // counted once per cow and joined to each of its lines.
@@ -32,19 +36,26 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
     } else {
         sql += QStringLiteral("0 AS CantidadTratamientos, ");
     }
-    sql += QStringLiteral("RPBajaFecha IS NULL AS Baja, EnfermedadNombre, MastitisResultadoCultivo FROM vHistorial ");
+    sql += QStringLiteral(
+        "RPBajaFecha IS NULL AS Baja, EnfermedadNombre, MastitisResultadoCultivo FROM vHistorial ");
     if (f.contarTratamientos) {
-        sql += QStringLiteral("LEFT JOIN (SELECT M.MastitisRPID AS CuentaRPID, COUNT(M.MastitisRPID) AS Cantidad FROM Mastitis AS M "
-                              "LEFT JOIN ProtocolosXMastitis ON M.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-                              "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID "
+        sql += QStringLiteral("LEFT JOIN (SELECT M.MastitisRPID AS CuentaRPID, COUNT(M.MastitisRPID) AS "
+                              "Cantidad FROM Mastitis AS M "
+                              "LEFT JOIN ProtocolosXMastitis ON M.MastitisID = "
+                              "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                              "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+                              "Protocolos.ProtocoloID "
                               "WHERE M.MastitisFecha BETWEEN ? AND ? ") +
-               QString(tipo).replace(QStringLiteral("ProtocoloMastitis"), QStringLiteral("Protocolos.ProtocoloMastitis")) +
-               QStringLiteral("GROUP BY M.MastitisRPID) AS Cuenta ON Cuenta.CuentaRPID = vHistorial.MastitisRPID ");
+               QString(tipo).replace(QStringLiteral("ProtocoloMastitis"),
+                                     QStringLiteral("Protocolos.ProtocoloMastitis")) +
+               QStringLiteral(
+                   "GROUP BY M.MastitisRPID) AS Cuenta ON Cuenta.CuentaRPID = vHistorial.MastitisRPID ");
         p << Dia(f.desde) << Dia(f.hasta);
     }
     sql += QStringLiteral("WHERE vHistorial.MastitisFecha BETWEEN ? AND ? ");
     p << Dia(f.desde) << Dia(f.hasta);
-    sql += QString(tipo).replace(QStringLiteral("ProtocoloMastitis"), QStringLiteral("vHistorial.ProtocoloMastitis"));
+    sql += QString(tipo).replace(QStringLiteral("ProtocoloMastitis"),
+                                 QStringLiteral("vHistorial.ProtocoloMastitis"));
     if (f.ocultarBajas) sql += QStringLiteral("AND RPBajaFecha IS NULL ");
     if (!f.rps.isEmpty()) {
         // Each RP as typed, letter case folded for every letter of Spanish.
@@ -96,7 +107,8 @@ QStringList RPUnicos(const QList<FilaHistorial>& filas)
 
 void FijarBacteria(const Database& db, qint64 mastitisId, qint64 bacteriaId)
 {
-    EjecutarConsulta(db, QStringLiteral("UPDATE Mastitis SET MastitisBacteriaID = ? WHERE MastitisID = ?"), {bacteriaId, mastitisId});
+    EjecutarConsulta(db, QStringLiteral("UPDATE Mastitis SET MastitisBacteriaID = ? WHERE MastitisID = ?"),
+                     {bacteriaId, mastitisId});
 }
 
 QString DescripcionFiltro(const FiltroHistorial& f)
@@ -111,7 +123,8 @@ QString DescripcionFiltro(const FiltroHistorial& f)
         // A long list is cut, saying how many RPs it holds.
         constexpr int kMostrados = 20;
         QStringList rps = f.rps.mid(0, kMostrados);
-        for (QString& rp : rps) rp = rp.trimmed();
+        for (QString& rp : rps)
+            rp = rp.trimmed();
         QString lista = rps.join(QStringLiteral(", "));
         if (f.rps.size() > kMostrados) lista += QStringLiteral(" y %1 más").arg(f.rps.size() - kMostrados);
         partes << QStringLiteral("Filtro múltiple RP: ") + lista;
@@ -126,7 +139,8 @@ std::optional<QString> ErrorLitros(const QVariant& litros)
     const bool entero = tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::UInt ||
                         tipo == QMetaType::ULongLong;
     if (entero && litros.toLongLong() >= 0 && litros.toLongLong() <= kLitrosMaximos) return std::nullopt;
-    return QStringLiteral("La producción promedio debe ser un número entero de litros por día, de 0 a %1.").arg(kLitrosMaximos);
+    return QStringLiteral("La producción promedio debe ser un número entero de litros por día, de 0 a %1.")
+        .arg(kLitrosMaximos);
 }
 
 void FijarLitros(const Database& db, qint64 rpid, const QVariant& litros)

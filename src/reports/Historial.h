@@ -21,7 +21,7 @@ struct FiltroHistorial
     bool ocultarBajas = false;
     bool contarTratamientos = false; // "Calcular tratamientos registrados"
     std::optional<int> masDe;        // "Más de" N: only cows with more cases than N
-    QStringList rps;                 // the multiple-RP filter, after trimming, letter case ignored; empty: off
+    QStringList rps; // the multiple-RP filter, after trimming, letter case ignored; empty: off
 };
 
 // One case of the history.
@@ -38,7 +38,7 @@ struct FilaHistorial
     QString bacteria;
     QString observaciones;
     bool protocoloMastitis = false;
-    QVariant descarte;         // days of withdrawal, may be fractional
+    QVariant descarte; // days of withdrawal, may be fractional
     qint64 rpid = 0;
     QVariant bacteriaId;
     int cantidadTratamientos = 0; // 0 when the count is off

@@ -41,7 +41,9 @@ std::function<void(QDialog&)>& alAbrir()
 
 int ejecutar(QDialog& d)
 {
-    if (alAbrir()) QMetaObject::invokeMethod(&d, [&d] { alAbrir()(d); }, Qt::QueuedConnection);
+    if (alAbrir())
+        QMetaObject::invokeMethod(
+            &d, [&d] { alAbrir()(d); }, Qt::QueuedConnection);
     return d.exec();
 }
 
@@ -71,7 +73,10 @@ QLabel* negrita(const QString& t, QWidget* padre)
 
 } // namespace
 
-void AlAbrirDialogoHistorial(std::function<void(QDialog&)> f) { alAbrir() = std::move(f); }
+void AlAbrirDialogoHistorial(std::function<void(QDialog&)> f)
+{
+    alAbrir() = std::move(f);
+}
 
 QStringList& TFInformeHistorial::sRP()
 {
@@ -102,9 +107,11 @@ TFSeleccionarBacteria::TFSeleccionarBacteria(const FilaHistorial& caso, QWidget*
     cmbBacteria->setMaxVisibleItems(15);
     cmbBacteria->addItem(QString());
     Intentar(this, [&] {
-        for (const EntradaNombre& b : LeerLista(Sesion::db(), ListaBacterias())) cmbBacteria->addItem(b.nombre, b.id);
+        for (const EntradaNombre& b : LeerLista(Sesion::db(), ListaBacterias()))
+            cmbBacteria->addItem(b.nombre, b.id);
     });
-    if (caso.bacteriaId.toLongLong() != 0) cmbBacteria->setCurrentIndex(std::max(0, cmbBacteria->findData(caso.bacteriaId)));
+    if (caso.bacteriaId.toLongLong() != 0)
+        cmbBacteria->setCurrentIndex(std::max(0, cmbBacteria->findData(caso.bacteriaId)));
     form->addRow(QStringLiteral("Bacteria"), cmbBacteria);
     capa->addLayout(form);
     capa->addLayout(aceptarCancelar(this));
@@ -136,7 +143,8 @@ void TFCargaLitros::accept()
 {
     // A value out of bounds is refused here, with the box still open to correct it.
     if (const std::optional<QString> error = ErrorLitros(litros())) {
-        Dialogs::Mensaje(this, *error, QStringLiteral("Atención"), Dialogs::Icono::Advertencia, {Dialogs::Boton::Aceptar});
+        Dialogs::Mensaje(this, *error, QStringLiteral("Atención"), Dialogs::Icono::Advertencia,
+                         {Dialogs::Boton::Aceptar});
         edtLitros->setFocus();
         edtLitros->selectAll();
         return;
@@ -170,19 +178,25 @@ TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
     rbTodos->setChecked(true);
     chkNroTrat = new QCheckBox(QStringLiteral("Más de"), grp);
     cmbNroTrat = new QComboBox(grp);
-    for (int n = 5; n <= 10; ++n) cmbNroTrat->addItem(QString::number(n));
+    for (int n = 5; n <= 10; ++n)
+        cmbNroTrat->addItem(QString::number(n));
     cmbNroTrat->setCurrentIndex(-1);
     cmbNroTrat->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{rbMastitis, rbNoMastitis, rbTodos, chkNroTrat, cmbNroTrat}) lg->addWidget(w);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{rbMastitis, rbNoMastitis, rbTodos, chkNroTrat, cmbNroTrat})
+        lg->addWidget(w);
     lg->addWidget(new QLabel(QStringLiteral("tratamientos"), grp));
     arriba->addWidget(grp);
     butBacteria = new QPushButton(QStringLiteral("Bacteria"), this);
     butProduccion = new QPushButton(QStringLiteral("Producción"), this);
     chkTR = new QCheckBox(QStringLiteral("Calcular tratamientos registrados"), this);
     chkBajas = new QCheckBox(QStringLiteral("Ocultar bajas"), this);
-    butBuscaRP = new QPushButton(sRP().isEmpty() ? QStringLiteral("Filtro múltiple RP") : QStringLiteral("Sacar filtro"), this);
+    butBuscaRP = new QPushButton(
+        sRP().isEmpty() ? QStringLiteral("Filtro múltiple RP") : QStringLiteral("Sacar filtro"), this);
     arriba->addStretch();
-    for (QWidget* w : std::initializer_list<QWidget*>{butBacteria, butProduccion, chkTR, chkBajas, butBuscaRP}) arriba2->addWidget(w);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{butBacteria, butProduccion, chkTR, chkBajas, butBuscaRP})
+        arriba2->addWidget(w);
     arriba2->addStretch();
     capa->addLayout(arriba);
     capa->addLayout(arriba2);
@@ -207,7 +221,8 @@ TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
                              this);
     dbgTratamientos = new DataGrid(this);
     dbgTratamientos->setTabla(historial);
-    const auto col = [](const char* campo, const char* titulo, int ancho, bool centrada = false, const char* formato = "") {
+    const auto col = [](const char* campo, const char* titulo, int ancho, bool centrada = false,
+                        const char* formato = "") {
         ColumnaGrilla c(QString::fromLatin1(campo), QString::fromUtf8(titulo), ancho);
         if (centrada) c.alineacion = Qt::AlignCenter;
         c.formato = QString::fromLatin1(formato);
@@ -223,14 +238,14 @@ TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
     litros.calculada = true;
     ColumnaGrilla prod = col("RPLitros", "Producción prom/día", 100);
     prod.alineacion = Qt::AlignRight | Qt::AlignVCenter;
-    dbgTratamientos->setColumnas({col("RPRP", "RP", 70), col("MastitisFecha", "Inicio de tratamiento", 110),
-                                  col("FechaAlta", "Fecha de alta", 90), col("Cuartos", "Cuarto tratado", 90, true), baja,
-                                  descarte, col("CantidadTratamientos", "Tratamientos registrados", 120, true, ",##0;; "),
-                                  prod, litros, col("ProtocoloNombre", "Tratamiento realizado", 250),
-                                  col("MastitisGrado", "Grado de mastitis", 90, true),
-                                  col("MastitisResultadoCultivo", "Resultado cultivo", 100), col("BacteriaNombre", "Bacteria", 140),
-                                  col("EnfermedadNombre", "Enfermedad", 100),
-                                  col("MastitisObservaciones", "Observaciones", 250)});
+    dbgTratamientos->setColumnas(
+        {col("RPRP", "RP", 70), col("MastitisFecha", "Inicio de tratamiento", 110),
+         col("FechaAlta", "Fecha de alta", 90), col("Cuartos", "Cuarto tratado", 90, true), baja, descarte,
+         col("CantidadTratamientos", "Tratamientos registrados", 120, true, ",##0;; "), prod, litros,
+         col("ProtocoloNombre", "Tratamiento realizado", 250),
+         col("MastitisGrado", "Grado de mastitis", 90, true),
+         col("MastitisResultadoCultivo", "Resultado cultivo", 100), col("BacteriaNombre", "Bacteria", 140),
+         col("EnfermedadNombre", "Enfermedad", 100), col("MastitisObservaciones", "Observaciones", 250)});
     dbgTratamientos->setFiltroVisible(true);
     // While the multiple-RP filter is on, the text is blue.
     dbgTratamientos->setColores([](int) {
@@ -243,7 +258,8 @@ TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
     butReporte = new QPushButton(QStringLiteral("Reporte"), this);
     butExportacion = new QPushButton(QStringLiteral("Exportación"), this);
     butUnicos = new QPushButton(QStringLiteral("RP únicos"), this);
-    for (QPushButton* b : {butReporte, butExportacion, butUnicos}) abajo->addWidget(b);
+    for (QPushButton* b : {butReporte, butExportacion, butUnicos})
+        abajo->addWidget(b);
     abajo->addStretch();
     capa->addLayout(abajo);
 
@@ -280,11 +296,13 @@ FiltroHistorial TFInformeHistorial::filtro() const
     FiltroHistorial f;
     f.desde = dtpDesde->date();
     f.hasta = dtpHasta->date();
-    f.tipo = rbMastitis->isChecked() ? TipoProtocolo::Mastitis : rbNoMastitis->isChecked() ? TipoProtocolo::NoMastitis
-                                                                                           : TipoProtocolo::Todos;
+    f.tipo = rbMastitis->isChecked()     ? TipoProtocolo::Mastitis
+             : rbNoMastitis->isChecked() ? TipoProtocolo::NoMastitis
+                                         : TipoProtocolo::Todos;
     f.ocultarBajas = chkBajas->isChecked();
     f.contarTratamientos = chkTR->isChecked();
-    if (chkNroTrat->isChecked() && cmbNroTrat->currentIndex() >= 0) f.masDe = cmbNroTrat->currentText().toInt();
+    if (chkNroTrat->isChecked() && cmbNroTrat->currentIndex() >= 0)
+        f.masDe = cmbNroTrat->currentText().toInt();
     f.rps = sRP();
     return f;
 }
@@ -298,9 +316,10 @@ void TFInformeHistorial::ActualizarHistorial(qint64 mastitisId)
     QList<QVariantList> datos;
     for (int i = 0; i < filas_.size(); ++i) {
         const FilaHistorial& h = filas_.at(i);
-        datos.append({h.mastitisId, i, h.rp, h.fecha, h.fechaAlta.isValid() ? QVariant(h.fechaAlta) : QVariant(), h.cuartos, h.baja,
-                      h.descarte, h.cantidadTratamientos, h.litros, h.litrosDescartados(), h.protocolo, h.grado,
-                      h.resultadoCultivo, h.bacteria, h.enfermedad, h.observaciones});
+        datos.append({h.mastitisId, i, h.rp, h.fecha,
+                      h.fechaAlta.isValid() ? QVariant(h.fechaAlta) : QVariant(), h.cuartos, h.baja,
+                      h.descarte, h.cantidadTratamientos, h.litros, h.litrosDescartados(), h.protocolo,
+                      h.grado, h.resultadoCultivo, h.bacteria, h.enfermedad, h.observaciones});
     }
     historial->reemplazar(datos);
     int fila = mastitisId ? historial->localizar(QStringLiteral("MastitisID"), mastitisId) : -1;
@@ -313,18 +332,20 @@ void TFInformeHistorial::ActualizarHistorial(qint64 mastitisId)
 void TFInformeHistorial::filaCambiada()
 {
     const int f = dbgTratamientos->filaActual();
-    butBacteria->setEnabled(f >= 0 && filas_.value(historial->valor(f, QStringLiteral("Indice")).toInt()).protocoloMastitis);
+    butBacteria->setEnabled(
+        f >= 0 && filas_.value(historial->valor(f, QStringLiteral("Indice")).toInt()).protocoloMastitis);
 }
 
 void TFInformeHistorial::filtroMultiple(const QStringList& lineas)
 {
     QStringList rps;
-    for (const QString& l : lineas) rps << l.trimmed();
+    for (const QString& l : lineas)
+        rps << l.trimmed();
     sRP() = rps;
     ActualizarHistorial();
     if (filas_.isEmpty()) {
-        Dialogs::Mensaje(this, QStringLiteral("No se encontraron registros para los RP ingresados."), QStringLiteral("Atención"),
-                         Dialogs::Icono::Advertencia, {Dialogs::Boton::Aceptar});
+        Dialogs::Mensaje(this, QStringLiteral("No se encontraron registros para los RP ingresados."),
+                         QStringLiteral("Atención"), Dialogs::Icono::Advertencia, {Dialogs::Boton::Aceptar});
         sRP().clear();
         ActualizarHistorial();
     } else {
@@ -353,8 +374,12 @@ void TFInformeHistorial::butBacteriaClick()
     if (!caso.protocoloMastitis) return;
     TFSeleccionarBacteria d(caso, this);
     if (ejecutar(d) != QDialog::Accepted || d.cmbBacteria->currentData().isNull()) return;
-    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma la carga de la bacteria en el tratamiento seleccionado?"))) return;
-    if (Intentar(this, [&] { FijarBacteria(Sesion::db(), caso.mastitisId, d.cmbBacteria->currentData().toLongLong()); }))
+    if (!Dialogs::Pregunta(
+            this, QStringLiteral("¿Confirma la carga de la bacteria en el tratamiento seleccionado?")))
+        return;
+    if (Intentar(this, [&] {
+            FijarBacteria(Sesion::db(), caso.mastitisId, d.cmbBacteria->currentData().toLongLong());
+        }))
         ActualizarHistorial(caso.mastitisId);
     dbgTratamientos->vista()->setFocus();
 }
@@ -374,10 +399,12 @@ void TFInformeHistorial::butProduccionClick()
 void TFInformeHistorial::rpUnicos()
 {
     QList<FilaHistorial> mostradas;
-    for (int f : dbgTratamientos->filasVisibles()) mostradas << filas_.value(historial->valor(f, QStringLiteral("Indice")).toInt());
+    for (int f : dbgTratamientos->filasVisibles())
+        mostradas << filas_.value(historial->valor(f, QStringLiteral("Indice")).toInt());
     TFListaVacas lista(QStringLiteral("Historial RP únicos"), false, this);
     QList<QVariantList> filas;
-    for (const QString& rp : RPUnicos(mostradas)) filas.append({rp});
+    for (const QString& rp : RPUnicos(mostradas))
+        filas.append({rp});
     lista.qryVacas->reemplazar(filas);
     lista.butReporte->hide();
     lista.mostrar();
@@ -394,7 +421,14 @@ void TFInformeHistorial::reporte()
     enc.textos << TextoEn(QStringLiteral("Período: [FECHA]"), 0, 48, 400, 16, 9);
     // The filters that produced the list, so that a printed list can be read on its own.
     enc.textos << TextoEn(QStringLiteral("[FILTROS]"), 0, 64, ancho, 16, 8);
-    struct Col { const char* titulo; const char* campo; double w; Qt::Alignment a; const char* formato; };
+    struct Col
+    {
+        const char* titulo;
+        const char* campo;
+        double w;
+        Qt::Alignment a;
+        const char* formato;
+    };
     const Qt::Alignment izq = Qt::AlignLeft | Qt::AlignTop, der = Qt::AlignRight | Qt::AlignTop;
     const Col cols[] = {{"RP", "RPRP", 60, izq, ""},
                         {"Inicio de trat.", "MastitisFecha", 70, izq, ""},
@@ -418,7 +452,8 @@ void TFInformeHistorial::reporte()
         // Figures keep some room from the text that follows them.
         const double util = w - ((c.a & Qt::AlignRight) ? 10 : 4);
         enc.textos << TextoEn(QString::fromUtf8(c.titulo), x, 88, util, 28, 8, true, c.a);
-        Texto d = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c.campo)), x, 2, util, 14, 8, false, c.a);
+        Texto d = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c.campo)), x, 2,
+                          util, 14, 8, false, c.a);
         d.formato = QString::fromLatin1(c.formato);
         d.crece = c.w == 0 || QByteArray(c.campo) == "ProtocoloNombre";
         s.datos.textos << d;
@@ -428,10 +463,12 @@ void TFInformeHistorial::reporte()
     p.encabezadoPagina = enc;
     p.secciones << s;
     Variables v;
-    v.insert(QStringLiteral("FECHA"), TextoFecha(dtpDesde->date(), QStringLiteral("dd/mm/yyyy")) + QStringLiteral(" a ") +
+    v.insert(QStringLiteral("FECHA"), TextoFecha(dtpDesde->date(), QStringLiteral("dd/mm/yyyy")) +
+                                          QStringLiteral(" a ") +
                                           TextoFecha(dtpHasta->date(), QStringLiteral("dd/mm/yyyy")));
     v.insert(QStringLiteral("FILTROS"), textoFiltros());
-    MostrarReporte(this, p, {{QStringLiteral("frdbHistorial"), {historial, dbgTratamientos->filasVisibles()}}}, v,
+    MostrarReporte(this, p,
+                   {{QStringLiteral("frdbHistorial"), {historial, dbgTratamientos->filasVisibles()}}}, v,
                    QStringLiteral("Informe Historial"));
 }
 
@@ -448,7 +485,8 @@ QString TFInformeHistorial::textoFiltros() const
 
 void TFInformeHistorial::exportar()
 {
-    ExportaExcel2(this, *dbgTratamientos, QStringLiteral("Informe historial.xlsx"), QStringLiteral("Informe historial"));
+    ExportaExcel2(this, *dbgTratamientos, QStringLiteral("Informe historial.xlsx"),
+                  QStringLiteral("Informe historial"));
 }
 
 } // namespace ubrenova::ui

@@ -30,7 +30,10 @@
 namespace ubrenova::ui {
 
 namespace {
-QString corta(const QDate& d) { return FechaCorta(d); }
+QString corta(const QDate& d)
+{
+    return FechaCorta(d);
+}
 } // namespace
 
 TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
@@ -130,9 +133,12 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
     };
     grilla->setColumnas({col("PrevalenciaFecha", "Fecha inicial", "dd/mm/yy"), col("PrevalenciaVO", "VO"),
                          col("PrevalenciaVacasTratamiento", "Vacas en tratamiento"),
-                         col("PrevalenciaPrevalencia", "Prevalencia (%)", "0.00;;0.00 "), col("PrevalenciaFechaFin", "Fecha final"),
-                         col("PrevalenciaVacasSanas", "Vacas sanas"), col("PrevalenciaNuevos", "Nuevos casos"),
-                         col("PrevalenciaIncidencia", "Incidencia (%)", "0.00;;0.00"), col("PrevalenciaEvaluacion", "Evaluación")});
+                         col("PrevalenciaPrevalencia", "Prevalencia (%)", "0.00;;0.00 "),
+                         col("PrevalenciaFechaFin", "Fecha final"),
+                         col("PrevalenciaVacasSanas", "Vacas sanas"),
+                         col("PrevalenciaNuevos", "Nuevos casos"),
+                         col("PrevalenciaIncidencia", "Incidencia (%)", "0.00;;0.00"),
+                         col("PrevalenciaEvaluacion", "Evaluación")});
     auto* graficos = new QWidget(divisor);
     auto* lg = new QHBoxLayout(graficos);
     lg->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +158,8 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
     capa->addLayout(abajo);
 
     Intentar(this, [&] { edtVO->setText(QString::number(Sesion::estado().vo)); });
-    connect(dtpInicio->calendarWidget(), &QCalendarWidget::clicked, this, [this](const QDate& d) { cambiarInicio(d); });
+    connect(dtpInicio->calendarWidget(), &QCalendarWidget::clicked, this,
+            [this](const QDate& d) { cambiarInicio(d); });
     connect(dtpInicio, &QDateEdit::editingFinished, this, [this] { limpiarResultados(); });
     // Any change of the look-back window, whether by mouse, keyboard or a screen reader.
     connect(rb14, &QRadioButton::toggled, this, &TFInformePrevalencia::limpiarResultados);
@@ -181,7 +188,8 @@ void TFInformePrevalencia::limpiarResultados()
     lblInicial->setText(corta(dtpInicio->date()));
     lblFinal->setText(corta(dtpInicio->date().addDays(15)));
     lblVO->setText(edtVO->text());
-    for (QLabel* l : {lblEnTrat, lblNuevos, lblSanas, lblPrev, lblInc}) l->clear();
+    for (QLabel* l : {lblEnTrat, lblNuevos, lblSanas, lblPrev, lblInc})
+        l->clear();
     calculo_.reset();
 }
 
@@ -193,8 +201,8 @@ void TFInformePrevalencia::abrirRegistros()
     QStringList etiquetas;
     QList<double> p, c;
     for (const RegistroPrevalencia& r : registros) {
-        filas.append({r.id, r.fecha, r.vo, r.vacasTratamiento, r.prevalencia, r.fechaFin, r.vacasSanas, r.nuevos, r.incidencia,
-                      r.evaluacion});
+        filas.append({r.id, r.fecha, r.vo, r.vacasTratamiento, r.prevalencia, r.fechaFin, r.vacasSanas,
+                      r.nuevos, r.incidencia, r.evaluacion});
         etiquetas << TextoFecha(r.fecha, QStringLiteral("dd/mm/yy"));
         p << r.prevalencia;
         c << r.incidencia;
@@ -223,7 +231,10 @@ bool TFInformePrevalencia::calcularCifras()
     const std::optional<int> vo = texto.isEmpty() ? std::nullopt : std::optional<int>(texto.toInt());
     {
         CursorEspera espera;
-        if (!Intentar(this, [&] { r = CalcularPrevalencia(Sesion::db(), dtpInicio->date(), vo, rb14->isChecked()); })) return false;
+        if (!Intentar(this, [&] {
+                r = CalcularPrevalencia(Sesion::db(), dtpInicio->date(), vo, rb14->isChecked());
+            }))
+            return false;
     }
     lblInicial->setText(corta(r.inicio));
     lblFinal->setText(corta(r.fin));
@@ -239,17 +250,19 @@ bool TFInformePrevalencia::calcularCifras()
 
 bool TFInformePrevalencia::cifrasVigentes() const
 {
-    return calculo_ && calculo_->resultado.inicio == dtpInicio->date() && calculo_->b14 == rb14->isChecked() &&
-           calculo_->vo == edtVO->text().trimmed();
+    return calculo_ && calculo_->resultado.inicio == dtpInicio->date() &&
+           calculo_->b14 == rb14->isChecked() && calculo_->vo == edtVO->text().trimmed();
 }
 
 void TFInformePrevalencia::calcular()
 {
     if (!calcularCifras()) return;
-    if (Dialogs::Pregunta(this, QStringLiteral("Cálculo finalizado. ¿Desea ver la lista de vacas en nuevos casos?"))) {
+    if (Dialogs::Pregunta(
+            this, QStringLiteral("Cálculo finalizado. ¿Desea ver la lista de vacas en nuevos casos?"))) {
         TFListaVacas lista(QStringLiteral("Nuevos casos"), true, this);
         QList<QVariantList> filas;
-        for (const NuevoCaso& n : calculo_->resultado.nuevos) filas.append({n.rp, n.fecha});
+        for (const NuevoCaso& n : calculo_->resultado.nuevos)
+            filas.append({n.rp, n.fecha});
         lista.qryVacas->reemplazar(filas);
         lista.mostrar();
     }
@@ -260,7 +273,9 @@ void TFInformePrevalencia::guardar()
     // Only figures of the date, look-back window and cows in milk shown are stored: after a change
     // they are calculated again first, and the user confirms them on screen.
     if (!cifrasVigentes() && !calcularCifras()) return;
-    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma el agregado de registro de prevalencia e incidencia?"))) return;
+    if (!Dialogs::Pregunta(this,
+                           QStringLiteral("¿Confirma el agregado de registro de prevalencia e incidencia?")))
+        return;
     const ResultadoPrevalencia& c = calculo_->resultado;
     RegistroPrevalencia r;
     r.fecha = c.inicio;
@@ -278,15 +293,23 @@ void TFInformePrevalencia::guardar()
 void TFInformePrevalencia::borrarRegistro()
 {
     const int f = grilla->filaActual();
-    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma la eliminación del registro seleccionado? Esta acción no se puede deshacer.")))
+    if (!Dialogs::Pregunta(
+            this,
+            QStringLiteral(
+                "¿Confirma la eliminación del registro seleccionado? Esta acción no se puede deshacer.")))
         return;
-    if (f >= 0 && Intentar(this, [&] { BorrarPrevalencia(Sesion::db(), prevalencias->valor(f, QStringLiteral("PrevalenciaID")).toLongLong()); }))
+    if (f >= 0 && Intentar(this, [&] {
+            BorrarPrevalencia(Sesion::db(),
+                              prevalencias->valor(f, QStringLiteral("PrevalenciaID")).toLongLong());
+        }))
         abrirRegistros();
 }
 
 void TFInformePrevalencia::borrarTodos()
 {
-    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma la eliminación de TODOS los registros? Esta acción no se puede deshacer.")))
+    if (!Dialogs::Pregunta(
+            this, QStringLiteral(
+                      "¿Confirma la eliminación de TODOS los registros? Esta acción no se puede deshacer.")))
         return;
     if (Intentar(this, [&] { BorrarTodasLasPrevalencias(Sesion::db()); })) abrirRegistros();
 }
@@ -298,7 +321,12 @@ void TFInformePrevalencia::reporte()
     p.margenesMm = QMarginsF(10.00125, 10.00125, 10.00125, 10.00125);
     const double ancho = AnchoUtil(p.orientacion, 10.00125, 10.00125);
     Banda enc = EncabezadoEstandar(QStringLiteral("Informe de Prevalencia - Incidencia"), ancho, 104);
-    struct Col { const char* titulo; const char* campo; const char* formato; };
+    struct Col
+    {
+        const char* titulo;
+        const char* campo;
+        const char* formato;
+    };
     const Col cols[] = {{"Fecha", "PrevalenciaFecha", "dd/mm/yy"},
                         {"VO", "PrevalenciaVO", ""},
                         {"Vacas en tratamiento", "PrevalenciaVacasTratamiento", ""},
@@ -314,9 +342,10 @@ void TFInformePrevalencia::reporte()
     s.datos.alto = 18;
     const double w = ancho / 9;
     for (int i = 0; i < 9; ++i) {
-        enc.textos << TextoEn(QString::fromUtf8(cols[i].titulo), i * w, 70, w - 2, 28, 8, true, Qt::AlignHCenter | Qt::AlignTop);
-        Texto d = TextoEn(QStringLiteral("[frdPrevalencia.\"%1\"]").arg(QString::fromLatin1(cols[i].campo)), i * w, 2, w - 2, 14, 8,
-                          false, Qt::AlignHCenter | Qt::AlignTop);
+        enc.textos << TextoEn(QString::fromUtf8(cols[i].titulo), i * w, 70, w - 2, 28, 8, true,
+                              Qt::AlignHCenter | Qt::AlignTop);
+        Texto d = TextoEn(QStringLiteral("[frdPrevalencia.\"%1\"]").arg(QString::fromLatin1(cols[i].campo)),
+                          i * w, 2, w - 2, 14, 8, false, Qt::AlignHCenter | Qt::AlignTop);
         d.formato = QString::fromLatin1(cols[i].formato);
         s.datos.textos << d;
     }
@@ -324,7 +353,8 @@ void TFInformePrevalencia::reporte()
     Banda pie;
     pie.alto = 560;
     pie.lineas << Linea{QLineF(0, 4, ancho, 4)};
-    const auto grafico = [&](const QString& titulo, const QString& campo, double y, const QString& formatoEje) {
+    const auto grafico = [&](const QString& titulo, const QString& campo, double y,
+                             const QString& formatoEje) {
         Grafico g;
         g.formatoValor = QStringLiteral("#,##0.00");
         g.formatoEje = formatoEje;
@@ -336,8 +366,10 @@ void TFInformePrevalencia::reporte()
         g.campoValor = campo;
         return g;
     };
-    pie.graficos << grafico(QStringLiteral("Prevalencia (%)"), QStringLiteral("PrevalenciaPrevalencia"), 10, QStringLiteral("#,##0.00"))
-                 << grafico(QStringLiteral("Incidencia (%)"), QStringLiteral("PrevalenciaIncidencia"), 285, QStringLiteral("0.00"));
+    pie.graficos << grafico(QStringLiteral("Prevalencia (%)"), QStringLiteral("PrevalenciaPrevalencia"), 10,
+                            QStringLiteral("#,##0.00"))
+                 << grafico(QStringLiteral("Incidencia (%)"), QStringLiteral("PrevalenciaIncidencia"), 285,
+                            QStringLiteral("0.00"));
     s.pie = pie;
     p.encabezadoPagina = enc;
     p.secciones << s;
@@ -346,11 +378,14 @@ void TFInformePrevalencia::reporte()
                         {QStringLiteral("PrevalenciaPrevalencia"), QMetaType::Double},
                         {QStringLiteral("PrevalenciaIncidencia"), QMetaType::Double}});
     for (int f = 0; f < prevalencias->filas(); ++f)
-        etiquetas.agregar({TextoFecha(prevalencias->valor(f, QStringLiteral("PrevalenciaFecha")).toDate(), QStringLiteral("dd/mm/yy")),
+        etiquetas.agregar({TextoFecha(prevalencias->valor(f, QStringLiteral("PrevalenciaFecha")).toDate(),
+                                      QStringLiteral("dd/mm/yy")),
                            prevalencias->valor(f, QStringLiteral("PrevalenciaPrevalencia")),
                            prevalencias->valor(f, QStringLiteral("PrevalenciaIncidencia"))});
-    MostrarReporte(this, p, {{QStringLiteral("frdPrevalencia"), {prevalencias, {}}}, {QStringLiteral("frdGrafico"), {&etiquetas, {}}}}, {},
-                   QStringLiteral("Informe Prevalencia Incidencia"));
+    MostrarReporte(this, p,
+                   {{QStringLiteral("frdPrevalencia"), {prevalencias, {}}},
+                    {QStringLiteral("frdGrafico"), {&etiquetas, {}}}},
+                   {}, QStringLiteral("Informe Prevalencia Incidencia"));
 }
 
 } // namespace ubrenova::ui

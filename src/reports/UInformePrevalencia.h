@@ -30,12 +30,12 @@ public:
 
     QDateEdit* dtpInicio = nullptr;
     QLineEdit* edtVO = nullptr;
-    QLabel *lblEnTrat = nullptr, *lblPrev = nullptr, *lblInicial = nullptr, *lblFinal = nullptr, *lblVO = nullptr,
-           *lblSanas = nullptr, *lblNuevos = nullptr, *lblInc = nullptr;
+    QLabel *lblEnTrat = nullptr, *lblPrev = nullptr, *lblInicial = nullptr, *lblFinal = nullptr,
+           *lblVO = nullptr, *lblSanas = nullptr, *lblNuevos = nullptr, *lblInc = nullptr;
     QRadioButton* rb14 = nullptr;
     QRadioButton* rb21 = nullptr;
-    QPushButton *butCalcular = nullptr, *butGuardar = nullptr, *butBorrar = nullptr, *butBorrarTodos = nullptr,
-                *butReporte = nullptr;
+    QPushButton *butCalcular = nullptr, *butGuardar = nullptr, *butBorrar = nullptr,
+                *butBorrarTodos = nullptr, *butReporte = nullptr;
     DataGrid* grilla = nullptr;
     MemTable* prevalencias = nullptr;
     QChartView* graficoPrevalencia = nullptr;
@@ -51,7 +51,7 @@ public:
 
 private:
     void abrirRegistros();
-    bool calcularCifras(); // computes and shows the figures of the inputs shown
+    bool calcularCifras();       // computes and shows the figures of the inputs shown
     bool cifrasVigentes() const; // the figures shown are those of the inputs shown
     struct Calculo
     {

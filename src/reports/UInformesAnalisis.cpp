@@ -39,8 +39,8 @@ using namespace reporte;
 namespace {
 
 // "Desde" and "Hasta" with their calendars, and a callback when either closes on a day.
-void periodo(QWidget* w, QHBoxLayout* barra, QDateEdit*& desde, QDateEdit*& hasta, const QDate& d, const QDate& h,
-             const std::function<void()>& alCambiar)
+void periodo(QWidget* w, QHBoxLayout* barra, QDateEdit*& desde, QDateEdit*& hasta, const QDate& d,
+             const QDate& h, const std::function<void()>& alCambiar)
 {
     desde = new QDateEdit(d, w);
     hasta = new QDateEdit(h, w);
@@ -105,7 +105,8 @@ Banda encabezadoConTitulos(const QString& titulo, double ancho, const QString& p
 {
     Banda enc = EncabezadoEstandar(titulo, ancho, 96);
     if (!periodo.isEmpty()) enc.textos << TextoEn(periodo, 0, 48, ancho / 2, 16, 9);
-    for (const auto& [t, x, w, a] : titulos) enc.textos << TextoEn(t, x, 72, w, 20, 8, true, a);
+    for (const auto& [t, x, w, a] : titulos)
+        enc.textos << TextoEn(t, x, 72, w, 20, 8, true, a);
     enc.lineas << Linea{QLineF(0, 93, ancho, 93)};
     return enc;
 }
@@ -135,7 +136,8 @@ TFInformeConsumos::TFInformeConsumos(QWidget* padre) : QWidget(padre)
     setWindowTitle(QStringLiteral("Informe Consumo de medicamentos"));
     auto* capa = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout();
-    periodo(this, barra, dtpDesde, dtpHasta, QDate::currentDate().addDays(-120), QDate::currentDate(), [this] { refrescar(); });
+    periodo(this, barra, dtpDesde, dtpHasta, QDate::currentDate().addDays(-120), QDate::currentDate(),
+            [this] { refrescar(); });
     butPrecio = new QPushButton(QStringLiteral("Precio"), this);
     barra->addWidget(butPrecio);
     auto* grp = new QGroupBox(QStringLiteral("Seleccionar"), this);
@@ -169,9 +171,11 @@ TFInformeConsumos::TFInformeConsumos(QWidget* padre) : QWidget(padre)
     unitario.formato = QStringLiteral(",##0.00;; ");
     ColumnaGrilla costo(QStringLiteral("Costo"), QStringLiteral("Costo $"), 120);
     costo.formato = QStringLiteral(",##0.00;; ");
-    for (ColumnaGrilla* c : {&consumo, &unitario, &costo}) c->alineacion = Qt::AlignRight | Qt::AlignVCenter;
-    grilla->setColumnas({ColumnaGrilla(QStringLiteral("ProductoNombre"), QStringLiteral("Producto"), 300), consumo,
-                         ColumnaGrilla(QStringLiteral("Unidad"), QStringLiteral("Unidad"), 80), unitario, costo});
+    for (ColumnaGrilla* c : {&consumo, &unitario, &costo})
+        c->alineacion = Qt::AlignRight | Qt::AlignVCenter;
+    grilla->setColumnas({ColumnaGrilla(QStringLiteral("ProductoNombre"), QStringLiteral("Producto"), 300),
+                         consumo, ColumnaGrilla(QStringLiteral("Unidad"), QStringLiteral("Unidad"), 80),
+                         unitario, costo});
     grilla->setFiltroVisible(true);
     capa->addWidget(grilla, 1);
     auto* abajo = new QHBoxLayout();
@@ -189,8 +193,9 @@ TFInformeConsumos::TFInformeConsumos(QWidget* padre) : QWidget(padre)
 
 TipoProtocolo TFInformeConsumos::tipo() const
 {
-    return rbMastitis->isChecked() ? TipoProtocolo::Mastitis : rbNoMastitis->isChecked() ? TipoProtocolo::NoMastitis
-                                                                                         : TipoProtocolo::Todos;
+    return rbMastitis->isChecked()     ? TipoProtocolo::Mastitis
+           : rbNoMastitis->isChecked() ? TipoProtocolo::NoMastitis
+                                       : TipoProtocolo::Todos;
 }
 
 void TFInformeConsumos::refrescar(qint64 productoId)
@@ -213,7 +218,8 @@ TFCargaPrecio::TFCargaPrecio(const QString& producto, const QVariant& precio, QW
     auto* capa = new QVBoxLayout(this);
     auto* form = new QFormLayout();
     form->addRow(QStringLiteral("Producto"), new QLabel(producto, this));
-    edtPrecio = new QLineEdit(precio.isNull() ? QString() : QLocale().toString(precio.toDouble(), 'g', 15), this);
+    edtPrecio =
+        new QLineEdit(precio.isNull() ? QString() : QLocale().toString(precio.toDouble(), 'g', 15), this);
     auto* v = new QDoubleValidator(0, 1e12, 4, edtPrecio);
     v->setNotation(QDoubleValidator::StandardNotation);
     edtPrecio->setValidator(v);
@@ -231,7 +237,10 @@ TFCargaPrecio::TFCargaPrecio(const QString& producto, const QVariant& precio, QW
     connect(c, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFCargaPrecio::AlAbrir(std::function<void(TFCargaPrecio&)> f) { alAbrirPrecio() = std::move(f); }
+void TFCargaPrecio::AlAbrir(std::function<void(TFCargaPrecio&)> f)
+{
+    alAbrirPrecio() = std::move(f);
+}
 
 void TFInformeConsumos::precio()
 {
@@ -241,7 +250,9 @@ void TFInformeConsumos::precio()
     std::optional<Producto> p;
     if (!Intentar(this, [&] { p = LeerProducto(Sesion::db(), id); }) || !p) return;
     TFCargaPrecio d(p->nombre, p->precio, this);
-    if (alAbrirPrecio()) QMetaObject::invokeMethod(&d, [&d] { alAbrirPrecio()(d); }, Qt::QueuedConnection);
+    if (alAbrirPrecio())
+        QMetaObject::invokeMethod(
+            &d, [&d] { alAbrirPrecio()(d); }, Qt::QueuedConnection);
     if (d.exec() != QDialog::Accepted) return;
     const QString t = d.edtPrecio->text().trimmed();
     bool ok = false;
@@ -269,25 +280,29 @@ void TFInformeConsumos::reporte()
     s.datos.datos = QStringLiteral("frdbHistorial");
     s.datos.alto = 18;
     const auto campo = [](const char* c, double x, double w, Qt::Alignment a, const char* formato) {
-        Texto t = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c)), x, 2, w, 14, 8, false, a);
+        Texto t = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c)), x, 2, w, 14,
+                          8, false, a);
         t.formato = QString::fromLatin1(formato);
         return t;
     };
-    s.datos.textos << campo("ProductoNombre", 0, 280, kIzq, "") << campo("SumaDeTotal", 290, 90, kDer, ",##0;; ")
-                   << campo("Unidad", 390, 70, kIzq, "") << campo("Unitario", 460, 110, kDer, ",##0.00;; ")
+    s.datos.textos << campo("ProductoNombre", 0, 280, kIzq, "")
+                   << campo("SumaDeTotal", 290, 90, kDer, ",##0;; ") << campo("Unidad", 390, 70, kIzq, "")
+                   << campo("Unitario", 460, 110, kDer, ",##0.00;; ")
                    << campo("Costo", 580, ancho - 580, kDer, ",##0.00;; ");
     Banda pie;
     pie.alto = 30;
     pie.lineas << Linea{QLineF(0, 2, ancho, 2)};
     pie.textos << TextoEn(QStringLiteral("Total Costo $"), 0, 8, 200, 16, 9, true);
-    Texto suma = TextoEn(QStringLiteral("[SUM(<frdbHistorial.\"Costo\">,MasterData1)]"), 580, 8, ancho - 580, 16, 9, true, kDer);
+    Texto suma = TextoEn(QStringLiteral("[SUM(<frdbHistorial.\"Costo\">,MasterData1)]"), 580, 8, ancho - 580,
+                         16, 9, true, kDer);
     suma.formato = QStringLiteral("%2.2n");
     pie.textos << suma;
     s.pie = pie;
     p.secciones << s;
-    MostrarReporte(this, p, {{QStringLiteral("frdbHistorial"), {consumos, grilla->filasVisibles()}}},
-                   {{QStringLiteral("FECHA"), textoPeriodo(dtpDesde, dtpHasta, QStringLiteral("dd/mm/yyyy"))}},
-                   QStringLiteral("Informe Consumos de medicamentos"));
+    MostrarReporte(
+        this, p, {{QStringLiteral("frdbHistorial"), {consumos, grilla->filasVisibles()}}},
+        {{QStringLiteral("FECHA"), textoPeriodo(dtpDesde, dtpHasta, QStringLiteral("dd/mm/yyyy"))}},
+        QStringLiteral("Informe Consumos de medicamentos"));
 }
 
 void TFInformeConsumos::consumoMensual(const QDate& hoy)
@@ -297,9 +312,9 @@ void TFInformeConsumos::consumoMensual(const QDate& hoy)
         CursorEspera espera;
         if (!Intentar(this, [&] { datos = ConsumoUltimosSeisMeses(Sesion::db(), hoy, tipo()); })) return;
     }
-    const QString sufijo = rbMastitis->isChecked()    ? QStringLiteral(" en protocolos mastitis")
+    const QString sufijo = rbMastitis->isChecked()     ? QStringLiteral(" en protocolos mastitis")
                            : rbNoMastitis->isChecked() ? QStringLiteral(" en protocolos no mastitis")
-                                                      : QString();
+                                                       : QString();
     TFConsumoMensual d(datos, sufijo, this);
     d.mostrar();
 }
@@ -309,13 +324,16 @@ TFConsumoMensual::TFConsumoMensual(const ConsumoMensual& datos, const QString& s
 {
     setWindowTitle(QStringLiteral("Consumo de medicamentos últimos 6 meses") + sufijo);
     auto* capa = new QVBoxLayout(this);
-    QList<MemTable::Columna> columnas = {{QStringLiteral("Producto"), QMetaType::QString}, {QStringLiteral("Unidad"), QMetaType::QString}};
-    for (int i = 1; i <= 6; ++i) columnas << MemTable::Columna{QStringLiteral("Mes%1").arg(i), QMetaType::Double};
+    QList<MemTable::Columna> columnas = {{QStringLiteral("Producto"), QMetaType::QString},
+                                         {QStringLiteral("Unidad"), QMetaType::QString}};
+    for (int i = 1; i <= 6; ++i)
+        columnas << MemTable::Columna{QStringLiteral("Mes%1").arg(i), QMetaType::Double};
     tabla = new MemTable(columnas, this);
     QList<QVariantList> filas;
     for (const ConsumoMensual::Fila& f : datos.filas) {
         QVariantList v = {f.producto, f.unidad};
-        for (const QVariant& m : f.meses) v << m;
+        for (const QVariant& m : f.meses)
+            v << m;
         filas << v;
     }
     tabla->reemplazar(filas);
@@ -343,7 +361,10 @@ TFConsumoMensual::TFConsumoMensual(const ConsumoMensual& datos, const QString& s
     resize(900, 480);
 }
 
-void TFConsumoMensual::AlMostrar(std::function<void(TFConsumoMensual&)> f) { alMostrarMensual() = std::move(f); }
+void TFConsumoMensual::AlMostrar(std::function<void(TFConsumoMensual&)> f)
+{
+    alMostrarMensual() = std::move(f);
+}
 
 int TFConsumoMensual::mostrar()
 {
@@ -354,15 +375,18 @@ int TFConsumoMensual::mostrar()
     return exec();
 }
 
-void TFConsumoMensual::exportar() { ExportaExcel2(this, *grilla, QStringLiteral("Consumo mensual.xlsx"), windowTitle()); }
+void TFConsumoMensual::exportar()
+{
+    ExportaExcel2(this, *grilla, QStringLiteral("Consumo mensual.xlsx"), windowTitle());
+}
 
 void TFConsumoMensual::reporte()
 {
     Plantilla p;
     p.margenesMm = QMarginsF(10, 7, 10, 7);
     const double ancho = AnchoUtil(p.orientacion, 10, 10);
-    QList<std::tuple<QString, double, double, Qt::Alignment>> cabecera = {{QStringLiteral("Producto"), 0, 200, kIzq},
-                                                                          {QStringLiteral("Unidad"), 205, 55, kIzq}};
+    QList<std::tuple<QString, double, double, Qt::Alignment>> cabecera = {
+        {QStringLiteral("Producto"), 0, 200, kIzq}, {QStringLiteral("Unidad"), 205, 55, kIzq}};
     const double w = (ancho - 265) / 6;
     Seccion s;
     s.datos.nombre = QStringLiteral("MasterData1");
@@ -372,7 +396,8 @@ void TFConsumoMensual::reporte()
                    << TextoEn(QStringLiteral("[frdbConsumos.\"Unidad\"]"), 205, 2, 55, 14);
     for (int i = 0; i < 6; ++i) {
         cabecera.append({QStringLiteral("[MES%1]").arg(i + 1), 265 + i * w, w - 4, kDer});
-        Texto t = TextoEn(QStringLiteral("[frdbConsumos.\"Mes%1\"]").arg(i + 1), 265 + i * w, 2, w - 4, 14, 8, false, kDer);
+        Texto t = TextoEn(QStringLiteral("[frdbConsumos.\"Mes%1\"]").arg(i + 1), 265 + i * w, 2, w - 4, 14, 8,
+                          false, kDer);
         t.formato = QStringLiteral("%2.0n");
         s.datos.textos << t;
     }
@@ -381,8 +406,10 @@ void TFConsumoMensual::reporte()
     p.encabezadoPagina->textos[1].formato = QStringLiteral("dd/mm/yyyy");
     p.secciones << s;
     Variables v{{QStringLiteral("TITULO"), windowTitle()}};
-    for (int i = 0; i < 6; ++i) v.insert(QStringLiteral("MES%1").arg(i + 1), titulos.value(i));
-    MostrarReporte(this, p, {{QStringLiteral("frdbConsumos"), {tabla, grilla->filasVisibles()}}}, v, QStringLiteral("Consumo mensual"));
+    for (int i = 0; i < 6; ++i)
+        v.insert(QStringLiteral("MES%1").arg(i + 1), titulos.value(i));
+    MostrarReporte(this, p, {{QStringLiteral("frdbConsumos"), {tabla, grilla->filasVisibles()}}}, v,
+                   QStringLiteral("Consumo mensual"));
 }
 
 // --- efficacy -----------------------------------------------------------------------------------
@@ -412,7 +439,8 @@ TFInformeEficacia::TFInformeEficacia(QWidget* padre) : QWidget(padre)
                             this);
     grilla = new DataGrid(this);
     grilla->setTabla(eficacia);
-    const auto col = [](const char* campo, const char* titulo, int ancho, const char* formato, const char* banda = "") {
+    const auto col = [](const char* campo, const char* titulo, int ancho, const char* formato,
+                        const char* banda = "") {
         ColumnaGrilla c(QString::fromLatin1(campo), QString::fromUtf8(titulo), ancho);
         c.formato = QString::fromLatin1(formato);
         c.banda = QString::fromLatin1(banda);
@@ -423,9 +451,12 @@ TFInformeEficacia::TFInformeEficacia(QWidget* padre) : QWidget(padre)
     // two lines, and each column is as wide as its title.
     ColumnaGrilla protocolo(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 300);
     grilla->setColumnas({protocolo, col("TotalCosto", "Costo del\ntratamiento ($)", 90, ",##0.00;; "),
-                         col("NroTrat", "Tratamientos\nrealizados", 80, ""), col("Curados", "Casos\n(cuartos)", 70, "", "Curados"),
-                         col("CCurados", "%", 50, "0.0;;0.0", "Curados"), col("Recidivas", "Casos\n(cuartos)", 70, "", "Recidivas"),
-                         col("CRecidivas", "%", 50, "0.0;;0.0", "Recidivas"), col("CCostoCura", "Costo/caso\ncurado ($)", 90, ",##0.00;; ")});
+                         col("NroTrat", "Tratamientos\nrealizados", 80, ""),
+                         col("Curados", "Casos\n(cuartos)", 70, "", "Curados"),
+                         col("CCurados", "%", 50, "0.0;;0.0", "Curados"),
+                         col("Recidivas", "Casos\n(cuartos)", 70, "", "Recidivas"),
+                         col("CRecidivas", "%", 50, "0.0;;0.0", "Recidivas"),
+                         col("CCostoCura", "Costo/caso\ncurado ($)", 90, ",##0.00;; ")});
     capa->addWidget(grilla, 1);
     butReporte = barraReporte(this, capa);
     // The latest day either picker takes: today minus the follow-up, so every case shown has had it.
@@ -439,14 +470,18 @@ TFInformeEficacia::TFInformeEficacia(QWidget* padre) : QWidget(padre)
     refrescar();
 }
 
-int TFInformeEficacia::dias() const { return rb14->isChecked() ? 14 : 21; }
+int TFInformeEficacia::dias() const
+{
+    return rb14->isChecked() ? 14 : 21;
+}
 
 void TFInformeEficacia::fijarLimite()
 {
     // A day already chosen past the new limit stays: the picker then reaches up to it, and the limit
     // holds again once an earlier day is chosen.
     const QDate limite = QDate::currentDate().addDays(-dias());
-    for (QDateEdit* d : {dtpDesde, dtpHasta}) d->setMaximumDate(std::max(limite, d->date()));
+    for (QDateEdit* d : {dtpDesde, dtpHasta})
+        d->setMaximumDate(std::max(limite, d->date()));
 }
 
 void TFInformeEficacia::refrescar()
@@ -457,8 +492,8 @@ void TFInformeEficacia::refrescar()
     const auto opcional = [](const std::optional<double>& x) { return x ? QVariant(*x) : QVariant(); };
     Intentar(this, [&] {
         for (const FilaEficacia& f : Eficacia(Sesion::db(), dtpDesde->date(), dtpHasta->date(), dias()))
-            filas.append({f.protocolo, f.totalCosto, f.nroTrat, f.curados, opcional(f.cCurados), f.recidivas, opcional(f.cRecidivas),
-                          opcional(f.cCostoCura)});
+            filas.append({f.protocolo, f.totalCosto, f.nroTrat, f.curados, opcional(f.cCurados), f.recidivas,
+                          opcional(f.cRecidivas), opcional(f.cCostoCura)});
     });
     eficacia->reemplazar(filas);
     if (eficacia->filas()) grilla->irAFila(0);
@@ -471,7 +506,14 @@ void TFInformeEficacia::reporte()
     const double ancho = AnchoUtil(p.orientacion, 9.26041666666667, 9.26041666666667);
     Banda enc = EncabezadoEstandar(QStringLiteral("Eficacia de los tratamientos a [DIAS] días"), ancho, 120);
     enc.textos << TextoEn(QStringLiteral("Período: [FECHA]"), 0, 48, ancho / 2, 16, 9);
-    struct Col { const char* titulo; const char* campo; double x, w; Qt::Alignment a; const char* formato; };
+    struct Col
+    {
+        const char* titulo;
+        const char* campo;
+        double x, w;
+        Qt::Alignment a;
+        const char* formato;
+    };
     const Col cols[] = {{"Protocolo", "ProtocoloNombre", 0, 220, kIzq, ""},
                         {"Costo del tratamiento ($)", "TotalCosto", 222, 80, kDer, ",##0.00;; "},
                         {"Tratamientos realizados", "NroTrat", 304, 70, kCentro, ""},
@@ -491,7 +533,8 @@ void TFInformeEficacia::reporte()
     s.datos.alto = 18;
     for (const Col& c : cols) {
         enc.textos << TextoEn(QString::fromUtf8(c.titulo), c.x, 84, c.w, 30, 8, true, c.a);
-        Texto t = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c.campo)), c.x, 2, c.w, 14, 8, false, c.a);
+        Texto t = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c.campo)), c.x, 2,
+                          c.w, 14, 8, false, c.a);
         t.formato = QString::fromLatin1(c.formato);
         t.crece = QByteArray(c.campo) == "ProtocoloNombre";
         s.datos.textos << t;
@@ -501,9 +544,11 @@ void TFInformeEficacia::reporte()
     pie.alto = 640;
     pie.lineas << Linea{QLineF(0, 4, ancho, 4)};
     pie.textos << TextoEn(QStringLiteral("Eficacia de la curación"), 0, 10, ancho, 16, 9, true, kCentro)
-               << TextoEn(QStringLiteral("(% de cuartos curados que no recidivan dentro de [DIAS] días)"), 0, 26, ancho, 14, 8, false, kCentro)
+               << TextoEn(QStringLiteral("(% de cuartos curados que no recidivan dentro de [DIAS] días)"), 0,
+                          26, ancho, 14, 8, false, kCentro)
                << TextoEn(QStringLiteral("Costo por caso curado"), 0, 330, ancho, 16, 9, true, kCentro)
-               << TextoEn(QStringLiteral("(Precio del tratamiento en relación a la eficacia lograda)"), 0, 346, ancho, 14, 8, false, kCentro);
+               << TextoEn(QStringLiteral("(Precio del tratamiento en relación a la eficacia lograda)"), 0,
+                          346, ancho, 14, 8, false, kCentro);
     Grafico g1;
     g1.tipo = Grafico::Tipo::BarrasHorizontales;
     g1.r = QRectF(0, 44, ancho, 280);
@@ -536,11 +581,15 @@ void TFInformeEficacia::reporte()
         return v.isNull() ? QVariant(std::numeric_limits<double>::quiet_NaN()) : v;
     };
     for (int f : grilla->filasVisibles())
-        graficos.agregar({eficacia->valor(f, QStringLiteral("ProtocoloNombre")), cifra(f, "CCurados"), cifra(f, "CCostoCura")});
-    MostrarReporte(this, p,
-                   {{QStringLiteral("frdbHistorial"), {eficacia, grilla->filasVisibles()}}, {QStringLiteral("frdGraficos"), {&graficos, {}}}},
-                   {{QStringLiteral("DIAS"), dias()}, {QStringLiteral("FECHA"), textoPeriodo(dtpDesde, dtpHasta, QStringLiteral("dd/mm/yyyy"))}},
-                   QStringLiteral("Informe Eficacia de los tratamientos"));
+        graficos.agregar({eficacia->valor(f, QStringLiteral("ProtocoloNombre")), cifra(f, "CCurados"),
+                          cifra(f, "CCostoCura")});
+    MostrarReporte(
+        this, p,
+        {{QStringLiteral("frdbHistorial"), {eficacia, grilla->filasVisibles()}},
+         {QStringLiteral("frdGraficos"), {&graficos, {}}}},
+        {{QStringLiteral("DIAS"), dias()},
+         {QStringLiteral("FECHA"), textoPeriodo(dtpDesde, dtpHasta, QStringLiteral("dd/mm/yyyy"))}},
+        QStringLiteral("Informe Eficacia de los tratamientos"));
 }
 
 // --- cultures and diseases ---------------------------------------------------------------------
@@ -574,7 +623,8 @@ DataGrid* grillaResultados(QWidget* padre, MemTable* t, const QString& formato)
 void llenar(MemTable* t, const QList<FilaResultado>& filas)
 {
     QList<QVariantList> datos;
-    for (const FilaResultado& f : filas) datos.append({f.resultado, f.cantidad, f.porcentaje ? QVariant(*f.porcentaje) : QVariant()});
+    for (const FilaResultado& f : filas)
+        datos.append({f.resultado, f.cantidad, f.porcentaje ? QVariant(*f.porcentaje) : QVariant()});
     t->reemplazar(datos);
 }
 
@@ -589,33 +639,41 @@ void graficar(QChartView* v, const QString& titulo, const MemTable* t, bool tort
     d.formatoEje = QStringLiteral("0%");
     for (int i = 0; i < t->filas(); ++i) {
         d.etiquetas << t->valor(i, QStringLiteral("resultado")).toString();
-        d.valores << t->valor(i, torta ? QStringLiteral("cantidad") : QStringLiteral("porcentaje")).toDouble();
+        d.valores
+            << t->valor(i, torta ? QStringLiteral("cantidad") : QStringLiteral("porcentaje")).toDouble();
     }
     MostrarGrafico(v, d);
 }
 
 // One table of a "frReporte": captions, a centred line per row, the sum and its chart.
-Seccion seccionResultados(const QString& conjunto, const QString& banda, const QString& primerTitulo, double ancho,
-                          Grafico::Tipo tipoGrafico, const QString& tituloGrafico, const QString& campoGrafico)
+Seccion seccionResultados(const QString& conjunto, const QString& banda, const QString& primerTitulo,
+                          double ancho, Grafico::Tipo tipoGrafico, const QString& tituloGrafico,
+                          const QString& campoGrafico)
 {
     Seccion s;
     Banda enc;
     enc.alto = 26;
     const double w = ancho / 3;
-    enc.textos << TextoEn(primerTitulo, 0, 6, w, 16, 8, true, kCentro) << TextoEn(QStringLiteral("n"), w, 6, w, 16, 8, true, kCentro)
+    enc.textos << TextoEn(primerTitulo, 0, 6, w, 16, 8, true, kCentro)
+               << TextoEn(QStringLiteral("n"), w, 6, w, 16, 8, true, kCentro)
                << TextoEn(QStringLiteral("%"), 2 * w, 6, w, 16, 8, true, kCentro);
     enc.lineas << Linea{QLineF(0, 24, ancho, 24)};
     s.encabezado = enc;
     s.datos.nombre = banda;
     s.datos.datos = conjunto;
     s.datos.alto = 18;
-    Texto porcentaje = TextoEn(QStringLiteral("[%1.\"porcentaje\"]").arg(conjunto), 2 * w, 2, w, 14, 8, false, kCentro);
+    Texto porcentaje =
+        TextoEn(QStringLiteral("[%1.\"porcentaje\"]").arg(conjunto), 2 * w, 2, w, 14, 8, false, kCentro);
     porcentaje.formato = QStringLiteral("0.#%;; ");
-    s.datos.textos << TextoEn(QStringLiteral("[%1.\"resultado\"]").arg(conjunto), 0, 2, w, 14, 8, false, kCentro)
-                   << TextoEn(QStringLiteral("[%1.\"cantidad\"]").arg(conjunto), w, 2, w, 14, 8, false, kCentro) << porcentaje;
+    s.datos.textos << TextoEn(QStringLiteral("[%1.\"resultado\"]").arg(conjunto), 0, 2, w, 14, 8, false,
+                              kCentro)
+                   << TextoEn(QStringLiteral("[%1.\"cantidad\"]").arg(conjunto), w, 2, w, 14, 8, false,
+                              kCentro)
+                   << porcentaje;
     Banda pie;
     pie.lineas << Linea{QLineF(w, 2, 2 * w, 2)};
-    pie.textos << TextoEn(QStringLiteral("[SUM(<%1.\"cantidad\">,%2)]").arg(conjunto, banda), w, 4, w, 16, 8, true, kCentro);
+    pie.textos << TextoEn(QStringLiteral("[SUM(<%1.\"cantidad\">,%2)]").arg(conjunto, banda), w, 4, w, 16, 8,
+                          true, kCentro);
     Grafico g;
     g.tipo = tipoGrafico;
     // Bars take more height: their names stand upright under them.
@@ -683,14 +741,17 @@ void TFInformeResultadoCultivos::reporte()
 {
     double ancho = 0;
     Plantilla p = plantillaResultados(QStringLiteral("Resultado de cultivos"), ancho);
-    p.secciones << seccionResultados(QStringLiteral("frdResultado"), QStringLiteral("MasterData1"), QStringLiteral("Resultado"), ancho,
-                                     Grafico::Tipo::Torta, QStringLiteral("Resultado de cultivos"), QStringLiteral("cantidad"))
-                << seccionResultados(QStringLiteral("frdBacterias"), QStringLiteral("MasterData2"), QStringLiteral("Bacteria"), ancho,
-                                     Grafico::Tipo::Barras, QStringLiteral("Resultado de cultivos"), QStringLiteral("porcentaje"));
-    MostrarReporte(this, p,
-                   {{QStringLiteral("frdResultado"), {cultivos, {}}}, {QStringLiteral("frdBacterias"), {bacterias, {}}}},
-                   {{QStringLiteral("PERIODO"), textoPeriodo(dtpDesde, dtpHasta, QString())}},
-                   QStringLiteral("Informe Resultado de Cultivos"));
+    p.secciones << seccionResultados(QStringLiteral("frdResultado"), QStringLiteral("MasterData1"),
+                                     QStringLiteral("Resultado"), ancho, Grafico::Tipo::Torta,
+                                     QStringLiteral("Resultado de cultivos"), QStringLiteral("cantidad"))
+                << seccionResultados(QStringLiteral("frdBacterias"), QStringLiteral("MasterData2"),
+                                     QStringLiteral("Bacteria"), ancho, Grafico::Tipo::Barras,
+                                     QStringLiteral("Resultado de cultivos"), QStringLiteral("porcentaje"));
+    MostrarReporte(
+        this, p,
+        {{QStringLiteral("frdResultado"), {cultivos, {}}}, {QStringLiteral("frdBacterias"), {bacterias, {}}}},
+        {{QStringLiteral("PERIODO"), textoPeriodo(dtpDesde, dtpHasta, QString())}},
+        QStringLiteral("Informe Resultado de Cultivos"));
 }
 
 TFInformeEnfermedades::TFInformeEnfermedades(QWidget* padre) : QWidget(padre)
@@ -713,11 +774,13 @@ void TFInformeEnfermedades::calcular()
     QList<FilaResultado> r;
     {
         CursorEspera espera;
-        if (!Intentar(this, [&] { r = Enfermedades(Sesion::db(), dtpDesde->date(), dtpHasta->date()); })) return;
+        if (!Intentar(this, [&] { r = Enfermedades(Sesion::db(), dtpDesde->date(), dtpHasta->date()); }))
+            return;
     }
     if (r.isEmpty()) {
         // The former figures stay on screen.
-        Dialogs::Informacion(this, QStringLiteral("No se encontraron datos de enfermedades para el período seleccionado"));
+        Dialogs::Informacion(
+            this, QStringLiteral("No se encontraron datos de enfermedades para el período seleccionado"));
         return;
     }
     llenar(enfermedades, r);
@@ -728,10 +791,12 @@ void TFInformeEnfermedades::reporte()
 {
     double ancho = 0;
     Plantilla p = plantillaResultados(QStringLiteral("Enfermedades"), ancho);
-    p.secciones << seccionResultados(QStringLiteral("frdResultado"), QStringLiteral("MasterData1"), QStringLiteral("Resultado"), ancho,
-                                     Grafico::Tipo::Torta, QStringLiteral("Enfermedades"), QStringLiteral("cantidad"));
+    p.secciones << seccionResultados(QStringLiteral("frdResultado"), QStringLiteral("MasterData1"),
+                                     QStringLiteral("Resultado"), ancho, Grafico::Tipo::Torta,
+                                     QStringLiteral("Enfermedades"), QStringLiteral("cantidad"));
     MostrarReporte(this, p, {{QStringLiteral("frdResultado"), {enfermedades, {}}}},
-                   {{QStringLiteral("PERIODO"), textoPeriodo(dtpDesde, dtpHasta, QString())}}, QStringLiteral("Informe Enfermedades"));
+                   {{QStringLiteral("PERIODO"), textoPeriodo(dtpDesde, dtpHasta, QString())}},
+                   QStringLiteral("Informe Enfermedades"));
 }
 
 // --- treatment export ----------------------------------------------------------------------------
@@ -741,7 +806,8 @@ TFExportarTratamientos::TFExportarTratamientos(QWidget* padre) : QWidget(padre)
     setWindowTitle(QStringLiteral("Exportar tratamientos"));
     auto* capa = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout();
-    periodo(this, barra, dtpDesde, dtpHasta, QDate::currentDate(), QDate::currentDate(), [this] { refrescar(); });
+    periodo(this, barra, dtpDesde, dtpHasta, QDate::currentDate(), QDate::currentDate(),
+            [this] { refrescar(); });
     butExportar = new QPushButton(QStringLiteral("Exportar"), this);
     barra->addWidget(butExportar);
     barra->addStretch();
@@ -767,7 +833,9 @@ TFExportarTratamientos::TFExportarTratamientos(QWidget* padre) : QWidget(padre)
 void TFExportarTratamientos::refrescar()
 {
     CursorEspera espera;
-    if (!Intentar(this, [&] { lista_ = EventosExportacion(Sesion::db(), dtpDesde->date(), dtpHasta->date()); })) return;
+    if (!Intentar(this,
+                  [&] { lista_ = EventosExportacion(Sesion::db(), dtpDesde->date(), dtpHasta->date()); }))
+        return;
     QList<QVariantList> filas;
     for (const EventoExportacion& e : lista_)
         filas.append({e.rp, e.inicio, e.tipo, e.dc305, e.alta.isValid() ? QVariant(e.alta) : QVariant()});
@@ -783,14 +851,15 @@ void TFExportarTratamientos::exportar()
     }
     QString separador;
     if (!Intentar(this, [&] { separador = Sesion::estado().separadorCSV; })) return;
-    QString ruta = Dialogs::ArchivoGuardar(this, QStringLiteral("Exportacion de tratamientos"), QStringLiteral("Archivo CSV (*.csv)"),
-                                           QStringLiteral("Ubrenova_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-                                               QStringLiteral(".csv"));
+    QString ruta = Dialogs::ArchivoGuardar(
+        this, QStringLiteral("Exportacion de tratamientos"), QStringLiteral("Archivo CSV (*.csv)"),
+        QStringLiteral("Ubrenova_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+            QStringLiteral(".csv"));
     if (ruta.isEmpty()) return;
     if (!ruta.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) ruta += QStringLiteral(".csv");
     if (QFileInfo::exists(ruta) &&
-        !Dialogs::Pregunta(this, QStringLiteral("El archivo ya existe, ¿Desea reemplazarlo?"), QStringLiteral("Atención"),
-                           Dialogs::Icono::Advertencia, true))
+        !Dialogs::Pregunta(this, QStringLiteral("El archivo ya existe, ¿Desea reemplazarlo?"),
+                           QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
         return;
     {
         CursorEspera espera;

@@ -19,7 +19,10 @@ std::function<void(TFListaVacas&)>& alMostrar()
 }
 } // namespace
 
-void TFListaVacas::AlMostrar(std::function<void(TFListaVacas&)> f) { alMostrar() = std::move(f); }
+void TFListaVacas::AlMostrar(std::function<void(TFListaVacas&)> f)
+{
+    alMostrar() = std::move(f);
+}
 
 TFListaVacas::TFListaVacas(const QString& titulo, bool conFecha, QWidget* padre) : QDialog(padre)
 {
@@ -58,9 +61,11 @@ int TFListaVacas::mostrar()
 void TFListaVacas::exportar()
 {
     if (windowTitle() == QStringLiteral("Nuevos casos"))
-        ExportaExcel2(this, *dbgVacas, QStringLiteral("Nuevos casos.xlsx"), QStringLiteral("Prevalencia - Incidencia. Nuevos casos"));
+        ExportaExcel2(this, *dbgVacas, QStringLiteral("Nuevos casos.xlsx"),
+                      QStringLiteral("Prevalencia - Incidencia. Nuevos casos"));
     else
-        ExportaExcel2(this, *dbgVacas, QStringLiteral("Lista de RP.xlsx"), QStringLiteral("Historial RP únicos"));
+        ExportaExcel2(this, *dbgVacas, QStringLiteral("Lista de RP.xlsx"),
+                      QStringLiteral("Historial RP únicos"));
 }
 
 void TFListaVacas::reporte()
@@ -69,9 +74,10 @@ void TFListaVacas::reporte()
     Plantilla p;
     p.margenesMm = QMarginsF(20, 7, 10, 7);
     const double ancho = AnchoUtil(p.orientacion, 20, 10);
-    Banda enc = EncabezadoEstandar(QStringLiteral("Prevalencia - Incidencia. Lista de nuevos casos"), ancho, 90,
-                                   QStringLiteral("dd/mm/yyyy"));
-    enc.textos << TextoEn(QStringLiteral("RP"), 0, 70, 150, 16, 8, true) << TextoEn(QStringLiteral("Fecha"), 160, 70, 120, 16, 8, true);
+    Banda enc = EncabezadoEstandar(QStringLiteral("Prevalencia - Incidencia. Lista de nuevos casos"), ancho,
+                                   90, QStringLiteral("dd/mm/yyyy"));
+    enc.textos << TextoEn(QStringLiteral("RP"), 0, 70, 150, 16, 8, true)
+               << TextoEn(QStringLiteral("Fecha"), 160, 70, 120, 16, 8, true);
     enc.lineas << Linea{QLineF(0, 88, ancho, 88)};
     Seccion s;
     s.datos.nombre = QStringLiteral("MasterData1");

@@ -43,8 +43,10 @@ QString consultaSeleccion()
     return QStringLiteral(
                "SELECT RPs.RPRP, Mastitis.MastitisFecha, Mastitis.MastitisTurno, Mastitis.MastitisCuartoDI, "
                "Mastitis.MastitisCuartoDD, Mastitis.MastitisCuartoTI, Mastitis.MastitisCuartoTD, "
-               "Mastitis.MastitisAviso7, Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, Mastitis.MastitisTurnos, "
-               "Tratamientos.TratamientoCantidad, Tratamientos.TratamientoDosis, Tratamientos.TratamientoFrecuencia, "
+               "Mastitis.MastitisAviso7, Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, "
+               "Mastitis.MastitisTurnos, "
+               "Tratamientos.TratamientoCantidad, Tratamientos.TratamientoDosis, "
+               "Tratamientos.TratamientoFrecuencia, "
                "Tratamientos.TratamientoDescarte, Productos.ProductoNombre, Productos.ProductoTipo, "
                "Tratamientos_1.TratamientoCantidad AS TratamientoCantidad2, "
                "Tratamientos_1.TratamientoDosis AS TratamientoDosis2, "
@@ -60,17 +62,21 @@ QString consultaSeleccion()
                " AS FechaAlta, Mastitis.MastitisResultadoCultivo, Bacterias.BacteriaNombre, "
                "Enfermedades.EnfermedadNombre "
                "FROM Mastitis "
-               "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+               "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+               "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
                "LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
                "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
                "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
                "Tratamientos.TratamientoID "
                "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
                "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
-               "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
+               "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
+               "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
                "Tratamientos_1.TratamientoID "
-               "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = Productos_1.ProductoID "
-               "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID "
+               "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = "
+               "Productos_1.ProductoID "
+               "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+               "Protocolos.ProtocoloID "
                "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
                "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID "
                "WHERE Mastitis.MastitisID IN ("
@@ -81,8 +87,8 @@ QString consultaSeleccion()
                "    TratamientoXProtocoloTratamientoID = TratamientoID JOIN Productos ON "
                "    TratamientoProductoID = ProductoID WHERE ProductoNombre IN ") +
            expr::ProductosHastaAlta() +
-           QStringLiteral(
-               ")) AND ((Mastitis.MastitisFecha >= :desde21 OR FechaAlta >= :dia) OR Productos.ProductoNombre IN ") +
+           QStringLiteral(")) AND ((Mastitis.MastitisFecha >= :desde21 OR FechaAlta >= :dia) OR "
+                          "Productos.ProductoNombre IN ") +
            expr::ProductosHastaAlta() +
            QStringLiteral(
                " OR (Protocolos.ProtocoloMastitis AND (SELECT MAX(M.MastitisID) FROM Mastitis AS M "
@@ -95,9 +101,15 @@ QString consultaSeleccion()
                           "TratamientosXProtocolo.TratamientoXProtocoloID");
 }
 
-bool empiezaCon(const QString& t, const char* prefijo) { return t.startsWith(QLatin1String(prefijo)); }
+bool empiezaCon(const QString& t, const char* prefijo)
+{
+    return t.startsWith(QLatin1String(prefijo));
+}
 
-bool esTextoAplicacion(const QString& t) { return !t.isEmpty() && t != kTextoDescarte && t != kTextoVerificar; }
+bool esTextoAplicacion(const QString& t)
+{
+    return !t.isEmpty() && t != kTextoDescarte && t != kTextoVerificar;
+}
 
 // The system's discard products whose milk is discarded until a manual discharge.
 bool esDescarteHastaAlta(const QString& producto)
@@ -129,13 +141,16 @@ bool tratamientoEnCursoLista(const Database& db, qint64 rpid, const QDate& fecha
 
 } // namespace
 
-bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha, const QString& turno)
+bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha,
+                    const QString& turno)
 {
     QString siguiente;
     QDate dia = fecha;
     if (estado.prefTurnoIntermedio) {
-        if (turno == QStringLiteral("M")) siguiente = QStringLiteral("I");
-        else if (turno == QStringLiteral("I")) siguiente = QStringLiteral("T");
+        if (turno == QStringLiteral("M"))
+            siguiente = QStringLiteral("I");
+        else if (turno == QStringLiteral("I"))
+            siguiente = QStringLiteral("T");
         else {
             siguiente = QStringLiteral("M");
             dia = fecha.addDays(1);
@@ -150,8 +165,8 @@ bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const
     return tratamientoEnCursoLista(db, rpid, dia, static_cast<float>(h));
 }
 
-QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, const QDate& fecha, const QString& turno,
-                                   const FiltrosInforme& filtros)
+QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, const QDate& fecha,
+                                   const QString& turno, const FiltrosInforme& filtros)
 {
     const bool intermedio = estado.prefTurnoIntermedio;
     const int s = TurnoANumero(turno, intermedio);
@@ -175,14 +190,17 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
     const int cRP = col("RPRP"), cFecha = col("MastitisFecha"), cTurno = col("MastitisTurno"),
               cDI = col("MastitisCuartoDI"), cDD = col("MastitisCuartoDD"), cTI = col("MastitisCuartoTI"),
               cTD = col("MastitisCuartoTD"), cA7 = col("MastitisAviso7"), cA14 = col("MastitisAviso14"),
-              cA21 = col("MastitisAviso21"), cTurnos = col("MastitisTurnos"), cCant = col("TratamientoCantidad"),
-              cDosis = col("TratamientoDosis"), cFrec = col("TratamientoFrecuencia"), cDesc = col("TratamientoDescarte"),
-              cProd = col("ProductoNombre"), cTipo = col("ProductoTipo"), cCant2 = col("TratamientoCantidad2"),
-              cDosis2 = col("TratamientoDosis2"), cFrec2 = col("TratamientoFrecuencia2"),
-              cDesc2 = col("TratamientoDescarte2"), cProd2 = col("ProductoNombre2"), cTipo2 = col("ProductoTipo2"),
+              cA21 = col("MastitisAviso21"), cTurnos = col("MastitisTurnos"),
+              cCant = col("TratamientoCantidad"), cDosis = col("TratamientoDosis"),
+              cFrec = col("TratamientoFrecuencia"), cDesc = col("TratamientoDescarte"),
+              cProd = col("ProductoNombre"), cTipo = col("ProductoTipo"),
+              cCant2 = col("TratamientoCantidad2"), cDosis2 = col("TratamientoDosis2"),
+              cFrec2 = col("TratamientoFrecuencia2"), cDesc2 = col("TratamientoDescarte2"),
+              cProd2 = col("ProductoNombre2"), cTipo2 = col("ProductoTipo2"),
               cObs = col("MastitisObservaciones"), cPxM = col("ProtocoloXMastitisID"),
-              cAlta = col("ProtocoloXMastitisAltaManual"), cAltaTurno = col("ProtocoloXMastitisAltaManualTurno"),
-              cRPID = col("MastitisRPID"), cFechaAlta = col("FechaAlta"), cCultivo = col("MastitisResultadoCultivo"),
+              cAlta = col("ProtocoloXMastitisAltaManual"),
+              cAltaTurno = col("ProtocoloXMastitisAltaManualTurno"), cRPID = col("MastitisRPID"),
+              cFechaAlta = col("FechaAlta"), cCultivo = col("MastitisResultadoCultivo"),
               cBacteria = col("BacteriaNombre"), cEnfermedad = col("EnfermedadNombre");
 
     while (q.next()) {
@@ -190,8 +208,8 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
         const QDate fechaIni = FechaDe(q.value(cFecha));
         const int turnos = LeerEntero(q.value(cTurnos));
         const int s0 = TurnoANumero(q.value(cTurno).toString(), intermedio);
-        const bool di = q.value(cDI).toInt() != 0, dd = q.value(cDD).toInt() != 0, ti = q.value(cTI).toInt() != 0,
-                   td = q.value(cTD).toInt() != 0;
+        const bool di = q.value(cDI).toInt() != 0, dd = q.value(cDD).toInt() != 0,
+                   ti = q.value(cTI).toInt() != 0, td = q.value(cTD).toInt() != 0;
         const QString obs = q.value(cObs).toString();
         const QString tipo = q.value(cTipo).toString();
         const QString producto = q.value(cProd).toString();
@@ -266,8 +284,10 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
         if (!sDetalleCET.trimmed().isEmpty() || !sDetalleDescarte.trimmed().isEmpty()) {
             if (!sDetalleDescarte.trimmed().isEmpty()) sDetalleDescarte += QLatin1Char(' ') + sCuartos;
             LineaInforme l = nuevaLinea(sDetalleCET.trimmed() + sDetalleDescarte.trimmed(), true);
-            if (empiezaCon(sDetalleDescarte, "Descarte hasta ALTA") || empiezaCon(sDetalleDescarte, "CET sin tratamiento") ||
-                empiezaCon(sDetalleDescarte, "CET gram-negativo") || empiezaCon(sDetalleDescarte, "CET sin desarrollo"))
+            if (empiezaCon(sDetalleDescarte, "Descarte hasta ALTA") ||
+                empiezaCon(sDetalleDescarte, "CET sin tratamiento") ||
+                empiezaCon(sDetalleDescarte, "CET gram-negativo") ||
+                empiezaCon(sDetalleDescarte, "CET sin desarrollo"))
                 l.protocoloXMastitisID = q.value(cPxM);
             informe.append(l);
         } else if (!sDetallePomo.trimmed().isEmpty() || !sDetalleInyectable.trimmed().isEmpty() ||
@@ -283,9 +303,11 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
             } else {
                 sDetalle = kTextoVerificar;
             }
-            if (sDetalle == kTextoVerificar && ChequeoEnCurso(db, estado, q.value(cRPID).toLongLong(), fecha, turno))
-                sDetalle = QStringLiteral("Verificar para dar ALTA ") + sCuartos +
-                           QStringLiteral(". AVISO: Posee tratamientos en curso, verifique antes de dar el ALTA.");
+            if (sDetalle == kTextoVerificar &&
+                ChequeoEnCurso(db, estado, q.value(cRPID).toLongLong(), fecha, turno))
+                sDetalle =
+                    QStringLiteral("Verificar para dar ALTA ") + sCuartos +
+                    QStringLiteral(". AVISO: Posee tratamientos en curso, verifique antes de dar el ALTA.");
 
             auto existente = std::find_if(informe.begin(), informe.end(),
                                           [&](const LineaInforme& l) { return l.rp == rp; });
@@ -337,18 +359,20 @@ namespace {
 QString momento(const Estado& estado, const QDate& dia, const QString& turno)
 {
     const QString nombre = NombreTurno(estado, turno).trimmed();
-    return QStringLiteral("%1, turno %2").arg(dia.toString(QStringLiteral("dd/MM/yyyy")), nombre.isEmpty() ? turno : nombre);
+    return QStringLiteral("%1, turno %2")
+        .arg(dia.toString(QStringLiteral("dd/MM/yyyy")), nombre.isEmpty() ? turno : nombre);
 }
 
 } // namespace
 
-void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha, const QString& turno,
-                         AltaPrevia previa)
+void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha,
+                         const QString& turno, AltaPrevia previa)
 {
     const Estado estado = LeerEstado(db);
     const bool intermedio = estado.prefTurnoIntermedio;
     if (!fecha.isValid()) throw DbError(QStringLiteral("Falta la fecha del alta."));
-    if (turno != QStringLiteral("M") && turno != QStringLiteral("T") && (turno != QStringLiteral("I") || !intermedio))
+    if (turno != QStringLiteral("M") && turno != QStringLiteral("T") &&
+        (turno != QStringLiteral("I") || !intermedio))
         throw DbError(QStringLiteral("Turno inválido para el alta: %1.").arg(turno));
 
     Transaccion tx(db);
@@ -356,21 +380,23 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
     // an open-ended discard: only those lines of the list carry the "Alta" action.
     QSqlQuery q = AbrirConsulta(
         db,
-        QStringLiteral("SELECT Mastitis.MastitisFecha, Mastitis.MastitisTurno, "
-                       "ProtocolosXMastitis.ProtocoloXMastitisAltaManual, "
-                       "ProtocolosXMastitis.ProtocoloXMastitisAltaManualTurno, "
-                       "EXISTS (SELECT 1 FROM TratamientosXProtocolo "
-                       "  JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
-                       "  JOIN Productos ON TratamientoProductoID = ProductoID "
-                       "  WHERE TratamientoXProtocoloProtocoloID = ProtocolosXMastitis.ProtocoloXMastitisProtocoloID "
-                       "  AND ProductoTipo = 'Descarte' AND ProductoNombre IN ") +
+        QStringLiteral(
+            "SELECT Mastitis.MastitisFecha, Mastitis.MastitisTurno, "
+            "ProtocolosXMastitis.ProtocoloXMastitisAltaManual, "
+            "ProtocolosXMastitis.ProtocoloXMastitisAltaManualTurno, "
+            "EXISTS (SELECT 1 FROM TratamientosXProtocolo "
+            "  JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
+            "  JOIN Productos ON TratamientoProductoID = ProductoID "
+            "  WHERE TratamientoXProtocoloProtocoloID = ProtocolosXMastitis.ProtocoloXMastitisProtocoloID "
+            "  AND ProductoTipo = 'Descarte' AND ProductoNombre IN ") +
             expr::ProductosHastaAlta() +
             QStringLiteral(") FROM ProtocolosXMastitis JOIN Mastitis "
                            "ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
                            "WHERE ProtocolosXMastitis.ProtocoloXMastitisID = ?"),
         {protocoloXMastitisID});
     if (!q.next())
-        throw DbError(QStringLiteral("No existe el tratamiento %1 (ProtocoloXMastitisID).").arg(protocoloXMastitisID));
+        throw DbError(
+            QStringLiteral("No existe el tratamiento %1 (ProtocoloXMastitisID).").arg(protocoloXMastitisID));
     const QDate diaCaso = FechaDe(q.value(0));
     const QString turnoCaso = q.value(1).toString();
     const QVariant altaPrevia = q.value(2);
@@ -379,8 +405,9 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
     q.finish();
 
     if (!hastaAlta)
-        throw DbError(QStringLiteral("El tratamiento %1 no es un descarte hasta el alta: el alta manual sólo se da a un "
-                                     "descarte permanente o a un CET del sistema.")
+        throw DbError(QStringLiteral(
+                          "El tratamiento %1 no es un descarte hasta el alta: el alta manual sólo se da a un "
+                          "descarte permanente o a un CET del sistema.")
                           .arg(protocoloXMastitisID));
     const auto orden = [&](const QDate& d, const QString& t) {
         return std::pair(d.toJulianDay(), TurnoANumero(t, intermedio));
@@ -392,8 +419,8 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
     if (tieneAlta && previa == AltaPrevia::Rechazar) {
         const QDate diaPrevio = FechaDe(altaPrevia);
         if (diaPrevio == fecha && turnoPrevio == turno) return; // already recorded just so
-        throw AltaYaRegistrada(
-            QStringLiteral("El descarte ya tiene el alta registrada (%1).").arg(momento(estado, diaPrevio, turnoPrevio)));
+        throw AltaYaRegistrada(QStringLiteral("El descarte ya tiene el alta registrada (%1).")
+                                   .arg(momento(estado, diaPrevio, turnoPrevio)));
     }
     EjecutarConsulta(db,
                      QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisAltaManual = ?, "

@@ -15,11 +15,11 @@ struct Estado;
 struct LineaInforme
 {
     QString rp;
-    QString detalle;            // the instruction for the selected shift
-    QString obs;                // the case's observations
+    QString detalle;               // the instruction for the selected shift
+    QString obs;                   // the case's observations
     QVariant protocoloXMastitisID; // only on until-discharge lines (the "Alta" button acts on it)
-    QDate fechaAlta;            // the case's discharge day, when it has one
-    QString tipo;               // the first product's type
+    QDate fechaAlta;               // the case's discharge day, when it has one
+    QString tipo;                  // the first product's type
     QString resultadoCultivo;
     QString bacteria;
     QString enfermedad;
@@ -27,9 +27,9 @@ struct LineaInforme
 
 struct FiltrosInforme
 {
-    bool aplicar = false;         // only "Aplicar…" lines
-    bool verificarAlta = false;   // only "Verificar…" lines
-    bool ocultarCET = false;      // hide culture-wait lines
+    bool aplicar = false;       // only "Aplicar…" lines
+    bool verificarAlta = false; // only "Verificar…" lines
+    bool ocultarCET = false;    // hide culture-wait lines
 };
 
 // The list for one day and one milking shift ("M", "I" or "T"), under the farm's settings: what to
@@ -43,7 +43,8 @@ void AplicarFiltros(QList<LineaInforme>& lineas, const FiltrosInforme& filtros);
 
 // Whether the cow has a case whose span, from its day and shift to its discharge day, covers the
 // shift that follows the selected one.
-bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha, const QString& turno);
+bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha,
+                    const QString& turno);
 
 // What to do when the link already has a manual discharge.
 enum class AltaPrevia { Rechazar, Reemplazar };
@@ -60,7 +61,7 @@ public:
 // is discharged, never before its case's day and shift, and an earlier discharge stays unless
 // `previa` says to replace it. Throws DbError with the reason (AltaYaRegistrada for the last rule)
 // and writes nothing when a rule is not met.
-void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha, const QString& turno,
-                         AltaPrevia previa = AltaPrevia::Rechazar);
+void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha,
+                         const QString& turno, AltaPrevia previa = AltaPrevia::Rechazar);
 
 } // namespace ubrenova

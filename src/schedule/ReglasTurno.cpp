@@ -8,13 +8,14 @@
 
 namespace ubrenova {
 
-int TurnosTranscurridos(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos)
+int TurnosTranscurridos(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat,
+                        int turnos)
 {
     return static_cast<int>(turnos * fechaIni.daysTo(fechaActual)) + turnoActual - turnoTrat;
 }
 
-int NumeroAplicacion(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos,
-                     int cantidad, int frecuencia, int descarte)
+int NumeroAplicacion(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat,
+                     int turnos, int cantidad, int frecuencia, int descarte)
 {
     if (turnos <= 0) return 0;
     // An interval below one shift (0, empty or negative in an old file) is taken as every shift:
@@ -39,8 +40,8 @@ QString AvisoCET(const QDate& fechaIni, const QDate& fechaActual, int turnoActua
     return QStringLiteral("CET leer resultado y cargar protocolo");
 }
 
-QString AvisoDescarte(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos,
-                      int descarte)
+QString AvisoDescarte(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat,
+                      int turnos, int descarte)
 {
     if (turnos <= 0) return {};
     const int n = TurnosTranscurridos(fechaIni, fechaActual, turnoActual, turnoTrat, turnos);
@@ -84,8 +85,8 @@ QString TratamientoPomo(int aplicacion, const QString& producto, bool di, bool d
 
 QString TratamientoInyectable(int aplicacion, const QString& producto, double dosis)
 {
-    return QStringLiteral("Aplicar (%1º) ").arg(aplicacion) + NumeroRegional(dosis) + QStringLiteral("cc ") + producto +
-           QStringLiteral(" inyectable");
+    return QStringLiteral("Aplicar (%1º) ").arg(aplicacion) + NumeroRegional(dosis) + QStringLiteral("cc ") +
+           producto + QStringLiteral(" inyectable");
 }
 
 int LeerEntero(const QVariant& valor)

@@ -18,8 +18,8 @@ int TurnosTranscurridos(const QDate& fechaIni, const QDate& fechaActual, int tur
 // with no shifts per day cannot be placed on the shift grid and gives 0.
 inline constexpr int kDescarte = -1;
 inline constexpr int kVerificar = -2;
-int NumeroAplicacion(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos,
-                     int cantidad, int frecuencia, int descarte);
+int NumeroAplicacion(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat,
+                     int turnos, int cantidad, int frecuencia, int descarte);
 
 // Culture-and-wait: waiting for one full day from the case's shift, then read at the same shift
 // of the next day.
@@ -27,8 +27,8 @@ QString AvisoCET(const QDate& fechaIni, const QDate& fechaActual, int turnoActua
 
 // Milk discard of a "Descarte" product: the whole withdrawal is named on each of its shifts, then
 // the next shift is the one to verify for discharge.
-QString AvisoDescarte(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat, int turnos,
-                      int descarte);
+QString AvisoDescarte(const QDate& fechaIni, const QDate& fechaActual, int turnoActual, int turnoTrat,
+                      int turnos, int descarte);
 
 // 7, 14 or 21 when that reminder is switched on (1) and the day is exactly that many days after
 // the case; else 0.

@@ -29,7 +29,10 @@ namespace ubrenova::ui {
 
 namespace {
 // Only until-discharge lines carry their case's link, and with it the "Alta" action.
-bool tieneCaso(const QVariant& id) { return !id.isNull() && id.toLongLong() != 0; }
+bool tieneCaso(const QVariant& id)
+{
+    return !id.isNull() && id.toLongLong() != 0;
+}
 } // namespace
 
 TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : QWidget(padre)
@@ -49,7 +52,8 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     rdIntermedio = new QRadioButton(QStringLiteral("Intermedio"), grpTurno);
     rdTarde = new QRadioButton(QStringLiteral("Tarde"), grpTurno);
     rdManana->setChecked(true);
-    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde}) lt->addWidget(r);
+    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
+        lt->addWidget(r);
     arriba->addWidget(grpTurno);
     butAnterior = new QPushButton(QStringLiteral("< Turno anterior"), this);
     butSiguiente = new QPushButton(QStringLiteral("Turno siguiente >"), this);
@@ -85,13 +89,14 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
                              this);
     dbgTratamientos = new DataGrid(this);
     dbgTratamientos->setTabla(vtInforme);
-    dbgTratamientos->setColumnas({ColumnaGrilla(QStringLiteral("RP"), QStringLiteral("RP"), 63),
-                                  ColumnaGrilla(QStringLiteral("Detalle"), QStringLiteral("Detalle"), 568),
-                                  ColumnaGrilla(QStringLiteral("Obs"), QStringLiteral("Observaciones"), 400),
-                                  ColumnaGrilla(QStringLiteral("FechaAlta"), QStringLiteral("Alta"), 70),
-                                  ColumnaGrilla(QStringLiteral("ResultadoCultivo"), QStringLiteral("Resultado cultivo"), 90),
-                                  ColumnaGrilla(QStringLiteral("Bacteria"), QStringLiteral("Bacteria"), 90),
-                                  ColumnaGrilla(QStringLiteral("Enfermedad"), QStringLiteral("Enfermedad"), 90)});
+    dbgTratamientos->setColumnas(
+        {ColumnaGrilla(QStringLiteral("RP"), QStringLiteral("RP"), 63),
+         ColumnaGrilla(QStringLiteral("Detalle"), QStringLiteral("Detalle"), 568),
+         ColumnaGrilla(QStringLiteral("Obs"), QStringLiteral("Observaciones"), 400),
+         ColumnaGrilla(QStringLiteral("FechaAlta"), QStringLiteral("Alta"), 70),
+         ColumnaGrilla(QStringLiteral("ResultadoCultivo"), QStringLiteral("Resultado cultivo"), 90),
+         ColumnaGrilla(QStringLiteral("Bacteria"), QStringLiteral("Bacteria"), 90),
+         ColumnaGrilla(QStringLiteral("Enfermedad"), QStringLiteral("Enfermedad"), 90)});
     dbgTratamientos->setFilasAlternas(palette().color(QPalette::Light), palette().color(QPalette::Base));
     dbgTratamientos->setFiltroVisible(true);
     capa->addWidget(dbgTratamientos, 1);
@@ -99,7 +104,8 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     BitBtn1 = new QPushButton(QStringLiteral("Reporte"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Reporte completo"), this);
     butExporta = new QPushButton(QStringLiteral("Exportación"), this);
-    for (QPushButton* b : {BitBtn1, BitBtn2, butExporta}) abajo->addWidget(b);
+    for (QPushButton* b : {BitBtn1, BitBtn2, butExporta})
+        abajo->addWidget(b);
     abajo->addStretch();
     capa->addLayout(abajo);
 
@@ -113,7 +119,8 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     connect(dtpFecha, &QDateEdit::dateChanged, recalculo_, qOverload<>(&QTimer::start));
     connect(dtpFecha->calendarWidget(), &QCalendarWidget::clicked, this, [this] { ponerAlDia(); });
     connect(dtpFecha, &QDateEdit::editingFinished, this, [this] { ponerAlDia(); });
-    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde}) connect(r, &QRadioButton::clicked, this, [this] { GenerarReporte(); });
+    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
+        connect(r, &QRadioButton::clicked, this, [this] { GenerarReporte(); });
     connect(butAnterior, &QPushButton::clicked, this, &TFInformeTratamientos::butAnteriorClick);
     connect(butSiguiente, &QPushButton::clicked, this, &TFInformeTratamientos::butSiguienteClick);
     connect(chkAplicar, &QCheckBox::clicked, this, &TFInformeTratamientos::chkAplicarClick);
@@ -164,7 +171,8 @@ void TFInformeTratamientos::GenerarReporte()
     const Marca antes = marcaActual();
     CursorEspera espera;
     Intentar(this, [&] {
-        lineas_ = ubrenova::GenerarReporte(Sesion::db(), Sesion::estado(), dtpFecha->date(), turno(), filtros());
+        lineas_ =
+            ubrenova::GenerarReporte(Sesion::db(), Sesion::estado(), dtpFecha->date(), turno(), filtros());
     });
     mostrarLineas(antes);
 }
@@ -187,8 +195,8 @@ TFInformeTratamientos::Marca TFInformeTratamientos::marcaActual() const
 {
     const int f = dbgTratamientos->filaActual();
     if (f < 0) return {};
-    return {vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID")), vtInforme->valor(f, QStringLiteral("RP")).toString(),
-            true};
+    return {vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID")),
+            vtInforme->valor(f, QStringLiteral("RP")).toString(), true};
 }
 
 // The recomputed list stays on the case the user was on (an until-discharge line by its case),
@@ -197,17 +205,19 @@ void TFInformeTratamientos::mostrarLineas(const Marca& antes)
 {
     QList<QVariantList> filas;
     for (const LineaInforme& l : lineas_)
-        filas.append({l.rp, l.detalle, l.obs, l.protocoloXMastitisID, QVariant(), l.fechaAlta.isValid() ? QVariant(l.fechaAlta) : QVariant(),
-                      l.tipo, l.resultadoCultivo, l.bacteria, l.enfermedad});
+        filas.append({l.rp, l.detalle, l.obs, l.protocoloXMastitisID, QVariant(),
+                      l.fechaAlta.isValid() ? QVariant(l.fechaAlta) : QVariant(), l.tipo, l.resultadoCultivo,
+                      l.bacteria, l.enfermedad});
     vtInforme->reemplazar(filas);
     const QList<int> visibles = dbgTratamientos->filasVisibles();
     int fila = -1;
     if (antes.hay) {
         for (int f : visibles) {
             const QVariant caso = vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"));
-            const bool mismo = tieneCaso(antes.caso)
-                                   ? tieneCaso(caso) && caso.toLongLong() == antes.caso.toLongLong()
-                                   : !tieneCaso(caso) && vtInforme->valor(f, QStringLiteral("RP")).toString() == antes.rp;
+            const bool mismo =
+                tieneCaso(antes.caso)
+                    ? tieneCaso(caso) && caso.toLongLong() == antes.caso.toLongLong()
+                    : !tieneCaso(caso) && vtInforme->valor(f, QStringLiteral("RP")).toString() == antes.rp;
             if (mismo) {
                 fila = f;
                 break;
@@ -230,9 +240,12 @@ void TFInformeTratamientos::butAnteriorClick()
 {
     const bool intermedio = rdIntermedio->isVisibleTo(this);
     const QString t = turno();
-    if (t == QStringLiteral("T")) fijar(dtpFecha->date(), intermedio ? QStringLiteral("I") : QStringLiteral("M"));
-    else if (t == QStringLiteral("I")) fijar(dtpFecha->date(), QStringLiteral("M"));
-    else fijar(dtpFecha->date().addDays(-1), QStringLiteral("T"));
+    if (t == QStringLiteral("T"))
+        fijar(dtpFecha->date(), intermedio ? QStringLiteral("I") : QStringLiteral("M"));
+    else if (t == QStringLiteral("I"))
+        fijar(dtpFecha->date(), QStringLiteral("M"));
+    else
+        fijar(dtpFecha->date().addDays(-1), QStringLiteral("T"));
     GenerarReporte();
 }
 
@@ -240,9 +253,12 @@ void TFInformeTratamientos::butSiguienteClick()
 {
     const bool intermedio = rdIntermedio->isVisibleTo(this);
     const QString t = turno();
-    if (t == QStringLiteral("M")) fijar(dtpFecha->date(), intermedio ? QStringLiteral("I") : QStringLiteral("T"));
-    else if (t == QStringLiteral("I")) fijar(dtpFecha->date(), QStringLiteral("T"));
-    else fijar(dtpFecha->date().addDays(1), QStringLiteral("M"));
+    if (t == QStringLiteral("M"))
+        fijar(dtpFecha->date(), intermedio ? QStringLiteral("I") : QStringLiteral("T"));
+    else if (t == QStringLiteral("I"))
+        fijar(dtpFecha->date(), QStringLiteral("T"));
+    else
+        fijar(dtpFecha->date().addDays(1), QStringLiteral("M"));
     GenerarReporte();
 }
 
@@ -251,22 +267,28 @@ void TFInformeTratamientos::butSiguienteClick()
 void TFInformeTratamientos::chkAplicarClick()
 {
     ponerAlDia();
-    if (chkAplicar->isChecked() && !chkAlta->isChecked()) AplicarFiltros();
-    else GenerarReporte();
+    if (chkAplicar->isChecked() && !chkAlta->isChecked())
+        AplicarFiltros();
+    else
+        GenerarReporte();
 }
 
 void TFInformeTratamientos::chkAltaClick()
 {
     ponerAlDia();
-    if (chkAlta->isChecked() && !chkAplicar->isChecked()) AplicarFiltros();
-    else GenerarReporte();
+    if (chkAlta->isChecked() && !chkAplicar->isChecked())
+        AplicarFiltros();
+    else
+        GenerarReporte();
 }
 
 void TFInformeTratamientos::chkCETClick()
 {
     ponerAlDia();
-    if (chkCET->isChecked()) AplicarFiltros();
-    else GenerarReporte();
+    if (chkCET->isChecked())
+        AplicarFiltros();
+    else
+        GenerarReporte();
 }
 
 void TFInformeTratamientos::butAltaClick()
@@ -275,8 +297,9 @@ void TFInformeTratamientos::butAltaClick()
     // list, nothing is discharged and the user is told to choose again on that list.
     const QVariant elegido = marcaActual().caso;
     if (ponerAlDia() && marcaActual().caso != elegido) {
-        Dialogs::Informacion(this, QStringLiteral("La lista cambió al %1: elija de nuevo la vaca a dar de alta.")
-                                       .arg(TextoFecha(dtpFecha->date(), QStringLiteral("dd/mm/yyyy"))));
+        Dialogs::Informacion(this,
+                             QStringLiteral("La lista cambió al %1: elija de nuevo la vaca a dar de alta.")
+                                 .arg(TextoFecha(dtpFecha->date(), QStringLiteral("dd/mm/yyyy"))));
         return;
     }
     const int f = dbgTratamientos->filaActual();
@@ -284,7 +307,8 @@ void TFInformeTratamientos::butAltaClick()
     const QVariant id = vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"));
     if (!tieneCaso(id)) return;
     const QString rp = vtInforme->valor(f, QStringLiteral("RP")).toString();
-    if (!ConfirmarSiNo(this, QStringLiteral("¿Confirma el alta del descarte de la vaca RP %1?").arg(rp))) return;
+    if (!ConfirmarSiNo(this, QStringLiteral("¿Confirma el alta del descarte de la vaca RP %1?").arg(rp)))
+        return;
     // The list keeps its text until the next computation. The confirmed line shows any earlier
     // discharge in its "Alta" column, so the new one replaces it.
     Intentar(this, [&] {
@@ -302,7 +326,15 @@ reporte::Plantilla TFInformeTratamientos::plantilla(bool completo) const
     Banda enc = EncabezadoEstandar(QStringLiteral("Informe de Tratamientos"), ancho, 111.12);
     enc.textos << TextoEn(QStringLiteral("Fecha: [FECHA]"), 0, 48, 300, 16, 9)
                << TextoEn(QStringLiteral("Turno: [TURNO]"), 0, 68, 300, 16, 9);
-    struct Col { const char* titulo; const char* campo; double x, w; const char* nombre; const char* nombreTitulo; bool solo; };
+    struct Col
+    {
+        const char* titulo;
+        const char* campo;
+        double x, w;
+        const char* nombre;
+        const char* nombreTitulo;
+        bool solo;
+    };
     const Col cols[] = {
         {"RP", "RP", 0, 72.66, "", "", false},
         {"Detalle", "Detalle", 76.66, 329.42, "", "", false},
@@ -321,8 +353,8 @@ reporte::Plantilla TFInformeTratamientos::plantilla(bool completo) const
         Texto titulo = TextoEn(QString::fromUtf8(c.titulo), c.x, 91, c.w, 14, 8, true);
         titulo.nombre = QString::fromLatin1(c.nombreTitulo);
         enc.textos << titulo;
-        Texto dato = TextoEn(QStringLiteral("[frdbTratamientos.\"%1\"]").arg(QString::fromLatin1(c.campo)), c.x, 3, c.w, 18, 8,
-                             QByteArray(c.campo) == "RP");
+        Texto dato = TextoEn(QStringLiteral("[frdbTratamientos.\"%1\"]").arg(QString::fromLatin1(c.campo)),
+                             c.x, 3, c.w, 18, 8, QByteArray(c.campo) == "RP");
         dato.nombre = QString::fromLatin1(c.nombre);
         dato.crece = QByteArray(c.campo) == "Detalle" || QByteArray(c.campo) == "Obs";
         if (QByteArray(c.campo) == "FechaAlta") dato.formato = QStringLiteral("dd/mm/yyyy");
@@ -358,7 +390,8 @@ void TFInformeTratamientos::reporte(bool completo)
 void TFInformeTratamientos::exportar()
 {
     ponerAlDia();
-    ExportaExcel2(this, *dbgTratamientos, QStringLiteral("Informe tratamientos.xlsx"), QStringLiteral("Informe de tratamientos"));
+    ExportaExcel2(this, *dbgTratamientos, QStringLiteral("Informe tratamientos.xlsx"),
+                  QStringLiteral("Informe de tratamientos"));
 }
 
 void AbrirInformeTratamientos(const QDate& fecha, const QString& turno)

@@ -39,8 +39,8 @@ public:
     QCheckBox* chkAplicar = nullptr;
     QCheckBox* chkAlta = nullptr;
     QCheckBox* chkCET = nullptr;
-    QPushButton* BitBtn1 = nullptr;   // "Reporte"
-    QPushButton* BitBtn2 = nullptr;   // "Reporte completo"
+    QPushButton* BitBtn1 = nullptr; // "Reporte"
+    QPushButton* BitBtn2 = nullptr; // "Reporte completo"
     QPushButton* butExporta = nullptr;
     DataGrid* dbgTratamientos = nullptr;
     MemTable* vtInforme = nullptr;

@@ -59,26 +59,33 @@ private slots:
         QVERIFY(QFile::exists(base()));
 
         QStringList menus;
-        for (QAction* a : m.menuBar()->actions()) menus << a->text();
+        for (QAction* a : m.menuBar()->actions())
+            menus << a->text();
         QCOMPARE(menus, QStringList({"Datos", "Informes", "Tratamientos", "Tablas", "Sistema", "&Ayuda"}));
         const auto items = [&](int i) {
             QStringList r;
             for (QAction* a : m.menuBar()->actions().at(i)->menu()->actions())
-                r << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isVisible() ? QString() : QStringLiteral(" (oculto)")));
+                r << (a->isSeparator()
+                          ? QStringLiteral("-")
+                          : a->text() + (a->isVisible() ? QString() : QStringLiteral(" (oculto)")));
             return r;
         };
         QCOMPARE(items(0), QStringList({"Cargar Vacas"}));
-        QCOMPARE(items(1), QStringList({"Tratamientos", "Historial", "Consumos de medicamentos", "Prevalencia - Incidencia",
-                                        "Eficacia de los tratamientos", "Resultado de cultivos", "Enfermedades", "-",
-                                        "Exportar tratamientos"}));
-        QCOMPARE(items(2), QStringList({"Listado de productos", "Carga de tratamientos (oculto)", "Protocolos (oculto)",
-                                        "Listado de protocolos"}));
-        QCOMPARE(items(3), QStringList({"Administración de vacas", "-", "Lista de bacterias", "Lista de enfermedades"}));
+        QCOMPARE(items(1),
+                 QStringList({"Tratamientos", "Historial", "Consumos de medicamentos",
+                              "Prevalencia - Incidencia", "Eficacia de los tratamientos",
+                              "Resultado de cultivos", "Enfermedades", "-", "Exportar tratamientos"}));
+        QCOMPARE(items(2), QStringList({"Listado de productos", "Carga de tratamientos (oculto)",
+                                        "Protocolos (oculto)", "Listado de protocolos"}));
+        QCOMPARE(items(3), QStringList({"Administración de vacas", "-", "Lista de bacterias",
+                                        "Lista de enfermedades"}));
         QCOMPARE(items(4), QStringList({"Preferencias", "&Copia de seguridad", "-", "Salir"}));
         QCOMPARE(items(5), QStringList({"Manual instructivo UbreNova", "-", "Acerca de UbreNova"}));
         QCOMPARE(m.accion(QStringLiteral("actGuardar"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
-        QCOMPARE(m.accion(QStringLiteral("actRecuperar"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
-        QCOMPARE(m.accion(QStringLiteral("actSalir"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+X")));
+        QCOMPARE(m.accion(QStringLiteral("actRecuperar"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+R")));
+        QCOMPARE(m.accion(QStringLiteral("actSalir"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Alt+X")));
         QVERIFY(m.accion(QStringLiteral("actPreferencias"))->isEnabled());
         QVERIFY(Dialogs::Mostrados().isEmpty());
     }
@@ -108,11 +115,11 @@ private slots:
     {
         const QList<Dialogs::Boton> siNo = {Dialogs::Boton::Si, Dialogs::Boton::No};
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
-        QCOMPARE(MessageDlg(nullptr, QStringLiteral("¿Confirma?"), QStringLiteral("Atención"), Dialogs::Icono::Pregunta, siNo,
-                            2, {QStringLiteral("Sí"), QStringLiteral("No")}),
+        QCOMPARE(MessageDlg(nullptr, QStringLiteral("¿Confirma?"), QStringLiteral("Atención"),
+                            Dialogs::Icono::Pregunta, siNo, 2, {QStringLiteral("Sí"), QStringLiteral("No")}),
                  Dialogs::Boton::Si);
-        MessageDlg(nullptr, QStringLiteral("¿Otra?"), QStringLiteral("Atención"), Dialogs::Icono::Pregunta, siNo, 0,
-                   {QStringLiteral("Sí"), QStringLiteral("No")});
+        MessageDlg(nullptr, QStringLiteral("¿Otra?"), QStringLiteral("Atención"), Dialogs::Icono::Pregunta,
+                   siNo, 0, {QStringLiteral("Sí"), QStringLiteral("No")});
         const QList<Dialogs::Mostrado> m = Dialogs::Mostrados();
         QCOMPARE(m.at(0).botones, QStringList({"Sí", "No"}));
         QCOMPARE(m.at(0).titulo, QStringLiteral("Atención"));

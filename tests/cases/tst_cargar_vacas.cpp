@@ -31,16 +31,21 @@ namespace {
 
 QVariantMap ultimoCaso(const Database& db)
 {
-    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT Mastitis.*, RPs.RPRP, ProtocoloXMastitisProtocoloID FROM Mastitis "
-                                                   "LEFT JOIN RPs ON RPID = MastitisRPID LEFT JOIN ProtocolosXMastitis ON "
-                                                   "ProtocoloXMastitisMastitisID = MastitisID ORDER BY MastitisID DESC LIMIT 1"));
+    QSqlQuery q = AbrirConsulta(
+        db, QStringLiteral("SELECT Mastitis.*, RPs.RPRP, ProtocoloXMastitisProtocoloID FROM Mastitis "
+                           "LEFT JOIN RPs ON RPID = MastitisRPID LEFT JOIN ProtocolosXMastitis ON "
+                           "ProtocoloXMastitisMastitisID = MastitisID ORDER BY MastitisID DESC LIMIT 1"));
     QVariantMap m;
     if (q.next())
-        for (int i = 0; i < q.record().count(); ++i) m.insert(q.record().fieldName(i), q.value(i));
+        for (int i = 0; i < q.record().count(); ++i)
+            m.insert(q.record().fieldName(i), q.value(i));
     return m;
 }
 
-int casos(const Database& db) { return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(); }
+int casos(const Database& db)
+{
+    return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt();
+}
 
 struct Escenario
 {
@@ -110,10 +115,13 @@ private slots:
         QVERIFY(!e.v->pad->presionados()[0]);
         QVERIFY(e.v->cmbRPs->findText(QStringLiteral("N1 \"x\";")) >= 0);
         QCOMPARE(e.v->dbgTurno->tabla()->filas(), 1);
-        QCOMPARE(e.v->dbgTurno->tabla()->valor(0, QStringLiteral("RPRP")).toString(), QStringLiteral("N1 \"x\";"));
+        QCOMPARE(e.v->dbgTurno->tabla()->valor(0, QStringLiteral("RPRP")).toString(),
+                 QStringLiteral("N1 \"x\";"));
         // It is in the history and on the shift's treatment list.
-        QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT Cuartos FROM vHistorial")).toString(), QStringLiteral("DI "));
-        const QList<LineaInforme> l = GenerarReporte(e.g.db(), LeerEstado(e.g.db()), QDate::currentDate(), QStringLiteral("M"));
+        QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT Cuartos FROM vHistorial")).toString(),
+                 QStringLiteral("DI "));
+        const QList<LineaInforme> l =
+            GenerarReporte(e.g.db(), LeerEstado(e.g.db()), QDate::currentDate(), QStringLiteral("M"));
         QCOMPARE(l.size(), 1);
         QCOMPARE(l.first().detalle, QStringLiteral("Aplicar (1º) Mastitar cuarto DI"));
     }
@@ -126,9 +134,10 @@ private slots:
         e.v->butAgregarClick();
         e.v->tildarProtocolo(e.mastitis, true);
         e.v->butAgregarClick();
-        QCOMPARE(TextosMostrados(), QStringList({"Debe cargar un RP para poder dar el alta.",
-                                                 "Debe seleccionar al menos un tratamiento a aplicar para poder cargar la vaca.",
-                                                 "Debe seleccionar al menos un cuarto a tratar para poder dar el alta."}));
+        QCOMPARE(TextosMostrados(),
+                 QStringList({"Debe cargar un RP para poder dar el alta.",
+                              "Debe seleccionar al menos un tratamiento a aplicar para poder cargar la vaca.",
+                              "Debe seleccionar al menos un cuarto a tratar para poder dar el alta."}));
         QCOMPARE(casos(e.g.db()), 0);
         // No keeps every entry on the form.
         e.v->pad->presionar(2, true);
@@ -142,7 +151,8 @@ private slots:
         e.v->rdManana->setAutoExclusive(false);
         e.v->rdManana->setChecked(false);
         e.v->butAgregarClick();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Debe seleccionar al menos un un turno para poder dar el alta.")});
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral(
+                                        "Debe seleccionar al menos un un turno para poder dar el alta.")});
     }
 
     void noMastitisSinCuartosYPrimeroDeLaLista()
@@ -168,7 +178,8 @@ private slots:
         e.v->tildarProtocolo(e.mastitis, true);
         e.v->tildarProtocolo(e.segundo, true);
         e.aceptar();
-        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(), e.segundo);
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(),
+                 e.segundo);
     }
 
     void cultivoYMensajesDeGruposCerrados()
@@ -176,16 +187,18 @@ private slots:
         Escenario e;
         e.v->cultivo->grpCultivoMouseDown();
         e.v->cultivo->grpEnfermedadClick();
-        QCOMPARE(TextosMostrados(), QStringList({"Debe seleccionar un protocolo de mastitis para ingresar datos de cultivo",
-                                                 "Debe seleccionar un protocolo no mastitis para ingresar la enfermedad"}));
+        QCOMPARE(TextosMostrados(),
+                 QStringList({"Debe seleccionar un protocolo de mastitis para ingresar datos de cultivo",
+                              "Debe seleccionar un protocolo no mastitis para ingresar la enfermedad"}));
         e.teclearRP(QStringLiteral("11"));
         e.v->pad->presionar(3, true);
         e.v->tildarProtocolo(e.mastitis, true);
         e.v->cultivo->setResultado(QStringLiteral("G +"));
         e.v->cultivo->setBacteria(1);
         e.v->grado->caja(2)->click();
-        QCOMPARE(e.v->grado->lblMastitis->text(),
-                 QStringLiteral("Se observan cambios en la leche sumado a la inflamación visible del cuarto"));
+        QCOMPARE(
+            e.v->grado->lblMastitis->text(),
+            QStringLiteral("Se observan cambios en la leche sumado a la inflamación visible del cuarto"));
         e.aceptar();
         const QVariantMap c = ultimoCaso(e.g.db());
         QCOMPARE(c.value(QStringLiteral("MastitisResultadoCultivo")).toString(), QStringLiteral("G +"));
@@ -236,7 +249,8 @@ private slots:
         e.aceptar();
         const qint64 nueva = ultimoCaso(e.g.db()).value(QStringLiteral("MastitisRPID")).toLongLong();
         QVERIFY(nueva != culled);
-        QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP = 'B3'")).toInt(), 2);
+        QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP = 'B3'")).toInt(),
+                 2);
     }
 
     void rpConLetrasDelEspanol()
@@ -250,7 +264,8 @@ private slots:
         e.v = EjecutaForm<TFCargarVacas>();
         const auto lista = [&] {
             QStringList r;
-            for (int i = 0; i < e.v->cmbRPs->count(); ++i) r << e.v->cmbRPs->itemText(i);
+            for (int i = 0; i < e.v->cmbRPs->count(); ++i)
+                r << e.v->cmbRPs->itemText(i);
             return r;
         };
         QCOMPARE(lista(), QStringList({"nube", "Ñandú", "Zeta"}));
@@ -336,7 +351,9 @@ private slots:
             QStringLiteral("Tratamientos en curso, debe esperar para cargar un nuevo protocolo")));
         e.v->tildarProtocolo(e.mastitis, true);
         e.v->butAgregarClick();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Tratamiento en curso, debe esperar para cargar un nuevo protocolo.")});
+        QCOMPARE(TextosMostrados(),
+                 QStringList{
+                     QStringLiteral("Tratamiento en curso, debe esperar para cargar un nuevo protocolo.")});
         // A non-mastitis protocol is accepted.
         e.v->tildarProtocolo(e.mastitis, false);
         e.v->tildarProtocolo(e.otro, true);
@@ -403,11 +420,15 @@ private slots:
         QTest::addColumn<bool>("aceptado");
         QTest::addColumn<QString>("guardado");
         QTest::addColumn<int>("enfermedad");
-        QTest::newRow("otro tildado, el original destildado") << QStringList{"+metritis", "-otro"} << true << "metritis" << 2;
-        QTest::newRow("el original destildado, otro tildado") << QStringList{"-otro", "+metritis"} << true << "metritis" << 2;
+        QTest::newRow("otro tildado, el original destildado")
+            << QStringList{"+metritis", "-otro"} << true << "metritis" << 2;
+        QTest::newRow("el original destildado, otro tildado")
+            << QStringList{"-otro", "+metritis"} << true << "metritis" << 2;
         QTest::newRow("destildado y vuelto a tildar") << QStringList{"-otro", "+otro"} << true << "otro" << 2;
-        QTest::newRow("dos tildados: el primero de la lista") << QStringList{"+metritis"} << true << "otro" << 2;
-        QTest::newRow("un protocolo de mastitis") << QStringList{"+mastitis", "-otro"} << true << "mastitis" << 0;
+        QTest::newRow("dos tildados: el primero de la lista")
+            << QStringList{"+metritis"} << true << "otro" << 2;
+        QTest::newRow("un protocolo de mastitis")
+            << QStringList{"+mastitis", "-otro"} << true << "mastitis" << 0;
         QTest::newRow("ninguno tildado") << QStringList{"-otro"} << false << "otro" << 2;
     }
 
@@ -427,15 +448,20 @@ private slots:
         CasoPrueba c(AgregarVaca(e.g.db(), QStringLiteral("60")), QDate::currentDate());
         c.protocolo = e.otro;
         const qint64 id = AgregarCaso(e.g.db(), c);
-        EjecutarConsulta(e.g.db(), QStringLiteral("UPDATE Mastitis SET MastitisEnfermedadID = 2 WHERE MastitisID = ?"), {id});
+        EjecutarConsulta(e.g.db(),
+                         QStringLiteral("UPDATE Mastitis SET MastitisEnfermedadID = 2 WHERE MastitisID = ?"),
+                         {id});
         e.v->PreparaQueryMastitis();
 
         AlAbrirCorreccion([&](TFModificaVacas& d) {
             QCOMPARE(d.cultivo->enfermedad().toInt(), 2);
-            for (const QString& paso : pasos) d.tildarProtocolo(protocolos.value(paso.mid(1)), paso.startsWith(QLatin1Char('+')));
+            for (const QString& paso : pasos)
+                d.tildarProtocolo(protocolos.value(paso.mid(1)), paso.startsWith(QLatin1Char('+')));
             d.butAceptar->click();
             if (!aceptado) {
-                QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Debe seleccionar un protocolo para poder modificar el caso.")});
+                QCOMPARE(TextosMostrados(),
+                         QStringList{
+                             QStringLiteral("Debe seleccionar un protocolo para poder modificar el caso.")});
                 QVERIFY(d.isVisible());
                 d.butCancelar->click();
             }
@@ -444,7 +470,8 @@ private slots:
         e.v->ButModificarClick();
         AlAbrirCorreccion({});
         const QVariantMap m = ultimoCaso(e.g.db());
-        QCOMPARE(m.value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(), protocolos.value(guardado));
+        QCOMPARE(m.value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(),
+                 protocolos.value(guardado));
         QCOMPARE(m.value(QStringLiteral("MastitisEnfermedadID")).toInt(), enfermedad);
     }
 
@@ -458,9 +485,11 @@ private slots:
         c.grado = 3;
         c.protocolo = e.mastitis;
         const qint64 id = AgregarCaso(e.g.db(), c);
-        EjecutarConsulta(e.g.db(), QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = 'G -', MastitisBacteriaID = 6 "
-                                                  "WHERE MastitisID = ?"),
-                         {id});
+        EjecutarConsulta(
+            e.g.db(),
+            QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = 'G -', MastitisBacteriaID = 6 "
+                           "WHERE MastitisID = ?"),
+            {id});
         e.v->PreparaQueryMastitis();
         QCOMPARE(e.v->dbgTurno->tabla()->filas(), 1);
 

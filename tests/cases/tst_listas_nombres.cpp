@@ -28,7 +28,8 @@ private slots:
     {
         QFETCH(bool, bacterias);
         EntornoGui g;
-        TFListaNombres* v = bacterias ? static_cast<TFListaNombres*>(EjecutaForm<TFBacterias>()) : EjecutaForm<TFEnfermedades>();
+        TFListaNombres* v = bacterias ? static_cast<TFListaNombres*>(EjecutaForm<TFBacterias>())
+                                      : EjecutaForm<TFEnfermedades>();
         const ListaNombres& lista = bacterias ? ListaBacterias() : ListaEnfermedades();
         QApplication::processEvents();
         const qint64 id = AgregarNombre(g.db(), lista, QStringLiteral("Aaa nueva"));
@@ -45,8 +46,9 @@ private slots:
         QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, fila);
         QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, fila);
         const QList<EntradaNombre> nombres = LeerLista(g.db(), lista);
-        QVERIFY(std::any_of(nombres.begin(), nombres.end(),
-                            [&](const EntradaNombre& e) { return e.id == id && e.nombre == QStringLiteral("Aaa renombrada"); }));
+        QVERIFY(std::any_of(nombres.begin(), nombres.end(), [&](const EntradaNombre& e) {
+            return e.id == id && e.nombre == QStringLiteral("Aaa renombrada");
+        }));
         QCOMPARE(v->actual(QStringLiteral("Nombre")).toString(), QStringLiteral("Aaa renombrada"));
     }
 
@@ -76,15 +78,21 @@ private slots:
         CasoPrueba c(AgregarVaca(g.db(), QStringLiteral("1")), dia(0));
         c.di = true;
         const qint64 caso = AgregarCaso(g.db(), c);
-        EjecutarConsulta(g.db(), QStringLiteral("UPDATE Mastitis SET MastitisBacteriaID = ? WHERE MastitisID = ?"), {nueva, caso});
+        EjecutarConsulta(g.db(),
+                         QStringLiteral("UPDATE Mastitis SET MastitisBacteriaID = ? WHERE MastitisID = ?"),
+                         {nueva, caso});
         v->butEliminar->click();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("La bacteria está en uso en el historial. No es posible borrarla.")});
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral(
+                                        "La bacteria está en uso en el historial. No es posible borrarla.")});
         AlAbrirModal<TFCargaNombre>([](TFCargaNombre* d) {
             d->edtNombre->setText(QStringLiteral("Renombrada"));
             d->butAceptar->click();
         });
         v->butModificar->click();
-        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT BacteriaNombre FROM vHistorial WHERE MastitisID = ?"), {caso}).toString(),
+        QCOMPARE(ValorUnico(g.db(),
+                            QStringLiteral("SELECT BacteriaNombre FROM vHistorial WHERE MastitisID = ?"),
+                            {caso})
+                     .toString(),
                  QStringLiteral("Renombrada"));
 
         // One never recorded is deleted after the question.
@@ -103,9 +111,13 @@ private slots:
         const qint64 metritis = v->actual(QStringLiteral("ID")).toLongLong();
         CasoPrueba c(AgregarVaca(g.db(), QStringLiteral("1")), dia(0));
         const qint64 caso = AgregarCaso(g.db(), c);
-        EjecutarConsulta(g.db(), QStringLiteral("UPDATE Mastitis SET MastitisEnfermedadID = ? WHERE MastitisID = ?"), {metritis, caso});
+        EjecutarConsulta(g.db(),
+                         QStringLiteral("UPDATE Mastitis SET MastitisEnfermedadID = ? WHERE MastitisID = ?"),
+                         {metritis, caso});
         v->butEliminar->click();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("La enfermedad está en uso en el historial. No es posible borrarla.")});
+        QCOMPARE(TextosMostrados(),
+                 QStringList{
+                     QStringLiteral("La enfermedad está en uso en el historial. No es posible borrarla.")});
         QCOMPARE(v->tabla()->filas(), 7);
         QCOMPARE(MotivoParaNoBorrarNombre(g.db(), ListaEnfermedades(), metritis + 1), std::nullopt);
     }

@@ -14,8 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QSqlQuery>
+#include <QTableView>
 
 using namespace ubrenova;
 using namespace ubrenova::ui;
@@ -27,13 +27,15 @@ QStringList registro(const Database& db, qint64 vaca)
 {
     QStringList r;
     for (const CambioCuarto& c : HistorialCuartosPerdidos(db, vaca))
-        r << (c.cuartos[0] + QLatin1Char('|') + c.cuartos[1] + QLatin1Char('|') + c.cuartos[2] + QLatin1Char('|') + c.cuartos[3]);
+        r << (c.cuartos[0] + QLatin1Char('|') + c.cuartos[1] + QLatin1Char('|') + c.cuartos[2] +
+              QLatin1Char('|') + c.cuartos[3]);
     return r;
 }
 
 qint64 idDe(const Database& db, const QString& rp)
 {
-    return ValorUnico(db, QStringLiteral("SELECT RPID FROM RPs WHERE RPRP = ? ORDER BY RPID DESC"), {rp}).toLongLong();
+    return ValorUnico(db, QStringLiteral("SELECT RPID FROM RPs WHERE RPRP = ? ORDER BY RPID DESC"), {rp})
+        .toLongLong();
 }
 
 } // namespace
@@ -58,9 +60,12 @@ private slots:
         int vuelta = 0;
         TFAdministracionVacas::AlAbrirDialogo([&](TFVacas& d) {
             ++vuelta;
-            if (vuelta == 1) d.edtRP->setText(QStringLiteral("   "));              // missing
-            else if (vuelta == 2) d.edtRP->setText(QStringLiteral("a12"));           // a culled cow's number
-            else d.edtRP->setText(QStringLiteral("B7 \"x\";"));
+            if (vuelta == 1)
+                d.edtRP->setText(QStringLiteral("   ")); // missing
+            else if (vuelta == 2)
+                d.edtRP->setText(QStringLiteral("a12")); // a culled cow's number
+            else
+                d.edtRP->setText(QStringLiteral("B7 \"x\";"));
             d.butAceptar->click();
         });
         v->agregar();
@@ -115,7 +120,8 @@ private slots:
             QCOMPARE(d.cmbMotivo->currentText(), QString());
             d.chkBaja->click();
             d.butAceptar->click();
-            QCOMPARE(ubrenova::prueba::TextosMostrados().last(), QStringLiteral("Debe ingresar un motivo para la baja."));
+            QCOMPARE(ubrenova::prueba::TextosMostrados().last(),
+                     QStringLiteral("Debe ingresar un motivo para la baja."));
             QVERIFY(d.isVisible());
             d.chkBaja->click();
             d.butAceptar->click();
@@ -125,7 +131,11 @@ private slots:
         QVERIFY(!vuelta.bajaFecha.isValid());
         QVERIFY(vuelta.bajaCondicion.isEmpty());
         QVERIFY(vuelta.bajaMotivo.isEmpty());
-        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPBajaFecha IS NULL AND RPID = ?"), {id10}).toInt(), 1);
+        QCOMPARE(ValorUnico(g.db(),
+                            QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPBajaFecha IS NULL AND RPID = ?"),
+                            {id10})
+                     .toInt(),
+                 1);
     }
 
     void modificacionMultiple()
@@ -207,8 +217,12 @@ private slots:
         Dialogs::OlvidarMostrados();
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         rodeo->modificacionMultiple();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("¿Confirma la modificación de los RP ingresados?")});
-        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP IN ('N7', 'n7', 'B3', 'b3')")).toInt(), 2);
+        QCOMPARE(TextosMostrados(),
+                 QStringList{QStringLiteral("¿Confirma la modificación de los RP ingresados?")});
+        QCOMPARE(ValorUnico(g.db(),
+                            QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP IN ('N7', 'n7', 'B3', 'b3')"))
+                     .toInt(),
+                 2);
         QVERIFY(LeerVaca(g.db(), idDe(g.db(), QStringLiteral("N7")))->rechazo);
         QVERIFY(LeerVaca(g.db(), culled)->rechazo);
 
@@ -262,8 +276,9 @@ private slots:
         v->refrescar(QStringLiteral("RPID"), vaca);
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->eliminar();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("La vaca RP 77 tiene 3 registros de mastitis ingresados ¿Confirma "
-                                                               "la eliminación? Esta acción no se puede deshacer.")});
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral(
+                                        "La vaca RP 77 tiene 3 registros de mastitis ingresados ¿Confirma "
+                                        "la eliminación? Esta acción no se puede deshacer.")});
         QCOMPARE(Dialogs::Mostrados().first().botonPorDefecto, QStringLiteral("No"));
         QVERIFY(!LeerVaca(g.db(), vaca));
         QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(), 1);
@@ -309,7 +324,8 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("03/05/2024")));
         QVERIFY(t.contains(QStringLiteral("Venta")));
         QVERIFY(t.contains(QStringLiteral("3 vacas")));
-        for (const char* rp : {"101", "102", "103"}) QVERIFY(t.contains(QString::fromLatin1(rp)));
+        for (const char* rp : {"101", "102", "103"})
+            QVERIFY(t.contains(QString::fromLatin1(rp)));
         QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Listado de RP.pdf"));
     }
 };

@@ -16,7 +16,8 @@ namespace {
 QStringList rps(const QList<FilaHistorial>& filas)
 {
     QStringList r;
-    for (const FilaHistorial& f : filas) r << f.rp;
+    for (const FilaHistorial& f : filas)
+        r << f.rp;
     return r;
 }
 
@@ -41,14 +42,22 @@ private slots:
         QTest::addColumn<QString>("guardado");
         QTest::addColumn<QString>("buscado");
         QTest::addColumn<bool>("encontrado");
-        QTest::newRow("ñ minúscula") << "Ñandú" << "ñandú" << true;
-        QTest::newRow("ñ mayúscula") << "ñandú" << "ÑANDÚ" << true;
-        QTest::newRow("vocal acentuada") << "ÁRBOL" << "árbol" << true;
-        QTest::newRow("todas") << "ÁÉÍÓÚÜÑ" << "áéíóúüñ" << true;
-        QTest::newRow("diéresis") << "pingüino" << "PINGÜINO" << true;
-        QTest::newRow("ascii") << "Ab12" << "aB12" << true;
-        QTest::newRow("el acento cuenta") << "árbol" << "arbol" << false;
-        QTest::newRow("la ñ no es n") << "Ñandú" << "nandú" << false;
+        QTest::newRow("ñ minúscula") << "Ñandú"
+                                     << "ñandú" << true;
+        QTest::newRow("ñ mayúscula") << "ñandú"
+                                     << "ÑANDÚ" << true;
+        QTest::newRow("vocal acentuada") << "ÁRBOL"
+                                         << "árbol" << true;
+        QTest::newRow("todas") << "ÁÉÍÓÚÜÑ"
+                               << "áéíóúüñ" << true;
+        QTest::newRow("diéresis") << "pingüino"
+                                  << "PINGÜINO" << true;
+        QTest::newRow("ascii") << "Ab12"
+                               << "aB12" << true;
+        QTest::newRow("el acento cuenta") << "árbol"
+                                          << "arbol" << false;
+        QTest::newRow("la ñ no es n") << "Ñandú"
+                                      << "nandú" << false;
     }
 
     void buscarRP()
@@ -81,7 +90,8 @@ private slots:
     {
         BaseTemporal b;
         const qint64 p = ProtocoloPomo(b.db, QStringLiteral("P"), 1, 1, 1);
-        const QStringList cargadas = {"Zeta", "árbol", "Ñandú", "nube", "Oca", "abeja", "NZ9", "Ñu", "pingüino", "pinguz"};
+        const QStringList cargadas = {"Zeta",  "árbol", "Ñandú", "nube",     "Oca",
+                                      "abeja", "NZ9",   "Ñu",    "pingüino", "pinguz"};
         for (const QString& rp : cargadas) {
             CasoPrueba c(AgregarVaca(b.db, rp), dia(1));
             c.di = true;
@@ -89,13 +99,16 @@ private slots:
             AgregarCaso(b.db, c);
         }
         // An accented vowel sorts with its vowel, Ñ after every N and before O, case ignored.
-        const QStringList esperado = {"abeja", "árbol", "nube", "NZ9", "Ñandú", "Ñu", "Oca", "pingüino", "pinguz", "Zeta"};
+        const QStringList esperado = {"abeja", "árbol", "nube",     "NZ9",    "Ñandú",
+                                      "Ñu",    "Oca",   "pingüino", "pinguz", "Zeta"};
 
         QStringList rodeo;
-        for (const Vaca& v : ListarVacas(b.db, false, false)) rodeo << v.rp;
+        for (const Vaca& v : ListarVacas(b.db, false, false))
+            rodeo << v.rp;
         QCOMPARE(rodeo, esperado);
         QStringList carga;
-        for (const VacaEnRodeo& v : VacasEnRodeo(b.db)) carga << v.rp;
+        for (const VacaEnRodeo& v : VacasEnRodeo(b.db))
+            carga << v.rp;
         QCOMPARE(carga, esperado);
         QCOMPARE(rps(ActualizarHistorial(b.db, periodo())), esperado);
 

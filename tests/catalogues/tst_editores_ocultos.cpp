@@ -37,7 +37,8 @@ private slots:
     {
         EntornoGui g;
         auto* v = EjecutaForm<TFTratamientos>();
-        const qint64 p = ubrenova::AgregarProducto(g.db(), QStringLiteral("Iny"), QStringLiteral("Inyectable"));
+        const qint64 p =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Iny"), QStringLiteral("Inyectable"));
         const qint64 primero = ubrenova::prueba::AgregarTratamiento(g.db(), p, 1, 10, 1, 2);
         const qint64 segundo = ubrenova::prueba::AgregarTratamiento(g.db(), p, 2, 10, 1, 2);
         const qint64 suelto = ubrenova::prueba::AgregarTratamiento(g.db(), p, 3, 10, 1, 2);
@@ -46,7 +47,9 @@ private slots:
             v->refrescar(QStringLiteral("TratamientoID"), t);
             v->butEliminar->click();
         }
-        QCOMPARE(TextosMostrados(), QStringList(2, QStringLiteral("El tratamiento tiene protocolos asociados. No es posible borrarlo.")));
+        QCOMPARE(TextosMostrados(),
+                 QStringList(2, QStringLiteral(
+                                    "El tratamiento tiene protocolos asociados. No es posible borrarlo.")));
         v->refrescar(QStringLiteral("TratamientoID"), suelto);
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->butEliminar->click();
@@ -58,7 +61,8 @@ private slots:
     {
         EntornoGui g;
         auto* v = EjecutaForm<TFTratamientos>();
-        const qint64 pomo = ubrenova::AgregarProducto(g.db(), QStringLiteral("Pomito"), QStringLiteral("Pomo"));
+        const qint64 pomo =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Pomito"), QStringLiteral("Pomo"));
         AlAbrirModal<TFCargaTratamientos>([&](TFCargaTratamientos* d) {
             d->butAceptar->click();
             QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe seleccionar un producto."));
@@ -74,7 +78,8 @@ private slots:
             d->butAceptar->click();
         });
         v->butAgregar->click();
-        const std::optional<FilaTratamiento> t = LeerTratamiento(g.db(), v->actual(QStringLiteral("TratamientoID")).toLongLong());
+        const std::optional<FilaTratamiento> t =
+            LeerTratamiento(g.db(), v->actual(QStringLiteral("TratamientoID")).toLongLong());
         QVERIFY(t);
         QCOMPARE(t->etiqueta(), QStringLiteral("Pomito x 3"));
         QVERIFY(t->dosis.isNull());
@@ -87,17 +92,51 @@ private slots:
         QTest::addColumn<QString>("dosis");
         QTest::addColumn<QString>("descarte");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("válido") << "2" << "2" << "2,5" << "4" << "";
-        QTest::newRow("cantidad con decimales") << "1,5" << "1" << "10" << "4" << "";
-        QTest::newRow("cantidad en letras") << "dos" << "2" << "10" << "4" << "La cantidad debe ser un número mayor que cero.";
-        QTest::newRow("frecuencia en letras") << "2" << "x" << "10" << "4"
+        QTest::newRow("válido") << "2"
+                                << "2"
+                                << "2,5"
+                                << "4"
+                                << "";
+        QTest::newRow("cantidad con decimales") << "1,5"
+                                                << "1"
+                                                << "10"
+                                                << "4"
+                                                << "";
+        QTest::newRow("cantidad en letras") << "dos"
+                                            << "2"
+                                            << "10"
+                                            << "4"
+                                            << "La cantidad debe ser un número mayor que cero.";
+        QTest::newRow("frecuencia en letras") << "2"
+                                              << "x"
+                                              << "10"
+                                              << "4"
                                               << "La frecuencia debe ser un número de turnos, mínimo 1.";
-        QTest::newRow("frecuencia 0") << "2" << "0" << "10" << "4" << "La frecuencia debe ser un número de turnos, mínimo 1.";
-        QTest::newRow("dosis en letras") << "2" << "2" << "diez" << "4" << "La dosis debe ser un número mayor que cero.";
-        QTest::newRow("descarte 3,5") << "2" << "2" << "10" << "3,5" << "El descarte debe ser un número entero, sin decimales.";
-        QTest::newRow("descarte en letras") << "2" << "2" << "10" << "tres"
+        QTest::newRow("frecuencia 0") << "2"
+                                      << "0"
+                                      << "10"
+                                      << "4"
+                                      << "La frecuencia debe ser un número de turnos, mínimo 1.";
+        QTest::newRow("dosis en letras") << "2"
+                                         << "2"
+                                         << "diez"
+                                         << "4"
+                                         << "La dosis debe ser un número mayor que cero.";
+        QTest::newRow("descarte 3,5") << "2"
+                                      << "2"
+                                      << "10"
+                                      << "3,5"
+                                      << "El descarte debe ser un número entero, sin decimales.";
+        QTest::newRow("descarte en letras") << "2"
+                                            << "2"
+                                            << "10"
+                                            << "tres"
                                             << "El descarte debe ser un número entero, sin decimales.";
-        QTest::newRow("descarte vacío") << "2" << "2" << "10" << " " << "Debe cargar el descarte.";
+        QTest::newRow("descarte vacío") << "2"
+                                        << "2"
+                                        << "10"
+                                        << " "
+                                        << "Debe cargar el descarte.";
     }
     void validacionDeTratamiento()
     {
@@ -119,7 +158,8 @@ private slots:
     {
         EntornoGui g;
         auto* v = EjecutaForm<TFTratamientos>();
-        const qint64 iny = ubrenova::AgregarProducto(g.db(), QStringLiteral("Iny"), QStringLiteral("Inyectable"));
+        const qint64 iny =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Iny"), QStringLiteral("Inyectable"));
         const int antes = v->tabla()->filas();
         AlAbrirModal<TFCargaTratamientos>([&](TFCargaTratamientos* d) {
             d->elegirProducto(iny);
@@ -128,22 +168,29 @@ private slots:
             QTest::keyClicks(d->edtDosis, QStringLiteral("10"));
             QTest::keyClicks(d->edtDescarte, QStringLiteral("3,5"));
             d->butAceptar->click();
-            QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("El descarte debe ser un número entero, sin decimales.")});
+            QCOMPARE(TextosMostrados(),
+                     QStringList{QStringLiteral("El descarte debe ser un número entero, sin decimales.")});
             QVERIFY(d->isVisible());
         });
         v->butAgregar->click();
         QCOMPARE(v->tabla()->filas(), antes);
-        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM Tratamientos WHERE TratamientoProductoID = ?"), {iny})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            ValorUnico(g.db(),
+                       QStringLiteral("SELECT COUNT(*) FROM Tratamientos WHERE TratamientoProductoID = ?"),
+                       {iny})
+                .toInt(),
+            0);
     }
 
     void protocoloDeTresTratamientos()
     {
         EntornoGui g;
-        const qint64 p = ubrenova::AgregarProducto(g.db(), QStringLiteral("Iny"), QStringLiteral("Inyectable"));
-        const qint64 prot = AgregarProtocoloSimple(g.db(), {0, QStringLiteral("Tres"), true, QString(), true});
-        for (int i = 1; i <= 3; ++i) AgregarDetalle(g.db(), prot, ubrenova::prueba::AgregarTratamiento(g.db(), p, i, 10, 1, 2));
+        const qint64 p =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Iny"), QStringLiteral("Inyectable"));
+        const qint64 prot =
+            AgregarProtocoloSimple(g.db(), {0, QStringLiteral("Tres"), true, QString(), true});
+        for (int i = 1; i <= 3; ++i)
+            AgregarDetalle(g.db(), prot, ubrenova::prueba::AgregarTratamiento(g.db(), p, i, 10, 1, 2));
         auto* v = EjecutaForm<TFProtocolos>();
         v->refrescar(prot);
         QCOMPARE(v->dbgDetalle->tabla()->filas(), 3);
@@ -154,12 +201,14 @@ private slots:
         c.protocolo = prot;
         AgregarCaso(g.db(), c);
         v->BotonesDB(2);
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("El protocolo seleccionado está en uso, no se puede eliminar")});
+        QCOMPARE(TextosMostrados(),
+                 QStringList{QStringLiteral("El protocolo seleccionado está en uso, no se puede eliminar")});
         EjecutarConsulta(g.db(), QStringLiteral("DELETE FROM ProtocolosXMastitis"));
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->BotonesDB(2);
-        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM TratamientosXProtocolo WHERE "
-                                                   "TratamientoXProtocoloProtocoloID = ?"),
+        QCOMPARE(ValorUnico(g.db(),
+                            QStringLiteral("SELECT COUNT(*) FROM TratamientosXProtocolo WHERE "
+                                           "TratamientoXProtocoloProtocoloID = ?"),
                             {prot})
                      .toInt(),
                  0);
@@ -170,7 +219,10 @@ private:
 };
 
 #include "app/Ventanas.h"
-void TstEditoresOcultos::RegistrarSiFalta(EntornoGui& g) { RegistrarVentanas(*g.principal); }
+void TstEditoresOcultos::RegistrarSiFalta(EntornoGui& g)
+{
+    RegistrarVentanas(*g.principal);
+}
 
 QTEST_MAIN(TstEditoresOcultos)
 #include "tst_editores_ocultos.moc"

@@ -26,9 +26,11 @@ private slots:
         auto* v = EjecutaForm<TFProductos>();
         v->refrescar(QStringLiteral("ProductoNombre"), QStringLiteral("Descarte permanente"));
         const int productos = v->tabla()->filas();
-        for (QPushButton* b : {v->butAgregar, v->butModificar, v->butEliminar}) b->click();
-        QCOMPARE(TextosMostrados(), QStringList(3, QStringLiteral("El producto \"Descarte permanente\" está definido por el "
-                                                                  "sistema, no se puede modificar")));
+        for (QPushButton* b : {v->butAgregar, v->butModificar, v->butEliminar})
+            b->click();
+        QCOMPARE(TextosMostrados(),
+                 QStringList(3, QStringLiteral("El producto \"Descarte permanente\" está definido por el "
+                                               "sistema, no se puede modificar")));
         QCOMPARE(v->tabla()->filas(), productos);
     }
 
@@ -69,7 +71,8 @@ private slots:
     void dobleClicYCambiosEnVentanasAbiertas()
     {
         EntornoGui g;
-        const qint64 pomo = ubrenova::AgregarProducto(g.db(), QStringLiteral("Mastitar"), QStringLiteral("Pomo"));
+        const qint64 pomo =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Mastitar"), QStringLiteral("Pomo"));
         const qint64 t = ubrenova::prueba::AgregarTratamiento(g.db(), pomo, 3, 1, 2, 4);
         const qint64 protocolo = AgregarProtocolo(g.db(), QStringLiteral("Tres pomos"), true, t);
         auto* protocolos = EjecutaForm<TFProtocolos2>();
@@ -89,11 +92,14 @@ private slots:
         QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, fila);
         QCOMPARE(LeerProducto(g.db(), pomo)->nombre, QStringLiteral("Mastitar Plus"));
         const int fp = protocolos->tabla()->localizar(QStringLiteral("ProtocoloID"), protocolo);
-        QCOMPARE(protocolos->tabla()->valor(fp, QStringLiteral("CNombre")).toString(), QStringLiteral("Mastitar Plus"));
+        QCOMPARE(protocolos->tabla()->valor(fp, QStringLiteral("CNombre")).toString(),
+                 QStringLiteral("Mastitar Plus"));
         const int ft = tratamientos->tabla()->localizar(QStringLiteral("TratamientoID"), t);
-        QCOMPARE(tratamientos->tabla()->valor(ft, QStringLiteral("LProducto")).toString(), QStringLiteral("Mastitar Plus"));
+        QCOMPARE(tratamientos->tabla()->valor(ft, QStringLiteral("LProducto")).toString(),
+                 QStringLiteral("Mastitar Plus"));
 
-        const qint64 nuevo = ubrenova::AgregarProducto(g.db(), QStringLiteral("Nuevo"), QStringLiteral("Inyectable"));
+        const qint64 nuevo =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Nuevo"), QStringLiteral("Inyectable"));
         QVERIFY(productos->tabla()->localizar(QStringLiteral("ProductoID"), nuevo) >= 0);
         QCOMPARE(productos->actual(QStringLiteral("ProductoID")).toLongLong(), pomo); // the current row stays
     }
@@ -111,16 +117,21 @@ private slots:
         QCOMPARE(Dialogs::Mostrados().first().titulo, QStringLiteral("Error"));
 
         // A product used only as a protocol's second treatment is in use too.
-        const qint64 segundo = ubrenova::AgregarProducto(g.db(), QStringLiteral("Segundo"), QStringLiteral("Inyectable"));
+        const qint64 segundo =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Segundo"), QStringLiteral("Inyectable"));
         const qint64 t1 = ubrenova::prueba::AgregarTratamiento(
-            g.db(), ubrenova::AgregarProducto(g.db(), QStringLiteral("Primero"), QStringLiteral("Pomo")), 1, 1, 1, 2);
+            g.db(), ubrenova::AgregarProducto(g.db(), QStringLiteral("Primero"), QStringLiteral("Pomo")), 1,
+            1, 1, 2);
         const qint64 t2 = ubrenova::prueba::AgregarTratamiento(g.db(), segundo, 1, 10, 1, 2);
         AgregarProtocolo(g.db(), QStringLiteral("p"), true, t1, t2);
-        const qint64 libre = ubrenova::AgregarProducto(g.db(), QStringLiteral("Libre"), QStringLiteral("Pomo"));
+        const qint64 libre =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Libre"), QStringLiteral("Pomo"));
         Dialogs::OlvidarMostrados();
         v->refrescar(QStringLiteral("ProductoID"), segundo);
         v->butEliminar->click();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("El producto tiene tratamientos asociados. No es posible borrarlo.")});
+        QCOMPARE(
+            TextosMostrados(),
+            QStringList{QStringLiteral("El producto tiene tratamientos asociados. No es posible borrarlo.")});
 
         v->refrescar(QStringLiteral("ProductoID"), libre);
         Dialogs::ResponderMensaje(Dialogs::Boton::No);

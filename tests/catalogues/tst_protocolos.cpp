@@ -25,7 +25,9 @@ int contar(const Database& db, const QString& tabla)
 
 QString nombreVisible(const Database& db, qint64 protocolo)
 {
-    return ValorUnico(db, QStringLiteral("SELECT ProtocoloNombre FROM vProtocolos WHERE ProtocoloID = ?"), {protocolo}).toString();
+    return ValorUnico(db, QStringLiteral("SELECT ProtocoloNombre FROM vProtocolos WHERE ProtocoloID = ?"),
+                      {protocolo})
+        .toString();
 }
 
 // Adds a protocol through the list window: the kind question, then the editor filled by `llenar`.
@@ -57,13 +59,25 @@ private slots:
         QTest::addColumn<QString>("frecuencia");
         QTest::addColumn<QString>("descarte");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("intervalo vacío") << "" << "4" << "Debe cargar el intervalo, mínímo 1 turno.";
-        QTest::newRow("intervalo 0") << "0" << "4" << "Debe cargar el intervalo, mínímo 1 turno.";
-        QTest::newRow("descarte 0") << "2" << "0" << "Debe cargar el descarte, mínimo 1 turno.";
+        QTest::newRow("intervalo vacío") << ""
+                                         << "4"
+                                         << "Debe cargar el intervalo, mínímo 1 turno.";
+        QTest::newRow("intervalo 0") << "0"
+                                     << "4"
+                                     << "Debe cargar el intervalo, mínímo 1 turno.";
+        QTest::newRow("descarte 0") << "2"
+                                    << "0"
+                                    << "Debe cargar el descarte, mínimo 1 turno.";
         // Any way of writing zero is zero: the case would get no line on the treatment list.
-        QTest::newRow("intervalo 00") << "00" << "4" << "Debe cargar el intervalo, mínímo 1 turno.";
-        QTest::newRow("descarte 000") << "2" << "000" << "Debe cargar el descarte, mínimo 1 turno.";
-        QTest::newRow("01 pasa") << "01" << "01" << "";
+        QTest::newRow("intervalo 00") << "00"
+                                      << "4"
+                                      << "Debe cargar el intervalo, mínímo 1 turno.";
+        QTest::newRow("descarte 000") << "2"
+                                      << "000"
+                                      << "Debe cargar el descarte, mínimo 1 turno.";
+        QTest::newRow("01 pasa") << "01"
+                                 << "01"
+                                 << "";
     }
     void validaciones()
     {
@@ -93,7 +107,8 @@ private slots:
     void pomoUnaAplicacion()
     {
         EntornoGui g;
-        const qint64 pomo = ubrenova::AgregarProducto(g.db(), QStringLiteral("Mastitar"), QStringLiteral("Pomo"));
+        const qint64 pomo =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Mastitar"), QStringLiteral("Pomo"));
         auto* v = EjecutaForm<TFProtocolos2>();
         const int protocolos = contar(g.db(), QStringLiteral("Protocolos"));
         const qint64 id = agregarPorVentana(v, true, [&](TFCargaProtocolos2& e) {
@@ -110,7 +125,8 @@ private slots:
             // Withdrawal "0" is refused and keeps the dialog open with the focus on it.
             e.edtDescarte1->setText(QStringLiteral("0"));
             e.butAceptar->click();
-            QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe cargar el descarte, mínimo 1 turno."));
+            QCOMPARE(Dialogs::Mostrados().last().texto,
+                     QStringLiteral("Debe cargar el descarte, mínimo 1 turno."));
             QVERIFY(e.isVisible());
             e.edtDescarte1->setText(QStringLiteral("6"));
             e.edtNombre->setText(QStringLiteral("  Mastitar \"rápido\"; 1 pomo  "));
@@ -121,14 +137,15 @@ private slots:
         });
         QVERIFY(id > 0);
         QCOMPARE(contar(g.db(), QStringLiteral("Protocolos")), protocolos + 1);
-        QSqlQuery q = AbrirConsulta(g.db(),
-                                    QStringLiteral("SELECT ProtocoloNombre, ProtocoloMastitis, ProtocoloVisible, ProtocoloCodigo, "
-                                                   "TratamientoCantidad, TratamientoFrecuencia, TratamientoDosis, "
-                                                   "TratamientoDescarte, TratamientoXProtocoloTratamientoID2 FROM Protocolos "
-                                                   "JOIN TratamientosXProtocolo ON TratamientoXProtocoloProtocoloID = ProtocoloID "
-                                                   "JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
-                                                   "WHERE ProtocoloID = ?"),
-                                    {id});
+        QSqlQuery q = AbrirConsulta(
+            g.db(),
+            QStringLiteral("SELECT ProtocoloNombre, ProtocoloMastitis, ProtocoloVisible, ProtocoloCodigo, "
+                           "TratamientoCantidad, TratamientoFrecuencia, TratamientoDosis, "
+                           "TratamientoDescarte, TratamientoXProtocoloTratamientoID2 FROM Protocolos "
+                           "JOIN TratamientosXProtocolo ON TratamientoXProtocoloProtocoloID = ProtocoloID "
+                           "JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
+                           "WHERE ProtocoloID = ?"),
+            {id});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("Mastitar \"rápido\"; 1 pomo"));
         QCOMPARE(q.value(1).toInt(), 1);
@@ -147,7 +164,8 @@ private slots:
     void intervaloCeroEnAgregar()
     {
         EntornoGui g;
-        const qint64 iny = ubrenova::AgregarProducto(g.db(), QStringLiteral("Inyecto"), QStringLiteral("Inyectable"));
+        const qint64 iny =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Inyecto"), QStringLiteral("Inyectable"));
         auto* v = EjecutaForm<TFProtocolos2>();
         const int protocolos = contar(g.db(), QStringLiteral("Protocolos"));
         const int tratamientos = contar(g.db(), QStringLiteral("Tratamientos"));
@@ -158,7 +176,8 @@ private slots:
             QTest::keyClicks(e.edtDosis1, QStringLiteral("10"));
             QTest::keyClicks(e.edtDescarte1, QStringLiteral("4"));
             e.butAceptar->click();
-            QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe cargar el intervalo, mínímo 1 turno."));
+            QCOMPARE(Dialogs::Mostrados().last().texto,
+                     QStringLiteral("Debe cargar el intervalo, mínímo 1 turno."));
             QVERIFY(e.isVisible());
             QCOMPARE(e.focusWidget(), e.edtFrecuencia1);
         });
@@ -182,7 +201,8 @@ private slots:
             e.edtDosis2->setText(QStringLiteral("10"));
             e.edtDescarte2->setText(QStringLiteral("2"));
             e.butAceptar->click();
-            QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe cargar el intervalo, mínimo 1 turno"));
+            QCOMPARE(Dialogs::Mostrados().last().texto,
+                     QStringLiteral("Debe cargar el intervalo, mínimo 1 turno"));
             QCOMPARE(e.focusWidget(), e.edtFrecuencia2);
             e.edtFrecuencia2->setText(QStringLiteral("2"));
             Dialogs::ResponderMensaje(Dialogs::Boton::Si);
@@ -195,7 +215,8 @@ private slots:
     void noMastitisConDescarte()
     {
         EntornoGui g;
-        const qint64 desc = ubrenova::AgregarProducto(g.db(), QStringLiteral("Antibiótico"), QStringLiteral("Descarte"));
+        const qint64 desc =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Antibiótico"), QStringLiteral("Descarte"));
         auto* v = EjecutaForm<TFProtocolos2>();
         const qint64 id = agregarPorVentana(v, false, [&](TFCargaProtocolos2& e) {
             QVERIFY(!e.edtCodigo->isVisible());
@@ -205,21 +226,25 @@ private slots:
                 QVERIFY(e.cmbProducto1->itemData(i, Qt::UserRole + 1).toString() != QStringLiteral("Pomo"));
             }
             e.elegirProducto1(desc);
-            for (QWidget* w : std::initializer_list<QWidget*>{e.edtCantidad1, e.edtFrecuencia1, e.edtDosis1, e.cmbProducto2})
+            for (QWidget* w : std::initializer_list<QWidget*>{e.edtCantidad1, e.edtFrecuencia1, e.edtDosis1,
+                                                              e.cmbProducto2})
                 QVERIFY(!w->isEnabled());
             QVERIFY(e.edtDescarte1->isEnabled());
             e.butAceptar->click();
-            QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe cargar el descarte, mínimo 1 turno."));
+            QCOMPARE(Dialogs::Mostrados().last().texto,
+                     QStringLiteral("Debe cargar el descarte, mínimo 1 turno."));
             e.edtDescarte1->setText(QStringLiteral("4"));
             Dialogs::ResponderMensaje(Dialogs::Boton::Si);
             e.butAceptar->click();
         });
         QCOMPARE(nombreVisible(g.db(), id), QStringLiteral("Antibiótico - 4 turnos"));
-        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT ProtocoloCodigo || '|' || ProtocoloMastitis FROM Protocolos "
-                                                   "WHERE ProtocoloID = ?"),
-                            {id})
-                     .toString(),
-                 QStringLiteral("|0"));
+        QCOMPARE(
+            ValorUnico(g.db(),
+                       QStringLiteral("SELECT ProtocoloCodigo || '|' || ProtocoloMastitis FROM Protocolos "
+                                      "WHERE ProtocoloID = ?"),
+                       {id})
+                .toString(),
+            QStringLiteral("|0"));
     }
 
     void agregarSegundoAUnExistente()
@@ -243,8 +268,9 @@ private slots:
         v->modificar();
         TFProtocolos2::AlAbrirEditor({});
         QCOMPARE(contar(g.db(), QStringLiteral("Tratamientos")), tratamientos + 1);
-        QCOMPARE(contar(g.db(), QStringLiteral("TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ") +
-                                    QString::number(prot)),
+        QCOMPARE(contar(g.db(),
+                        QStringLiteral("TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ") +
+                            QString::number(prot)),
                  1);
         QCOMPARE(nombreVisible(g.db(), prot), QStringLiteral("3 pomos X + 2 x 2,5 cc Y"));
     }
@@ -254,12 +280,16 @@ private slots:
         EntornoGui g;
         auto* v = EjecutaForm<TFProtocolos2>();
         // System protocols can be neither modified nor deleted.
-        v->refrescar(QStringLiteral("ProtocoloID"), ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")));
+        v->refrescar(QStringLiteral("ProtocoloID"),
+                     ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")));
         v->modificar();
         v->eliminar();
-        QCOMPARE(TextosMostrados(),
-                 QStringList({"El protocolo \"Descarte permanente\" está definido por el sistema, no se puede modificar.",
-                              "El protocolo \"Descarte permanente\" está definido por el sistema, no se puede eliminar."}));
+        QCOMPARE(
+            TextosMostrados(),
+            QStringList(
+                {"El protocolo \"Descarte permanente\" está definido por el sistema, no se puede modificar.",
+                 "El protocolo \"Descarte permanente\" está definido por el sistema, no se puede "
+                 "eliminar."}));
 
         const qint64 usado = ProtocoloPomo(g.db(), QStringLiteral("Usado"), 2, 2, 4);
         CasoPrueba c(AgregarVaca(g.db(), QStringLiteral("1")), dia(0));
@@ -270,15 +300,20 @@ private slots:
         Dialogs::OlvidarMostrados();
         v->refrescar(QStringLiteral("ProtocoloID"), usado);
         v->eliminar();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("El protocolo seleccionado está en uso, no se puede eliminar")});
+        QCOMPARE(TextosMostrados(),
+                 QStringList{QStringLiteral("El protocolo seleccionado está en uso, no se puede eliminar")});
 
         const int tratamientos = contar(g.db(), QStringLiteral("Tratamientos"));
         v->refrescar(QStringLiteral("ProtocoloID"), libre);
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->eliminar();
-        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM Protocolos WHERE ProtocoloID = ?"), {libre}).toInt(), 0);
-        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM TratamientosXProtocolo WHERE "
-                                                   "TratamientoXProtocoloProtocoloID = ?"),
+        QCOMPARE(ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM Protocolos WHERE ProtocoloID = ?"),
+                            {libre})
+                     .toInt(),
+                 0);
+        QCOMPARE(ValorUnico(g.db(),
+                            QStringLiteral("SELECT COUNT(*) FROM TratamientosXProtocolo WHERE "
+                                           "TratamientoXProtocoloProtocoloID = ?"),
                             {libre})
                      .toInt(),
                  0);
@@ -293,8 +328,11 @@ private slots:
         v->refrescar(QStringLiteral("ProtocoloID"), prot);
         QCOMPARE(v->bMostrar->text(), QStringLiteral("Ocultar"));
         const auto enCarga = [&] {
-            return ValorUnico(g.db(), QStringLiteral("SELECT COUNT(*) FROM vProtocolos WHERE ProtocoloVisible AND ProtocoloID = ?"),
-                              {prot})
+            return ValorUnico(
+                       g.db(),
+                       QStringLiteral(
+                           "SELECT COUNT(*) FROM vProtocolos WHERE ProtocoloVisible AND ProtocoloID = ?"),
+                       {prot})
                 .toInt();
         };
         QCOMPARE(enCarga(), 1);
@@ -303,7 +341,10 @@ private slots:
         QCOMPARE(v->actual(QStringLiteral("ProtocoloID")).toLongLong(), prot);
         QCOMPARE(v->bMostrar->text(), QStringLiteral("Mostrar"));
         const int fila = v->grilla()->filaActual();
-        QCOMPARE(v->grilla()->vista()->model()->index(v->grilla()->vista()->currentIndex().row(), 0)
+        QCOMPARE(v->grilla()
+                     ->vista()
+                     ->model()
+                     ->index(v->grilla()->vista()->currentIndex().row(), 0)
                      .data(Qt::ForegroundRole)
                      .value<QColor>(),
                  QColor(Qt::gray));

@@ -24,7 +24,8 @@ Resultado cli(const QString& base, const QStringList& args)
     p.start(qEnvironmentVariable("UBRENOVA_BIN_DIR") + QStringLiteral("/ubrenova-cli"),
             QStringList{QStringLiteral("--db"), base} + args);
     if (!p.waitForFinished(120000)) qFatal("ubrenova-cli no terminó");
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 QByteArray contenido(const QString& archivo)
@@ -37,8 +38,10 @@ QByteArray contenido(const QString& archivo)
 QStringList entradas(const QString& carpeta)
 {
     QStringList r;
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) r << QDir(carpeta).relativeFilePath(it.next());
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << QDir(carpeta).relativeFilePath(it.next());
     r.sort();
     return r;
 }
@@ -58,27 +61,31 @@ struct TamboConDescartes
             c.di = true;
             c.protocolo = protocolo;
             const qint64 id = AgregarCaso(b.db, c);
-            return ubrenova::ValorUnico(b.db, QStringLiteral("SELECT ProtocoloXMastitisID FROM ProtocolosXMastitis "
-                                                             "WHERE ProtocoloXMastitisMastitisID = ?"),
+            return ubrenova::ValorUnico(b.db,
+                                        QStringLiteral("SELECT ProtocoloXMastitisID FROM ProtocolosXMastitis "
+                                                       "WHERE ProtocoloXMastitisMastitisID = ?"),
                                         {id})
                 .toString();
         };
         const qint64 permanente = ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente"));
-        vinculos[QStringLiteral("pomo")] = caso("10", 0, "M", ProtocoloPomo(b.db, QStringLiteral("Mastitar"), 3, 2, 4));
+        vinculos[QStringLiteral("pomo")] =
+            caso("10", 0, "M", ProtocoloPomo(b.db, QStringLiteral("Mastitar"), 3, 2, 4));
         vinculos[QStringLiteral("permanente")] = caso("20", 5, "T", permanente);
         vinculos[QStringLiteral("dado de alta")] = caso("30", 5, "M", permanente);
-        ubrenova::EjecutarConsulta(b.db,
-                                   QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisAltaManual = ?, "
-                                                  "ProtocoloXMastitisAltaManualTurno = 'T' WHERE ProtocoloXMastitisID = ?"),
-                                   {dia(8).toJulianDay(), vinculos.value(QStringLiteral("dado de alta"))});
+        ubrenova::EjecutarConsulta(
+            b.db,
+            QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisAltaManual = ?, "
+                           "ProtocoloXMastitisAltaManualTurno = 'T' WHERE ProtocoloXMastitisID = ?"),
+            {dia(8).toJulianDay(), vinculos.value(QStringLiteral("dado de alta"))});
         vinculos[QStringLiteral("ninguno")] = QStringLiteral("9999");
         b.db.cerrar();
     }
     // Every link's discharge, as the command line prints it.
     QString altas() const
     {
-        return cli(b.archivo, {"sql", "SELECT ProtocoloXMastitisID, ProtocoloXMastitisAltaManual, "
-                                      "ProtocoloXMastitisAltaManualTurno FROM ProtocolosXMastitis ORDER BY 1"})
+        return cli(b.archivo,
+                   {"sql", "SELECT ProtocoloXMastitisID, ProtocoloXMastitisAltaManual, "
+                           "ProtocoloXMastitisAltaManualTurno FROM ProtocolosXMastitis ORDER BY 1"})
             .salida;
     }
     ubrenova::prueba::BaseTemporal b;
@@ -102,23 +109,27 @@ private slots:
         QVERIFY(otra.error.contains(QStringLiteral("ya existe")));
 
         const Resultado objetos =
-            cli(base, {QStringLiteral("sql"), QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
-                                                             "('table','view') AND name NOT LIKE 'sqlite%' ORDER BY 1, 2")});
+            cli(base, {QStringLiteral("sql"),
+                       QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
+                                      "('table','view') AND name NOT LIKE 'sqlite%' ORDER BY 1, 2")});
         QCOMPARE(objetos.codigo, 0);
         QCOMPARE(objetos.lineas(),
-                 QStringList({"type\tname", "table\tBacterias", "table\tCuartosPerdidos", "table\tEnfermedades",
-                              "table\tEstado", "table\tMastitis", "table\tPrevalencias", "table\tProductos",
-                              "table\tProtocolos", "table\tProtocolosXMastitis", "table\tRPs", "table\tTratamientos",
-                              "table\tTratamientosXProtocolo", "view\tvConsumos", "view\tvDescartes",
-                              "view\tvHistorial", "view\tvHistorial14", "view\tvMastitis", "view\tvProtocolos"}));
-        const Resultado columnas = cli(base, {QStringLiteral("sql"), QStringLiteral("SELECT group_concat(name, ',') "
-                                                                                    "FROM pragma_table_info('Mastitis')")});
+                 QStringList(
+                     {"type\tname", "table\tBacterias", "table\tCuartosPerdidos", "table\tEnfermedades",
+                      "table\tEstado", "table\tMastitis", "table\tPrevalencias", "table\tProductos",
+                      "table\tProtocolos", "table\tProtocolosXMastitis", "table\tRPs", "table\tTratamientos",
+                      "table\tTratamientosXProtocolo", "view\tvConsumos", "view\tvDescartes",
+                      "view\tvHistorial", "view\tvHistorial14", "view\tvMastitis", "view\tvProtocolos"}));
+        const Resultado columnas =
+            cli(base, {QStringLiteral("sql"), QStringLiteral("SELECT group_concat(name, ',') "
+                                                             "FROM pragma_table_info('Mastitis')")});
         QCOMPARE(columnas.lineas().value(1),
-                 QStringLiteral("MastitisID,MastitisFecha,MastitisTurno,MastitisRPID,MastitisCuartoDI,MastitisCuartoDD,"
-                                "MastitisCuartoTI,MastitisCuartoTD,MastitisGrado,MastitisAviso,MastitisNotas,"
-                                "MastitisAviso7,MastitisAviso14,MastitisAviso21,MastitisTurnos,MastitisBacteriaID,"
-                                "MastitisObservaciones,MastitisTurnoHora,MastitisEnfermedadID,"
-                                "MastitisResultadoCultivo"));
+                 QStringLiteral(
+                     "MastitisID,MastitisFecha,MastitisTurno,MastitisRPID,MastitisCuartoDI,MastitisCuartoDD,"
+                     "MastitisCuartoTI,MastitisCuartoTD,MastitisGrado,MastitisAviso,MastitisNotas,"
+                     "MastitisAviso7,MastitisAviso14,MastitisAviso21,MastitisTurnos,MastitisBacteriaID,"
+                     "MastitisObservaciones,MastitisTurnoHora,MastitisEnfermedadID,"
+                     "MastitisResultadoCultivo"));
     }
 
     void sqlNoEscribe()
@@ -129,39 +140,46 @@ private slots:
         const Resultado r = cli(base, {QStringLiteral("sql"), QStringLiteral("DELETE FROM Estado")});
         QCOMPARE(r.codigo, 1);
         QVERIFY(!r.error.trimmed().isEmpty());
-        QCOMPARE(cli(base, {QStringLiteral("sql"), QStringLiteral("SELECT EstadoTambo FROM Estado")}).lineas().value(1),
+        QCOMPARE(cli(base, {QStringLiteral("sql"), QStringLiteral("SELECT EstadoTambo FROM Estado")})
+                     .lineas()
+                     .value(1),
                  QStringLiteral("Mi tambo"));
     }
 
     void demoReproducibleYContadores()
     {
         QTemporaryDir dir;
-        const QStringList demo = {QStringLiteral("demo"), QStringLiteral("--vacas"), QStringLiteral("60"),
-                                  QStringLiteral("--anios"), QStringLiteral("2"), QStringLiteral("--hasta"),
+        const QStringList demo = {QStringLiteral("demo"),      QStringLiteral("--vacas"),
+                                  QStringLiteral("60"),        QStringLiteral("--anios"),
+                                  QStringLiteral("2"),         QStringLiteral("--hasta"),
                                   QStringLiteral("2025-05-31")};
         const QString a = dir.filePath(QStringLiteral("a.db")), b = dir.filePath(QStringLiteral("b.db")),
                       c = dir.filePath(QStringLiteral("c.db"));
         QCOMPARE(cli(a, demo).codigo, 0);
         QCOMPARE(cli(b, demo).codigo, 0);
         QCOMPARE(cli(c, demo + QStringList{QStringLiteral("--semilla"), QStringLiteral("2")}).codigo, 0);
-        const QStringList casos = {QStringLiteral("sql"),
-                                   QStringLiteral("SELECT MastitisID, RPRP, MastitisFecha, Cuartos, ProtocoloNombre, "
-                                                  "FechaAlta FROM vHistorial ORDER BY MastitisID")};
+        const QStringList casos = {
+            QStringLiteral("sql"),
+            QStringLiteral("SELECT MastitisID, RPRP, MastitisFecha, Cuartos, ProtocoloNombre, "
+                           "FechaAlta FROM vHistorial ORDER BY MastitisID")};
         const Resultado ra = cli(a, casos);
         QVERIFY(ra.lineas().size() > 40);
         QCOMPARE(cli(b, casos).salida, ra.salida);
         QVERIFY(cli(c, casos).salida != ra.salida);
         // Days print as days; the farm spans the requested years and ends on the requested day.
-        QVERIFY(ra.lineas().value(1).contains(QRegularExpression(QStringLiteral("\\t20\\d\\d-\\d\\d-\\d\\d\\t"))));
-        QCOMPARE(cli(a, {QStringLiteral("sql"), QStringLiteral("SELECT date(MAX(MastitisFecha)) <= '2025-05-31' AND "
-                                                               "date(MIN(MastitisFecha)) >= '2023-06-01' AS ok "
-                                                               "FROM Mastitis")})
+        QVERIFY(ra.lineas().value(1).contains(
+            QRegularExpression(QStringLiteral("\\t20\\d\\d-\\d\\d-\\d\\d\\t"))));
+        QCOMPARE(cli(a, {QStringLiteral("sql"),
+                         QStringLiteral("SELECT date(MAX(MastitisFecha)) <= '2025-05-31' AND "
+                                        "date(MIN(MastitisFecha)) >= '2023-06-01' AS ok "
+                                        "FROM Mastitis")})
                      .lineas()
                      .value(1),
                  QStringLiteral("1"));
 
-        const Resultado cont = cli(a, {QStringLiteral("contadores"), QStringLiteral("--fecha"),
-                                       QStringLiteral("2025-03-01"), QStringLiteral("--ventana"), QStringLiteral("21")});
+        const Resultado cont =
+            cli(a, {QStringLiteral("contadores"), QStringLiteral("--fecha"), QStringLiteral("2025-03-01"),
+                    QStringLiteral("--ventana"), QStringLiteral("21")});
         QCOMPARE(cont.codigo, 0);
         QCOMPARE(cont.lineas().value(0), QStringLiteral("VacasEnTratamiento\tNuevosCasos\tDescontarSanas"));
         QVERIFY(cont.lineas().value(1).contains(QRegularExpression(QStringLiteral("^\\d+\\t\\d+\\t\\d+$"))));
@@ -180,39 +198,60 @@ private slots:
         p.td = true;
         p.protocolo = ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente"));
         const qint64 parada = AgregarCaso(b.db, p);
-        const QString link = ubrenova::ValorUnico(b.db, QStringLiteral("SELECT ProtocoloXMastitisID FROM ProtocolosXMastitis "
-                                                                         "WHERE ProtocoloXMastitisMastitisID = ?"),
-                                                  {parada})
-                                 .toString();
+        const QString link =
+            ubrenova::ValorUnico(b.db,
+                                 QStringLiteral("SELECT ProtocoloXMastitisID FROM ProtocolosXMastitis "
+                                                "WHERE ProtocoloXMastitisMastitisID = ?"),
+                                 {parada})
+                .toString();
         b.db.cerrar();
 
         const auto detalle = [&](int d, const char* turno) {
-            const Resultado r = cli(b.archivo, {"tratamientos", "--fecha", dia(d).toString(Qt::ISODate), "--turno", QString::fromLatin1(turno)});
+            const Resultado r = cli(b.archivo, {"tratamientos", "--fecha", dia(d).toString(Qt::ISODate),
+                                                "--turno", QString::fromLatin1(turno)});
             QStringList vaca10;
             for (const QString& l : r.lineas())
                 if (l.startsWith(QStringLiteral("10\t"))) vaca10 << l.section(QLatin1Char('\t'), 1, 1);
             return vaca10.join(QLatin1Char(';'));
         };
-        const QStringList esperado = {"Aplicar (1º) Mastitar cuarto DI", "Descarte de leche DI",
-                                      "Aplicar (2º) Mastitar cuarto DI", "Descarte de leche DI",
-                                      "Aplicar (3º) Mastitar cuarto DI", "Descarte de leche DI",
-                                      "Descarte de leche DI",            "Descarte de leche DI",
-                                      "Verificar para dar el ALTA DI",   ""};
-        for (int i = 0; i < esperado.size(); ++i) QCOMPARE(detalle(i / 2, i % 2 ? "T" : "M"), esperado.at(i));
+        const QStringList esperado = {"Aplicar (1º) Mastitar cuarto DI",
+                                      "Descarte de leche DI",
+                                      "Aplicar (2º) Mastitar cuarto DI",
+                                      "Descarte de leche DI",
+                                      "Aplicar (3º) Mastitar cuarto DI",
+                                      "Descarte de leche DI",
+                                      "Descarte de leche DI",
+                                      "Descarte de leche DI",
+                                      "Verificar para dar el ALTA DI",
+                                      ""};
+        for (int i = 0; i < esperado.size(); ++i)
+            QCOMPARE(detalle(i / 2, i % 2 ? "T" : "M"), esperado.at(i));
 
-        const Resultado lista = cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "M"});
-        QCOMPARE(lista.lineas().value(0), QStringLiteral("RP\tDetalle\tObs\tProtocoloXMastitisID\tFechaAlta\tTipo\t"
-                                                         "ResultadoCultivo\tBacteria\tEnfermedad"));
-        QCOMPARE(lista.lineas().value(1), QStringLiteral("10\tAplicar (2º) Mastitar cuarto DI\t\t\t%1\tPomo\t\t\t")
-                                              .arg(dia(4).toString(Qt::ISODate)));
-        QCOMPARE(lista.lineas().value(2), QStringLiteral("20\tDescarte hasta ALTA TD\t\t%1\t\tDescarte\t\t\t").arg(link));
+        const Resultado lista =
+            cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "M"});
+        QCOMPARE(lista.lineas().value(0),
+                 QStringLiteral("RP\tDetalle\tObs\tProtocoloXMastitisID\tFechaAlta\tTipo\t"
+                                "ResultadoCultivo\tBacteria\tEnfermedad"));
+        QCOMPARE(lista.lineas().value(1),
+                 QStringLiteral("10\tAplicar (2º) Mastitar cuarto DI\t\t\t%1\tPomo\t\t\t")
+                     .arg(dia(4).toString(Qt::ISODate)));
+        QCOMPARE(lista.lineas().value(2),
+                 QStringLiteral("20\tDescarte hasta ALTA TD\t\t%1\t\tDescarte\t\t\t").arg(link));
 
-        QCOMPARE(cli(b.archivo, {"alta", "--id", "9999", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "M"}).codigo, 1);
-        QCOMPARE(cli(b.archivo, {"alta", "--id", link, "--fecha", dia(1).toString(Qt::ISODate), "--turno", "M"}).codigo, 0);
-        const Resultado despues =
-            cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "T", "--aplicar"});
+        QCOMPARE(
+            cli(b.archivo, {"alta", "--id", "9999", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "M"})
+                .codigo,
+            1);
+        QCOMPARE(
+            cli(b.archivo, {"alta", "--id", link, "--fecha", dia(1).toString(Qt::ISODate), "--turno", "M"})
+                .codigo,
+            0);
+        const Resultado despues = cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate),
+                                                  "--turno", "T", "--aplicar"});
         QCOMPARE(despues.lineas().size(), 1);
-        QCOMPARE(cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "I"}).codigo, 1);
+        QCOMPARE(
+            cli(b.archivo, {"tratamientos", "--fecha", dia(1).toString(Qt::ISODate), "--turno", "I"}).codigo,
+            1);
     }
 
     void copiaYRecuperacion()
@@ -223,7 +262,8 @@ private slots:
         QCOMPARE(cli(b, {"init"}).codigo, 0);
         const QString copia = dir.filePath(QStringLiteral("a.ubrenova"));
         QCOMPARE(cli(a, {"backup", "--salida", copia}).codigo, 0);
-        const QStringList casos = {"sql", "SELECT MastitisID, RPRP, MastitisFecha, FechaAlta FROM vHistorial ORDER BY 1"};
+        const QStringList casos = {
+            "sql", "SELECT MastitisID, RPRP, MastitisFecha, FechaAlta FROM vHistorial ORDER BY 1"};
         QVERIFY(cli(a, casos).lineas().size() > 10);
 
         const Resultado r = cli(b, {"restore", "--archivo", copia});
@@ -246,7 +286,8 @@ private slots:
         QVERIFY(r.error.startsWith(QStringLiteral("Hay problemas para conectarse a la base de datos")));
         QVERIFY(!QFile::exists(falta));
         QCOMPARE(cli(falta, {QStringLiteral("init")}).codigo, 0);
-        const Resultado fecha = cli(falta, {QStringLiteral("contadores"), QStringLiteral("--fecha"), QStringLiteral("31/12/2024")});
+        const Resultado fecha = cli(
+            falta, {QStringLiteral("contadores"), QStringLiteral("--fecha"), QStringLiteral("31/12/2024")});
         QCOMPARE(fecha.codigo, 1);
         QVERIFY(fecha.error.contains(QStringLiteral("Fecha inválida")));
         QCOMPARE(cli(falta, {QStringLiteral("nada")}).codigo, 1);
@@ -257,17 +298,20 @@ private slots:
         QTest::addColumn<QString>("comando");
         QTest::addColumn<QString>("destino"); // inside the test folder, where the database is u.db
         QTest::addColumn<QString>("mensaje"); // %1 is the path as given
-        const QString base = QStringLiteral("%1 es el archivo de la base de datos del tambo: elija otro nombre.");
+        const QString base =
+            QStringLiteral("%1 es el archivo de la base de datos del tambo: elija otro nombre.");
         for (const char* c : {"exportar", "backup"}) {
             const QString comando = QString::fromLatin1(c);
             QTest::addRow("%s sobre la base", c) << comando << QStringLiteral("u.db") << base;
-            QTest::addRow("%s sobre la base por otro camino", c) << comando << QStringLiteral("carpeta/../u.db") << base;
+            QTest::addRow("%s sobre la base por otro camino", c)
+                << comando << QStringLiteral("carpeta/../u.db") << base;
             QTest::addRow("%s sobre su -wal", c) << comando << QStringLiteral("u.db-wal") << base;
             QTest::addRow("%s sobre su -shm", c) << comando << QStringLiteral("u.db-shm") << base;
-            QTest::addRow("%s a una carpeta", c) << comando << QStringLiteral("carpeta")
-                                                  << QStringLiteral("%1 es una carpeta: indique el nombre de un archivo.");
-            QTest::addRow("%s en una carpeta que falta", c) << comando << QStringLiteral("falta/salida")
-                                                             << QStringLiteral("La carpeta de %1 no existe.");
+            QTest::addRow("%s a una carpeta", c)
+                << comando << QStringLiteral("carpeta")
+                << QStringLiteral("%1 es una carpeta: indique el nombre de un archivo.");
+            QTest::addRow("%s en una carpeta que falta", c)
+                << comando << QStringLiteral("falta/salida") << QStringLiteral("La carpeta de %1 no existe.");
         }
     }
 
@@ -284,7 +328,11 @@ private slots:
         const QStringList archivos = entradas(dir.path());
 
         QStringList args = {comando, "--salida", dir.filePath(destino)};
-        if (comando == QStringLiteral("exportar")) args << "--desde" << "2024-01-01" << "--hasta" << "2024-12-31";
+        if (comando == QStringLiteral("exportar"))
+            args << "--desde"
+                 << "2024-01-01"
+                 << "--hasta"
+                 << "2024-12-31";
         const Resultado r = cli(base, args);
         QCOMPARE(r.codigo, 1);
         QCOMPARE(r.error, mensaje.arg(dir.filePath(destino)) + QLatin1Char('\n'));
@@ -296,7 +344,8 @@ private slots:
     void exportarAUnArchivo()
     {
         TamboConDescartes t;
-        const QStringList periodo = {"exportar", "--desde", dia(0).toString(Qt::ISODate), "--hasta", dia(10).toString(Qt::ISODate)};
+        const QStringList periodo = {"exportar", "--desde", dia(0).toString(Qt::ISODate), "--hasta",
+                                     dia(10).toString(Qt::ISODate)};
         const Resultado pantalla = cli(t.b.archivo, periodo);
         QCOMPARE(pantalla.codigo, 0);
         QVERIFY2(pantalla.salida.startsWith(QStringLiteral("10;")), qPrintable(pantalla.salida));
@@ -316,18 +365,22 @@ private slots:
         QTest::addColumn<QDate>("fecha");
         QTest::addColumn<QString>("turno");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("no es un descarte hasta el alta")
-            << "pomo" << dia(1) << "M" << "no es un descarte hasta el alta";
+        QTest::newRow("no es un descarte hasta el alta") << "pomo" << dia(1) << "M"
+                                                         << "no es un descarte hasta el alta";
         QTest::newRow("antes del día del caso")
-            << "permanente" << dia(4) << "T" << "El alta (08/03/2024, turno Tarde) no puede ser anterior al caso "
-                                                "(09/03/2024, turno Tarde).";
+            << "permanente" << dia(4) << "T"
+            << "El alta (08/03/2024, turno Tarde) no puede ser anterior al caso "
+               "(09/03/2024, turno Tarde).";
         QTest::newRow("turno anterior del mismo día")
-            << "permanente" << dia(5) << "M" << "El alta (09/03/2024, turno Mañana) no puede ser anterior al caso "
-                                                "(09/03/2024, turno Tarde).";
+            << "permanente" << dia(5) << "M"
+            << "El alta (09/03/2024, turno Mañana) no puede ser anterior al caso "
+               "(09/03/2024, turno Tarde).";
         QTest::newRow("ya tiene el alta")
-            << "dado de alta" << dia(9) << "M" << "El descarte ya tiene el alta registrada (12/03/2024, turno Tarde). "
-                                                  "Para cambiarla use --reemplazar.";
-        QTest::newRow("tratamiento que no existe") << "ninguno" << dia(5) << "T" << "No existe el tratamiento 9999";
+            << "dado de alta" << dia(9) << "M"
+            << "El descarte ya tiene el alta registrada (12/03/2024, turno Tarde). "
+               "Para cambiarla use --reemplazar.";
+        QTest::newRow("tratamiento que no existe") << "ninguno" << dia(5) << "T"
+                                                   << "No existe el tratamiento 9999";
     }
 
     void altaRechazada()
@@ -338,8 +391,8 @@ private slots:
         QFETCH(QString, mensaje);
         TamboConDescartes t;
         const QString antes = t.altas();
-        const Resultado r =
-            cli(t.b.archivo, {"alta", "--id", t.vinculos.value(caso), "--fecha", fecha.toString(Qt::ISODate), "--turno", turno});
+        const Resultado r = cli(t.b.archivo, {"alta", "--id", t.vinculos.value(caso), "--fecha",
+                                              fecha.toString(Qt::ISODate), "--turno", turno});
         QCOMPARE(r.codigo, 1);
         QVERIFY2(r.error.contains(mensaje), qPrintable(r.error));
         QCOMPARE(r.error.count(QLatin1Char('\n')), 1);
@@ -350,15 +403,17 @@ private slots:
     {
         TamboConDescartes t;
         const auto alta = [&](const char* caso, int d, const char* turno, const QStringList& mas = {}) {
-            return cli(t.b.archivo, QStringList{"alta", "--id", t.vinculos.value(QString::fromLatin1(caso)), "--fecha",
-                                                dia(d).toString(Qt::ISODate), "--turno", QString::fromLatin1(turno)} +
-                                        mas)
+            return cli(t.b.archivo,
+                       QStringList{"alta", "--id", t.vinculos.value(QString::fromLatin1(caso)), "--fecha",
+                                   dia(d).toString(Qt::ISODate), "--turno", QString::fromLatin1(turno)} +
+                           mas)
                 .codigo;
         };
         const auto altaDe = [&](const char* caso) {
-            return cli(t.b.archivo, {"sql", "SELECT ProtocoloXMastitisAltaManual, ProtocoloXMastitisAltaManualTurno FROM "
-                                            "ProtocolosXMastitis WHERE ProtocoloXMastitisID = " +
-                                                t.vinculos.value(QString::fromLatin1(caso))})
+            return cli(t.b.archivo,
+                       {"sql", "SELECT ProtocoloXMastitisAltaManual, ProtocoloXMastitisAltaManualTurno FROM "
+                               "ProtocolosXMastitis WHERE ProtocoloXMastitisID = " +
+                                   t.vinculos.value(QString::fromLatin1(caso))})
                 .lineas()
                 .value(1);
         };
@@ -378,7 +433,8 @@ private slots:
         QTest::newRow("INSERT") << "INSERT INTO Estado (EstadoTambo) VALUES ('otro')" << kSoloLectura;
         QTest::newRow("ATTACH") << "ATTACH '{carpeta}/otra.db' AS otra" << kSoloLectura;
         QTest::newRow("PRAGMA con asignación") << "PRAGMA user_version = 7" << kSoloLectura;
-        QTest::newRow("dos consultas") << "SELECT 1; DELETE FROM Estado" << QStringLiteral("Escriba una sola consulta.");
+        QTest::newRow("dos consultas")
+            << "SELECT 1; DELETE FROM Estado" << QStringLiteral("Escriba una sola consulta.");
     }
 
     void sqlRechazada()
@@ -395,7 +451,8 @@ private slots:
         QCOMPARE(r.error, mensaje + QLatin1Char('\n'));
         QCOMPARE(entradas(dir.path()), QStringList{QStringLiteral("u.db")});
         QCOMPARE(contenido(base), antes);
-        QCOMPARE(cli(base, {"sql", "SELECT EstadoTambo FROM Estado"}).lineas().value(1), QStringLiteral("Mi tambo"));
+        QCOMPARE(cli(base, {"sql", "SELECT EstadoTambo FROM Estado"}).lineas().value(1),
+                 QStringLiteral("Mi tambo"));
     }
 
     void sqlNoDejaArchivosNiMolesta()
@@ -403,7 +460,9 @@ private slots:
         using namespace ubrenova;
         prueba::BaseTemporal b;
         b.db.cerrar();
-        const auto tambo = [&] { return cli(b.archivo, {"sql", "SELECT EstadoTambo FROM Estado"}).lineas().value(1); };
+        const auto tambo = [&] {
+            return cli(b.archivo, {"sql", "SELECT EstadoTambo FROM Estado"}).lineas().value(1);
+        };
         QCOMPARE(tambo(), QStringLiteral("Mi tambo"));
         QCOMPARE(entradas(b.carpeta.path()), QStringList{QStringLiteral("ubrenova.db")});
 
@@ -412,7 +471,8 @@ private slots:
         otra.abrir(b.archivo);
         EjecutarConsulta(otra, QStringLiteral("UPDATE Estado SET EstadoTambo = 'Abierto'"));
         QCOMPARE(tambo(), QStringLiteral("Abierto"));
-        QVERIFY(QFile::exists(b.archivo + QStringLiteral("-wal")) && QFile::exists(b.archivo + QStringLiteral("-shm")));
+        QVERIFY(QFile::exists(b.archivo + QStringLiteral("-wal")) &&
+                QFile::exists(b.archivo + QStringLiteral("-shm")));
         EjecutarConsulta(otra, QStringLiteral("UPDATE Estado SET EstadoTambo = 'Sigue'"));
         otra.cerrar();
         QCOMPARE(tambo(), QStringLiteral("Sigue"));
@@ -436,7 +496,8 @@ private slots:
         const Resultado r = cli(b, {"restore", "--archivo", copia});
         QCOMPARE(r.codigo, 0);
         QCOMPARE(r.salida, QStringLiteral("Copia de seguridad recuperada.\n"));
-        QCOMPARE(cli(b, {"sql", "SELECT EstadoTambo FROM Estado"}).lineas().value(1), QStringLiteral("Mi tambo"));
+        QCOMPARE(cli(b, {"sql", "SELECT EstadoTambo FROM Estado"}).lineas().value(1),
+                 QStringLiteral("Mi tambo"));
         QVERIFY(QFile::exists(b + QStringLiteral(".bak")));
     }
 };

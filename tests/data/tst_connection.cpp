@@ -48,17 +48,24 @@ private slots:
         c.observaciones = obs;
         c.di = true;
         const qint64 caso = AgregarCaso(b.db, c);
-        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT RPRP FROM RPs WHERE RPID = ?"), {vaca}).toString(), rp);
-        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT MastitisObservaciones FROM vHistorial WHERE MastitisID = ?"),
-                            {caso})
-                     .toString(),
-                 obs);
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT RPRP FROM RPs WHERE RPID = ?"), {vaca}).toString(),
+                 rp);
+        QCOMPARE(
+            ValorUnico(b.db,
+                       QStringLiteral("SELECT MastitisObservaciones FROM vHistorial WHERE MastitisID = ?"),
+                       {caso})
+                .toString(),
+            obs);
         // Text compares as the farm types it, whatever the letter case.
         AgregarVaca(b.db, QStringLiteral("A12"));
-        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP = ?"), {QStringLiteral("a12")}).toInt(),
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP = ?"),
+                            {QStringLiteral("a12")})
+                     .toInt(),
                  1);
-        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM vHistorial WHERE RPRP = ?"), {rp.toLower()}).toInt(),
-                 1);
+        QCOMPARE(
+            ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM vHistorial WHERE RPRP = ?"), {rp.toLower()})
+                .toInt(),
+            1);
 
         Estado e = LeerEstado(b.db);
         e.tambo = QStringLiteral("La \"Esperanza\"; S.A.");
@@ -153,8 +160,8 @@ private slots:
         QTemporaryDir dir;
         const QString archivo = dir.filePath(QStringLiteral("ubrenova.db"));
         QVERIFY_THROWS_EXCEPTION(DbError, CrearBaseNueva(archivo, [](Database& db) {
-            EjecutarConsulta(db, QStringLiteral("INSERT INTO NoExiste VALUES (1)"));
-        }));
+                                     EjecutarConsulta(db, QStringLiteral("INSERT INTO NoExiste VALUES (1)"));
+                                 }));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 
@@ -162,35 +169,37 @@ private slots:
     // a whole farm, and a new creation works.
     void creacionInterrumpida()
     {
-        const QString cli = QDir(qEnvironmentVariable("UBRENOVA_BIN_DIR")).filePath(QStringLiteral("ubrenova-cli"));
+        const QString cli =
+            QDir(qEnvironmentVariable("UBRENOVA_BIN_DIR")).filePath(QStringLiteral("ubrenova-cli"));
         QVERIFY(QFileInfo::exists(cli));
         const QList<QStringList> ordenes = {{QStringLiteral("init")},
-                                            {QStringLiteral("demo"), QStringLiteral("--vacas"), QStringLiteral("200"),
-                                             QStringLiteral("--anios"), QStringLiteral("2")}};
+                                            {QStringLiteral("demo"), QStringLiteral("--vacas"),
+                                             QStringLiteral("200"), QStringLiteral("--anios"),
+                                             QStringLiteral("2")}};
         for (int espera : {0, 5, 10, 20, 30, 45, 60, 90, 150})
             for (const QStringList& orden : ordenes) {
-            QTemporaryDir dir;
-            const QString archivo = dir.filePath(QStringLiteral("ubrenova.db"));
-            QProcess p;
-            p.start(cli, QStringList{QStringLiteral("--db"), archivo} + orden);
-            QVERIFY(p.waitForStarted());
-            QThread::msleep(espera);
-            p.kill();
-            p.waitForFinished();
-            if (QFileInfo::exists(archivo)) {
-                Database db;
-                QString detalle;
-                QVERIFY2(ConectaBase(db, archivo, SiFalta::Fallar, &detalle), qPrintable(detalle));
-                // A demo farm is there with its cows or not at all.
-                if (orden.first() == QStringLiteral("demo"))
-                    QVERIFY(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM RPs")).toInt() > 0);
-                continue;
+                QTemporaryDir dir;
+                const QString archivo = dir.filePath(QStringLiteral("ubrenova.db"));
+                QProcess p;
+                p.start(cli, QStringList{QStringLiteral("--db"), archivo} + orden);
+                QVERIFY(p.waitForStarted());
+                QThread::msleep(espera);
+                p.kill();
+                p.waitForFinished();
+                if (QFileInfo::exists(archivo)) {
+                    Database db;
+                    QString detalle;
+                    QVERIFY2(ConectaBase(db, archivo, SiFalta::Fallar, &detalle), qPrintable(detalle));
+                    // A demo farm is there with its cows or not at all.
+                    if (orden.first() == QStringLiteral("demo"))
+                        QVERIFY(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM RPs")).toInt() > 0);
+                    continue;
+                }
+                QProcess otra;
+                otra.start(cli, {QStringLiteral("--db"), archivo, QStringLiteral("init")});
+                QVERIFY(otra.waitForFinished());
+                QCOMPARE(otra.exitCode(), 0);
             }
-            QProcess otra;
-            otra.start(cli, {QStringLiteral("--db"), archivo, QStringLiteral("init")});
-            QVERIFY(otra.waitForFinished());
-            QCOMPARE(otra.exitCode(), 0);
-        }
     }
 
     // Writers on separate connections that read before they write all get their turn.
@@ -215,7 +224,8 @@ private slots:
                     try {
                         Transaccion tx(db);
                         const int n = ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM RPs")).toInt();
-                        EjecutarConsulta(db, QStringLiteral("INSERT INTO RPs (RPRP) VALUES (?)"), {QString::number(n)});
+                        EjecutarConsulta(db, QStringLiteral("INSERT INTO RPs (RPRP) VALUES (?)"),
+                                         {QString::number(n)});
                         tx.confirmar();
                     } catch (const DbError& e) {
                         ++fallas;
@@ -224,10 +234,12 @@ private slots:
                     }
                 }
             });
-        for (std::thread& t : trabajo) t.join();
+        for (std::thread& t : trabajo)
+            t.join();
         QVERIFY2(fallas == 0, qPrintable(primerError));
         // Each writer saw the others' rows: every count was taken once.
-        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(DISTINCT RPRP) FROM RPs")).toInt(), hilos * vueltas);
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(DISTINCT RPRP) FROM RPs")).toInt(),
+                 hilos * vueltas);
     }
 };
 

@@ -14,11 +14,12 @@ namespace {
 
 QVariantMap fila(const Database& db, const QString& vista, qint64 mastitisId)
 {
-    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT * FROM ") + vista + QStringLiteral(" WHERE MastitisID = ?"),
-                                {mastitisId});
+    QSqlQuery q = AbrirConsulta(
+        db, QStringLiteral("SELECT * FROM ") + vista + QStringLiteral(" WHERE MastitisID = ?"), {mastitisId});
     QVariantMap m;
     if (!q.next()) return m;
-    for (int i = 0; i < q.record().count(); ++i) m.insert(q.record().fieldName(i), q.value(i));
+    for (int i = 0; i < q.record().count(); ++i)
+        m.insert(q.record().fieldName(i), q.value(i));
     return m;
 }
 
@@ -46,7 +47,9 @@ private slots:
         const qint64 desc = AgregarProducto(db, QStringLiteral("Desc"), QStringLiteral("Descarte"));
         const qint64 cet = AgregarProducto(db, QStringLiteral("Cultivo"), QStringLiteral("CET"));
         const auto nombre = [&](qint64 prot) {
-            return ValorUnico(db, QStringLiteral("SELECT ProtocoloNombre FROM vProtocolos WHERE ProtocoloID = ?"), {prot})
+            return ValorUnico(db,
+                              QStringLiteral("SELECT ProtocoloNombre FROM vProtocolos WHERE ProtocoloID = ?"),
+                              {prot})
                 .toString();
         };
         const qint64 segundo = AgregarTratamiento(db, seg, 1, 10, 2, 4);
@@ -65,7 +68,8 @@ private slots:
         // Mastitis protocols come first.
         QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT ProtocoloMastitis FROM vProtocolos"));
         QList<int> orden;
-        while (q.next()) orden << q.value(0).toInt();
+        while (q.next())
+            orden << q.value(0).toInt();
         QVERIFY(std::is_sorted(orden.begin(), orden.end(), std::greater<int>()));
     }
 
@@ -94,7 +98,8 @@ private slots:
         QCOMPARE(h.value(QStringLiteral("Costo")).toDouble(), 300.0);
         QCOMPARE(ValorUnico(db, QStringLiteral("SELECT Total || ' ' || Unidad FROM vConsumos")).toString(),
                  QStringLiteral("6.0 pomos"));
-        QCOMPARE(fila(db, QStringLiteral("vDescartes"), id).value(QStringLiteral("Descarte")).toDouble(), 90.0);
+        QCOMPARE(fila(db, QStringLiteral("vDescartes"), id).value(QStringLiteral("Descarte")).toDouble(),
+                 90.0);
     }
 
     // An interval stored below one shift (an old file's 0 or an empty one) counts as one: the
@@ -114,10 +119,12 @@ private slots:
         const Database& db = b.db;
         const qint64 uno = ProtocoloPomo(db, QStringLiteral("Pomo"), 3, 1, 4);
         const qint64 raro = ProtocoloPomo(db, QStringLiteral("Otro"), 3, 1, 4);
-        EjecutarConsulta(db, QStringLiteral("UPDATE Tratamientos SET TratamientoFrecuencia = ? WHERE TratamientoID = "
-                                            "(SELECT TratamientoXProtocoloTratamientoID FROM TratamientosXProtocolo "
-                                            "WHERE TratamientoXProtocoloProtocoloID = ?)"),
-                         {intervalo, raro});
+        EjecutarConsulta(
+            db,
+            QStringLiteral("UPDATE Tratamientos SET TratamientoFrecuencia = ? WHERE TratamientoID = "
+                           "(SELECT TratamientoXProtocoloTratamientoID FROM TratamientosXProtocolo "
+                           "WHERE TratamientoXProtocoloProtocoloID = ?)"),
+            {intervalo, raro});
         const qint64 vaca = AgregarVaca(db, QStringLiteral("10"));
         CasoPrueba c{vaca, dia(0)};
         c.di = true;
@@ -135,9 +142,11 @@ private slots:
         BaseTemporal b;
         const Database& db = b.db;
         const qint64 t1 = AgregarTratamiento(
-            db, AgregarProducto(db, QStringLiteral("A"), QStringLiteral("Inyectable"), false, 2.0), 1, 10, 1, 2);
+            db, AgregarProducto(db, QStringLiteral("A"), QStringLiteral("Inyectable"), false, 2.0), 1, 10, 1,
+            2);
         const qint64 t2 = AgregarTratamiento(
-            db, AgregarProducto(db, QStringLiteral("B"), QStringLiteral("Inyectable"), false, 3.0), 3, 5, 2, 6);
+            db, AgregarProducto(db, QStringLiteral("B"), QStringLiteral("Inyectable"), false, 3.0), 3, 5, 2,
+            6);
         const qint64 prot = AgregarProtocolo(db, {}, true, t1, t2);
         CasoPrueba c{AgregarVaca(db, QStringLiteral("1")), dia(0)};
         c.dd = true;
@@ -166,13 +175,15 @@ private slots:
         QVERIFY(h.value(QStringLiteral("FechaAlta")).isNull());
         QCOMPARE(h.value(QStringLiteral("Descarte")).toDouble(), 0.5);
         QVERIFY(h.value(QStringLiteral("FechaFinTratamiento")).isNull());
-        QCOMPARE(fila(db, QStringLiteral("vDescartes"), id).value(QStringLiteral("Descarte")).toDouble(), 10.0);
+        QCOMPARE(fila(db, QStringLiteral("vDescartes"), id).value(QStringLiteral("Descarte")).toDouble(),
+                 10.0);
 
         DarAltaManual(db, id, dia(16), QStringLiteral("T"));
         h = fila(db, QStringLiteral("vHistorial"), id);
         QCOMPARE(FechaDe(h.value(QStringLiteral("FechaAlta"))), dia(16));
         QCOMPARE(h.value(QStringLiteral("Descarte")).toDouble(), 6.0);
-        QCOMPARE(fila(db, QStringLiteral("vDescartes"), id).value(QStringLiteral("Descarte")).toDouble(), 130.0);
+        QCOMPARE(fila(db, QStringLiteral("vDescartes"), id).value(QStringLiteral("Descarte")).toDouble(),
+                 130.0);
         QCOMPARE(filas(db, QStringLiteral("SELECT * FROM vConsumos")), 0);
     }
 
@@ -215,9 +226,13 @@ private slots:
         ajeno.di = true;
         AgregarCaso(db, ajeno);
 
-        QCOMPARE(FechaDe(fila(db, QStringLiteral("vHistorial"), id).value(QStringLiteral("FechaFinTratamiento"))), dia(0));
-        QCOMPARE(fila(db, QStringLiteral("vHistorial"), id).value(QStringLiteral("DICurado")).toInt(), curado21);
-        QCOMPARE(fila(db, QStringLiteral("vHistorial14"), id).value(QStringLiteral("DICurado")).toInt(), curado14);
+        QCOMPARE(
+            FechaDe(fila(db, QStringLiteral("vHistorial"), id).value(QStringLiteral("FechaFinTratamiento"))),
+            dia(0));
+        QCOMPARE(fila(db, QStringLiteral("vHistorial"), id).value(QStringLiteral("DICurado")).toInt(),
+                 curado21);
+        QCOMPARE(fila(db, QStringLiteral("vHistorial14"), id).value(QStringLiteral("DICurado")).toInt(),
+                 curado14);
         QCOMPARE(fila(db, QStringLiteral("vHistorial"), id).value(QStringLiteral("DDCurado")).toInt(), 0);
     }
 
@@ -230,7 +245,8 @@ private slots:
         const qint64 id = AgregarCaso(db, c);
         const QVariantMap h = fila(db, QStringLiteral("vHistorial"), id);
         QVERIFY(!h.isEmpty());
-        for (const char* col : {"Descarte", "FechaAlta", "FechaFinTratamiento", "ProtocoloNombre", "TratamientoCantidad"})
+        for (const char* col :
+             {"Descarte", "FechaAlta", "FechaFinTratamiento", "ProtocoloNombre", "TratamientoCantidad"})
             QVERIFY2(h.value(QString::fromLatin1(col)).isNull(), col);
         // With no end of treatment, the relapse window counts from the case day.
         QCOMPARE(h.value(QStringLiteral("DDCurado")).toInt(), 1);

@@ -22,12 +22,14 @@ QString volcado(const Database& db)
     QSqlQuery tablas = AbrirConsulta(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                         "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     QStringList nombres;
-    while (tablas.next()) nombres << tablas.value(0).toString();
+    while (tablas.next())
+        nombres << tablas.value(0).toString();
     for (const QString& n : nombres) {
         QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT * FROM ") + n + QStringLiteral(" ORDER BY 1"));
         t += n + QLatin1Char('\n');
         while (q.next()) {
-            for (int i = 0; i < q.record().count(); ++i) t += q.value(i).toString() + QLatin1Char('|');
+            for (int i = 0; i < q.record().count(); ++i)
+                t += q.value(i).toString() + QLatin1Char('|');
             t += QLatin1Char('\n');
         }
     }
@@ -38,7 +40,8 @@ QStringList columna(const Database& db, const QString& sql)
 {
     QStringList r;
     QSqlQuery q = AbrirConsulta(db, sql);
-    while (q.next()) r << q.value(0).toString();
+    while (q.next())
+        r << q.value(0).toString();
     return r;
 }
 
@@ -72,15 +75,17 @@ private slots:
     {
         BaseTemporal b;
         const Database& db = b.db;
-        for (const char* t : {"Mastitis", "RPs", "Productos", "Tratamientos", "Protocolos", "TratamientosXProtocolo",
-                              "ProtocolosXMastitis", "Estado", "Prevalencias", "Bacterias", "Enfermedades",
-                              "CuartosPerdidos", "vProtocolos", "vMastitis", "vDescartes", "vHistorial",
-                              "vHistorial14", "vConsumos"})
+        for (const char* t :
+             {"Mastitis", "RPs", "Productos", "Tratamientos", "Protocolos", "TratamientosXProtocolo",
+              "ProtocolosXMastitis", "Estado", "Prevalencias", "Bacterias", "Enfermedades", "CuartosPerdidos",
+              "vProtocolos", "vMastitis", "vDescartes", "vHistorial", "vHistorial14", "vConsumos"})
             QVERIFY2(ExisteObjeto(db, QString::fromLatin1(t)), t);
         // Columns that older files lack are there.
-        QVERIFY(ColumnasDe(db, QStringLiteral("Mastitis")).contains(QStringLiteral("MastitisResultadoCultivo")));
+        QVERIFY(
+            ColumnasDe(db, QStringLiteral("Mastitis")).contains(QStringLiteral("MastitisResultadoCultivo")));
         QVERIFY(ColumnasDe(db, QStringLiteral("RPs")).contains(QStringLiteral("RPBajaCondicion")));
-        QVERIFY(ColumnasDe(db, QStringLiteral("Prevalencias")).contains(QStringLiteral("PrevalenciaEvaluacion")));
+        QVERIFY(
+            ColumnasDe(db, QStringLiteral("Prevalencias")).contains(QStringLiteral("PrevalenciaEvaluacion")));
         QVERIFY(IsIndexField(db, QStringLiteral("Mastitis"), QStringLiteral("mastitisrpid")));
 
         const Estado e = LeerEstado(db);
@@ -90,20 +95,25 @@ private slots:
         QCOMPARE(e.tm + e.ti + e.tt, QStringLiteral("MañanaIntermedioTarde"));
         QCOMPARE(e.separadorCSV, QStringLiteral(";"));
 
-        QCOMPARE(columna(db, QStringLiteral("SELECT EnfermedadID || ' ' || EnfermedadNombre FROM Enfermedades "
-                                            "ORDER BY EnfermedadID")),
-                 QStringList({QStringLiteral("1 Ret. Placenta"), QStringLiteral("2 Metritis"), QStringLiteral("3 Renga"),
-                              QStringLiteral("4 Infecciosa"), QStringLiteral("5 Diarrea"),
-                              QStringLiteral("6 Digestiva"), QStringLiteral("7 Cesárea")}));
+        QCOMPARE(
+            columna(db, QStringLiteral("SELECT EnfermedadID || ' ' || EnfermedadNombre FROM Enfermedades "
+                                       "ORDER BY EnfermedadID")),
+            QStringList({QStringLiteral("1 Ret. Placenta"), QStringLiteral("2 Metritis"),
+                         QStringLiteral("3 Renga"), QStringLiteral("4 Infecciosa"),
+                         QStringLiteral("5 Diarrea"), QStringLiteral("6 Digestiva"),
+                         QStringLiteral("7 Cesárea")}));
         // The system protocols and their codes; the permanent withdrawal is not a mastitis protocol.
-        QCOMPARE(columna(db, QStringLiteral("SELECT v.ProtocoloNombre || '|' || v.ProtocoloMastitis || '|' || "
-                                            "COALESCE(p.ProtocoloCodigo, 'NULL') FROM vProtocolos v JOIN Protocolos p "
-                                            "ON p.ProtocoloID = v.ProtocoloID ORDER BY v.ProtocoloID")),
-                 QStringList({QStringLiteral("Descarte permanente|0|"), QStringLiteral("CET sin tratamiento|1|CETST"),
-                              QStringLiteral("CET gram-negativo|1|CETGN"),
-                              QStringLiteral("CET sin desarrollo|1|CETSD")}));
+        QCOMPARE(
+            columna(db,
+                    QStringLiteral("SELECT v.ProtocoloNombre || '|' || v.ProtocoloMastitis || '|' || "
+                                   "COALESCE(p.ProtocoloCodigo, 'NULL') FROM vProtocolos v JOIN Protocolos p "
+                                   "ON p.ProtocoloID = v.ProtocoloID ORDER BY v.ProtocoloID")),
+            QStringList(
+                {QStringLiteral("Descarte permanente|0|"), QStringLiteral("CET sin tratamiento|1|CETST"),
+                 QStringLiteral("CET gram-negativo|1|CETGN"), QStringLiteral("CET sin desarrollo|1|CETSD")}));
         QCOMPARE(columna(db, QStringLiteral("SELECT TratamientoDescarte FROM Tratamientos")),
-                 QStringList({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
+                 QStringList(
+                     {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
         QVERIFY(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Bacterias")).toInt() >= 10);
     }
 
@@ -127,7 +137,9 @@ private slots:
         QVERIFY(conectar(db, b.archivo));
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
         QCOMPARE(volcado(db), antes);
-        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT ProtocoloNombre FROM vProtocolos WHERE ProtocoloID = ?"), {prot})
+        QCOMPARE(ValorUnico(db,
+                            QStringLiteral("SELECT ProtocoloNombre FROM vProtocolos WHERE ProtocoloID = ?"),
+                            {prot})
                      .toString(),
                  QStringLiteral("2 x 2.5 cc Iny"));
     }
@@ -143,10 +155,11 @@ private slots:
         });
         Database db;
         QVERIFY(conectar(db, archivo));
-        QCOMPARE(columna(db, QStringLiteral("SELECT ProductoNombre || '|' || ProductoSistema FROM Productos "
-                                            "WHERE ProductoTipo = 'Descarte' AND ProductoNombre NOT LIKE 'CET%' "
-                                            "ORDER BY ProductoID")),
-                 QStringList({QStringLiteral("Descarte permanente|1"), QStringLiteral("Vaca parada|0")}));
+        QCOMPARE(
+            columna(db, QStringLiteral("SELECT ProductoNombre || '|' || ProductoSistema FROM Productos "
+                                       "WHERE ProductoTipo = 'Descarte' AND ProductoNombre NOT LIKE 'CET%' "
+                                       "ORDER BY ProductoID")),
+            QStringList({QStringLiteral("Descarte permanente|1"), QStringLiteral("Vaca parada|0")}));
     }
 
     void semillaCETUnaSolaVez()
@@ -155,7 +168,10 @@ private slots:
         b.db.cerrar();
         Database db;
         QVERIFY(conectar(db, b.archivo));
-        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE ProductoNombre LIKE 'CET%'")).toInt(), 3);
+        QCOMPARE(
+            ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE ProductoNombre LIKE 'CET%'"))
+                .toInt(),
+            3);
         QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Protocolos")).toInt(), 4);
         QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM TratamientosXProtocolo")).toInt(), 4);
     }
@@ -181,7 +197,8 @@ private slots:
             db.abrir(archivo);
             // Earlier steps stay; the failed step left nothing behind.
             QVERIFY(ExisteObjeto(db, QStringLiteral("Enfermedades")));
-            QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE ProductoNombre LIKE 'CET%'"))
+            QCOMPARE(ValorUnico(db, QStringLiteral(
+                                        "SELECT COUNT(*) FROM Productos WHERE ProductoNombre LIKE 'CET%'"))
                          .toInt(),
                      0);
             QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Protocolos")).toInt(), 1);
@@ -189,11 +206,14 @@ private slots:
         }
         Database db;
         QVERIFY(conectar(db, archivo));
-        QCOMPARE(columna(db, QStringLiteral("SELECT ProductoNombre FROM Productos WHERE ProductoNombre LIKE 'CET%' "
-                                            "ORDER BY ProductoID")),
+        QCOMPARE(columna(db, QStringLiteral(
+                                 "SELECT ProductoNombre FROM Productos WHERE ProductoNombre LIKE 'CET%' "
+                                 "ORDER BY ProductoID")),
                  QStringList({QStringLiteral("CET sin tratamiento"), QStringLiteral("CET gram-negativo"),
                               QStringLiteral("CET sin desarrollo")}));
-        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Protocolos WHERE ProtocoloCodigo LIKE 'CET%'")).toInt(),
+        QCOMPARE(ValorUnico(
+                     db, QStringLiteral("SELECT COUNT(*) FROM Protocolos WHERE ProtocoloCodigo LIKE 'CET%'"))
+                     .toInt(),
                  3);
     }
 
@@ -204,27 +224,38 @@ private slots:
         QHash<QString, qint64> ids;
         crearArchivoViejo(archivo, [&](const Database& db) {
             const auto pomo = [&](const QString& nombre) {
-                return AgregarTratamiento(db, AgregarProducto(db, nombre, QStringLiteral("Pomo")), 3, 1, 2, 4);
+                return AgregarTratamiento(db, AgregarProducto(db, nombre, QStringLiteral("Pomo")), 3, 1, 2,
+                                          4);
             };
             const qint64 iny = AgregarTratamiento(
-                db, AgregarProducto(db, QStringLiteral("zwitter"), QStringLiteral("Inyectable")), 1, 10, 1, 2);
-            ids[QStringLiteral("a")] = AgregarProtocolo(db, QStringLiteral("a"), true, pomo(QStringLiteral("Mastitar")));
-            ids[QStringLiteral("b")] = AgregarProtocolo(db, QStringLiteral("b"), true, pomo(QStringLiteral("mamyzin")));
-            ids[QStringLiteral("c")] = AgregarProtocolo(db, QStringLiteral("c"), true, pomo(QStringLiteral("Maxi")));
-            ids[QStringLiteral("n")] = AgregarProtocolo(db, QStringLiteral("n"), true, pomo(QStringLiteral("ñandú")));
-            ids[QStringLiteral("x")] = AgregarProtocolo(db, QStringLiteral("x"), true, pomo(QStringLiteral("xylo")), iny);
-            ids[QStringLiteral("y")] = AgregarProtocolo(db, QStringLiteral("y"), true, pomo(QStringLiteral("Xyz")), iny);
-            ids[QStringLiteral("otra")] = AgregarProtocolo(db, QStringLiteral("otra"), false, pomo(QStringLiteral("Otra")));
+                db, AgregarProducto(db, QStringLiteral("zwitter"), QStringLiteral("Inyectable")), 1, 10, 1,
+                2);
+            ids[QStringLiteral("a")] =
+                AgregarProtocolo(db, QStringLiteral("a"), true, pomo(QStringLiteral("Mastitar")));
+            ids[QStringLiteral("b")] =
+                AgregarProtocolo(db, QStringLiteral("b"), true, pomo(QStringLiteral("mamyzin")));
+            ids[QStringLiteral("c")] =
+                AgregarProtocolo(db, QStringLiteral("c"), true, pomo(QStringLiteral("Maxi")));
+            ids[QStringLiteral("n")] =
+                AgregarProtocolo(db, QStringLiteral("n"), true, pomo(QStringLiteral("ñandú")));
+            ids[QStringLiteral("x")] =
+                AgregarProtocolo(db, QStringLiteral("x"), true, pomo(QStringLiteral("xylo")), iny);
+            ids[QStringLiteral("y")] =
+                AgregarProtocolo(db, QStringLiteral("y"), true, pomo(QStringLiteral("Xyz")), iny);
+            ids[QStringLiteral("otra")] =
+                AgregarProtocolo(db, QStringLiteral("otra"), false, pomo(QStringLiteral("Otra")));
             ids[QStringLiteral("desc")] = AgregarProtocolo(
                 db, QStringLiteral("desc"), true,
-                AgregarTratamiento(db, AgregarProducto(db, QStringLiteral("Descartar"), QStringLiteral("Descarte")),
-                                   {}, {}, {}, 4));
+                AgregarTratamiento(
+                    db, AgregarProducto(db, QStringLiteral("Descartar"), QStringLiteral("Descarte")), {}, {},
+                    {}, 4));
         });
         Database db;
         QVERIFY(conectar(db, archivo));
         const auto codigo = [&](const char* clave) {
-            const QVariant v = ValorUnico(db, QStringLiteral("SELECT ProtocoloCodigo FROM Protocolos WHERE ProtocoloID = ?"),
-                                          {ids.value(QString::fromLatin1(clave))});
+            const QVariant v =
+                ValorUnico(db, QStringLiteral("SELECT ProtocoloCodigo FROM Protocolos WHERE ProtocoloID = ?"),
+                           {ids.value(QString::fromLatin1(clave))});
             return v.isNull() ? QStringLiteral("NULL") : v.toString();
         };
         QCOMPARE(codigo("a"), QStringLiteral("MA"));
@@ -243,11 +274,15 @@ private slots:
         QTest::addColumn<QStringList>("bases");
         QTest::addColumn<QString>("ultimo");
         QTest::newRow("libre") << QStringList{QStringLiteral("MA")} << QStringLiteral("MA");
-        QTest::newRow("segundo") << QStringList{QStringLiteral("MA"), QStringLiteral("MA")} << QStringLiteral("MA1");
-        QTest::newRow("largo 4") << QStringList{QStringLiteral("XY-Z"), QStringLiteral("XY-Z")} << QStringLiteral("XY1");
-        QTest::newRow("largo 1 no cambia") << QStringList{QStringLiteral("M"), QStringLiteral("M")} << QStringLiteral("M");
+        QTest::newRow("segundo") << QStringList{QStringLiteral("MA"), QStringLiteral("MA")}
+                                 << QStringLiteral("MA1");
+        QTest::newRow("largo 4") << QStringList{QStringLiteral("XY-Z"), QStringLiteral("XY-Z")}
+                                 << QStringLiteral("XY1");
+        QTest::newRow("largo 1 no cambia")
+            << QStringList{QStringLiteral("M"), QStringLiteral("M")} << QStringLiteral("M");
         QStringList once;
-        for (int i = 0; i < 11; ++i) once << QStringLiteral("MA");
+        for (int i = 0; i < 11; ++i)
+            once << QStringLiteral("MA");
         QTest::newRow("nueve intentos") << once << QStringLiteral("MA9");
     }
 
@@ -257,7 +292,8 @@ private slots:
         QFETCH(QString, ultimo);
         QStringList dados;
         QString c;
-        for (const QString& b : bases) c = AsignarCodigoProtocolo(b, dados);
+        for (const QString& b : bases)
+            c = AsignarCodigoProtocolo(b, dados);
         QCOMPARE(c, ultimo);
         QVERIFY(dados.size() <= 10);
     }
@@ -272,10 +308,11 @@ private slots:
         QTest::newRow("turno mañana sin intermedio")
             << QStringList{QStringLiteral("ALTER TABLE Estado ADD COLUMN EstadoTM TEXT"),
                            QStringLiteral("UPDATE Estado SET EstadoTM = 'Ordeñe 1'")};
-        QTest::newRow("RPs a medias") << QStringList{QStringLiteral("ALTER TABLE RPs ADD COLUMN RPRechazo INTEGER")};
-        QTest::newRow("prevalencias a medias")
-            << QStringList{QStringLiteral("ALTER TABLE Prevalencias ADD COLUMN PrevalenciaVacasTratamiento INTEGER"),
-                           QStringLiteral("ALTER TABLE Prevalencias ADD COLUMN PrevalenciaNuevos INTEGER")};
+        QTest::newRow("RPs a medias")
+            << QStringList{QStringLiteral("ALTER TABLE RPs ADD COLUMN RPRechazo INTEGER")};
+        QTest::newRow("prevalencias a medias") << QStringList{
+            QStringLiteral("ALTER TABLE Prevalencias ADD COLUMN PrevalenciaVacasTratamiento INTEGER"),
+            QStringLiteral("ALTER TABLE Prevalencias ADD COLUMN PrevalenciaNuevos INTEGER")};
         QTest::newRow("cultivo sin enfermedad")
             << QStringList{QStringLiteral("ALTER TABLE Mastitis ADD COLUMN MastitisResultadoCultivo TEXT")};
     }
@@ -287,12 +324,14 @@ private slots:
         QTemporaryDir dir;
         const QString archivo = dir.filePath(QStringLiteral("viejo.db"));
         crearArchivoViejo(archivo, [&](const Database& db) {
-            for (const QString& sql : preparar) EjecutarConsulta(db, sql);
+            for (const QString& sql : preparar)
+                EjecutarConsulta(db, sql);
         });
         Database db;
         QVERIFY(conectar(db, archivo));
         for (const char* t : {"Mastitis", "RPs", "Protocolos", "Estado", "Prevalencias"}) {
-            QStringList esperadas = ColumnasDe(actual.db, QString::fromLatin1(t)), hay = ColumnasDe(db, QString::fromLatin1(t));
+            QStringList esperadas = ColumnasDe(actual.db, QString::fromLatin1(t)),
+                        hay = ColumnasDe(db, QString::fromLatin1(t));
             esperadas.sort();
             hay.sort();
             QCOMPARE(hay, esperadas);
@@ -300,8 +339,9 @@ private slots:
         const Estado e = LeerEstado(db);
         QCOMPARE(e.separadorCSV, QStringLiteral(";"));
         QCOMPARE(e.ti, QStringLiteral("Intermedio"));
-        QCOMPARE(e.tm, preparar.join(QString()).contains(QStringLiteral("Ordeñe")) ? QStringLiteral("Ordeñe 1")
-                                                                                     : QStringLiteral("Mañana"));
+        QCOMPARE(e.tm, preparar.join(QString()).contains(QStringLiteral("Ordeñe"))
+                           ? QStringLiteral("Ordeñe 1")
+                           : QStringLiteral("Mañana"));
     }
 
     // Objects the program never makes are gone after an opening: a trigger that would erase the
@@ -310,7 +350,9 @@ private slots:
     {
         BaseTemporal b;
         const qint64 vaca = AgregarVaca(b.db, QStringLiteral("A1"));
-        EjecutarConsulta(b.db, QStringLiteral("CREATE TRIGGER borra AFTER INSERT ON Mastitis BEGIN DELETE FROM Mastitis; END"));
+        EjecutarConsulta(
+            b.db,
+            QStringLiteral("CREATE TRIGGER borra AFTER INSERT ON Mastitis BEGIN DELETE FROM Mastitis; END"));
         EjecutarConsulta(b.db, QStringLiteral("DROP VIEW vDescartes"));
         EjecutarConsulta(b.db, QStringLiteral("CREATE TABLE vDescartes (MastitisID INTEGER)"));
         EjecutarConsulta(b.db, QStringLiteral("INSERT INTO vDescartes VALUES (999)"));
@@ -320,13 +362,18 @@ private slots:
 
         Database db;
         QVERIFY(conectar(db, b.archivo));
-        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
-        QCOMPARE(columna(db, QStringLiteral("SELECT type FROM sqlite_master WHERE name IN ('vDescartes', 'vConsumos') "
-                                            "ORDER BY name")),
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(columna(db, QStringLiteral(
+                                 "SELECT type FROM sqlite_master WHERE name IN ('vDescartes', 'vConsumos') "
+                                 "ORDER BY name")),
                  QStringList({QStringLiteral("view"), QStringLiteral("view")}));
         AgregarCaso(db, CasoPrueba(vaca, dia(0)));
         QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(), 1);
-        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM vDescartes WHERE MastitisID = 999")).toInt(), 0);
+        QCOMPARE(
+            ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM vDescartes WHERE MastitisID = 999")).toInt(),
+            0);
     }
 
     // Opening a current file writes nothing (so it works on a full disk); a saved query whose text

@@ -16,17 +16,21 @@ using namespace ubrenova::prueba;
 
 namespace {
 
-int ventana(bool b14) { return b14 ? 15 : 22; }
+int ventana(bool b14)
+{
+    return b14 ? 15 : 22;
+}
 
 // The counters' rules over the saved query vHistorial, every case of the history.
 int vacasEnTratamientoCompleto(const Database& db, const QDate& d)
 {
-    return ValorUnico(db,
-                      QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT RPRP FROM vHistorial WHERE "
-                                     "(? BETWEEN MastitisFecha AND FechaAlta AND Cuartos <> '') OR "
-                                     "(ProtocoloNombre = 'Descarte permanente' AND Cuartos <> '' AND ? BETWEEN "
-                                     "MastitisFecha AND FechaAlta) OR (FechaAlta IS NULL AND MastitisFecha <= ?))"),
-                      {Dia(d), Dia(d), Dia(d)})
+    return ValorUnico(
+               db,
+               QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT RPRP FROM vHistorial WHERE "
+                              "(? BETWEEN MastitisFecha AND FechaAlta AND Cuartos <> '') OR "
+                              "(ProtocoloNombre = 'Descarte permanente' AND Cuartos <> '' AND ? BETWEEN "
+                              "MastitisFecha AND FechaAlta) OR (FechaAlta IS NULL AND MastitisFecha <= ?))"),
+               {Dia(d), Dia(d), Dia(d)})
         .toInt();
 }
 
@@ -35,27 +39,30 @@ QStringList nuevosCompleto(const Database& db, const QDate& desde, const QDate& 
     const QVariant l = Dia(desde.addDays(-ventana(b14))), u = Dia(desde.addDays(-1));
     QSqlQuery q = AbrirConsulta(
         db,
-        QStringLiteral("SELECT RPRP, MIN(MastitisFecha) FROM vHistorial WHERE MastitisFecha BETWEEN ? AND ? "
-                       "AND Cuartos <> '' AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE "
-                       "Cuartos <> '' AND FechaAlta BETWEEN ? AND ?) AND MastitisRPID NOT IN (SELECT MastitisRPID "
-                       "FROM vHistorial WHERE Cuartos <> '' AND MastitisFecha BETWEEN ? AND ?) AND MastitisRPID "
-                       "NOT IN (SELECT MastitisRPID FROM vHistorial WHERE ProtocoloNombre = 'Descarte permanente' "
-                       "AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR (FechaAlta IS NULL AND MastitisFecha "
-                       "< ?)) GROUP BY RPRP ORDER BY ") +
+        QStringLiteral(
+            "SELECT RPRP, MIN(MastitisFecha) FROM vHistorial WHERE MastitisFecha BETWEEN ? AND ? "
+            "AND Cuartos <> '' AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE "
+            "Cuartos <> '' AND FechaAlta BETWEEN ? AND ?) AND MastitisRPID NOT IN (SELECT MastitisRPID "
+            "FROM vHistorial WHERE Cuartos <> '' AND MastitisFecha BETWEEN ? AND ?) AND MastitisRPID "
+            "NOT IN (SELECT MastitisRPID FROM vHistorial WHERE ProtocoloNombre = 'Descarte permanente' "
+            "AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR (FechaAlta IS NULL AND MastitisFecha "
+            "< ?)) GROUP BY RPRP ORDER BY ") +
             expr::ClaveOrden(QStringLiteral("RPRP")) + QStringLiteral(", RPRP"),
         {Dia(desde), Dia(hasta), l, u, l, u, l, u, Dia(desde)});
     QStringList r;
-    while (q.next()) r << q.value(0).toString() + QLatin1Char(' ') + FechaDe(q.value(1)).toString(Qt::ISODate);
+    while (q.next())
+        r << q.value(0).toString() + QLatin1Char(' ') + FechaDe(q.value(1)).toString(Qt::ISODate);
     return r;
 }
 
 int descontarCompleto(const Database& db, const QDate& desde, bool b14)
 {
-    return ValorUnico(db,
-                      QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT MastitisRPID FROM vHistorial WHERE "
-                                     "Cuartos <> '' AND MastitisRPID IN (SELECT MastitisRPID FROM vHistorial "
-                                     "WHERE Cuartos <> '' AND MastitisFecha BETWEEN ? AND ?))"),
-                      {Dia(desde.addDays(-ventana(b14))), Dia(desde.addDays(-1))})
+    return ValorUnico(
+               db,
+               QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT MastitisRPID FROM vHistorial WHERE "
+                              "Cuartos <> '' AND MastitisRPID IN (SELECT MastitisRPID FROM vHistorial "
+                              "WHERE Cuartos <> '' AND MastitisFecha BETWEEN ? AND ?))"),
+               {Dia(desde.addDays(-ventana(b14))), Dia(desde.addDays(-1))})
         .toInt();
 }
 
@@ -63,33 +70,37 @@ int descontarCompleto(const Database& db, const QDate& desde, bool b14)
 // discharge lines by discharge day, for mastitis protocols and for the permanent discard.
 QStringList exportacionCompleta(const Database& db, const QDate& desde, const QDate& hasta)
 {
-    const QString alta = QStringLiteral("(CASE WHEN MastitisTurnoHora = 0 THEN FechaAlta ELSE FechaAlta + 1 END)");
-    const QString cuartos = QStringLiteral("(CASE WHEN MastitisCuartoDI THEN '1' ELSE '' END || CASE WHEN "
-                                           "MastitisCuartoDD THEN '2' ELSE '' END || CASE WHEN MastitisCuartoTI THEN '3' "
-                                           "ELSE '' END || CASE WHEN MastitisCuartoTD THEN '4' ELSE '' END)");
-    const QString de = QStringLiteral(" FROM vHistorial LEFT JOIN ProtocolosXMastitis ON vHistorial.MastitisID = "
-                                      "ProtocoloXMastitisMastitisID LEFT JOIN Protocolos ON "
-                                      "ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID WHERE ");
+    const QString alta =
+        QStringLiteral("(CASE WHEN MastitisTurnoHora = 0 THEN FechaAlta ELSE FechaAlta + 1 END)");
+    const QString cuartos =
+        QStringLiteral("(CASE WHEN MastitisCuartoDI THEN '1' ELSE '' END || CASE WHEN "
+                       "MastitisCuartoDD THEN '2' ELSE '' END || CASE WHEN MastitisCuartoTI THEN '3' "
+                       "ELSE '' END || CASE WHEN MastitisCuartoTD THEN '4' ELSE '' END)");
+    const QString de =
+        QStringLiteral(" FROM vHistorial LEFT JOIN ProtocolosXMastitis ON vHistorial.MastitisID = "
+                       "ProtocoloXMastitisMastitisID LEFT JOIN Protocolos ON "
+                       "ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID WHERE ");
     const QString mastitis = QStringLiteral("vHistorial.ProtocoloMastitis");
     const QString dp = QStringLiteral("vHistorial.ProtocoloNombre = 'Descarte permanente'");
-    const QString inicio = QStringLiteral("SELECT RPRP AS RP, MastitisFecha AS Inicio, '20' AS Tipo, %1 || %2 AS DC305, "
-                                          "%3 AS Alta");
+    const QString inicio =
+        QStringLiteral("SELECT RPRP AS RP, MastitisFecha AS Inicio, '20' AS Tipo, %1 || %2 AS DC305, "
+                       "%3 AS Alta");
     const QString fin = QStringLiteral("SELECT RPRP, %1, '50', '', NULL").arg(alta);
-    const QString sql =
-        QStringLiteral("SELECT * FROM (") +
-        inicio.arg(QStringLiteral("COALESCE(ProtocoloCodigo, '') || '.'"), cuartos, alta) + de + mastitis +
-        QStringLiteral(" AND MastitisFecha BETWEEN ? AND ? UNION ALL ") + fin + de + mastitis +
-        QStringLiteral(" AND %1 BETWEEN ? AND ? UNION ALL ").arg(alta) +
-        inicio.arg(QStringLiteral("'DP.'"), cuartos, alta) + de + dp +
-        QStringLiteral(" AND MastitisFecha BETWEEN ? AND ? UNION ALL ") + fin + de + dp +
-        QStringLiteral(" AND %1 BETWEEN ? AND ?) ORDER BY Inicio, ").arg(alta) + expr::ClaveOrden(QStringLiteral("RP")) +
-        QStringLiteral(", RP");
+    const QString sql = QStringLiteral("SELECT * FROM (") +
+                        inicio.arg(QStringLiteral("COALESCE(ProtocoloCodigo, '') || '.'"), cuartos, alta) +
+                        de + mastitis + QStringLiteral(" AND MastitisFecha BETWEEN ? AND ? UNION ALL ") +
+                        fin + de + mastitis + QStringLiteral(" AND %1 BETWEEN ? AND ? UNION ALL ").arg(alta) +
+                        inicio.arg(QStringLiteral("'DP.'"), cuartos, alta) + de + dp +
+                        QStringLiteral(" AND MastitisFecha BETWEEN ? AND ? UNION ALL ") + fin + de + dp +
+                        QStringLiteral(" AND %1 BETWEEN ? AND ?) ORDER BY Inicio, ").arg(alta) +
+                        expr::ClaveOrden(QStringLiteral("RP")) + QStringLiteral(", RP");
     const QVariant d = Dia(desde), h = Dia(hasta);
     QSqlQuery q = AbrirConsulta(db, sql, {d, h, d, h, d, h, d, h});
     QStringList r;
     while (q.next())
-        r << QStringList{q.value(0).toString(), FechaDe(q.value(1)).toString(Qt::ISODate), q.value(2).toString(),
-                         q.value(3).toString(), FechaDe(q.value(4)).toString(Qt::ISODate)}
+        r << QStringList{q.value(0).toString(), FechaDe(q.value(1)).toString(Qt::ISODate),
+                         q.value(2).toString(), q.value(3).toString(),
+                         FechaDe(q.value(4)).toString(Qt::ISODate)}
                  .join(QLatin1Char('|'));
     return r;
 }
@@ -98,15 +109,16 @@ QStringList texto(const QList<EventoExportacion>& eventos)
 {
     QStringList r;
     for (const EventoExportacion& e : eventos)
-        r << QStringList{e.rp, e.inicio.toString(Qt::ISODate), e.tipo, e.dc305, e.alta.toString(Qt::ISODate)}.join(
-            QLatin1Char('|'));
+        r << QStringList{e.rp, e.inicio.toString(Qt::ISODate), e.tipo, e.dc305, e.alta.toString(Qt::ISODate)}
+                 .join(QLatin1Char('|'));
     return r;
 }
 
 QStringList texto(const QList<NuevoCaso>& casos)
 {
     QStringList r;
-    for (const NuevoCaso& c : casos) r << c.rp + QLatin1Char(' ') + c.fecha.toString(Qt::ISODate);
+    for (const NuevoCaso& c : casos)
+        r << c.rp + QLatin1Char(' ') + c.fecha.toString(Qt::ISODate);
     return r;
 }
 
@@ -154,10 +166,13 @@ private slots:
         QTest::addColumn<bool>("b14");
         for (const bool b14 : {true, false}) {
             const QString s = b14 ? QStringLiteral(" 14") : QStringLiteral(" 21");
-            QTest::newRow(qPrintable(QStringLiteral("antes de los casos abiertos") + s)) << QDate(2018, 2, 14) << b14;
+            QTest::newRow(qPrintable(QStringLiteral("antes de los casos abiertos") + s))
+                << QDate(2018, 2, 14) << b14;
             QTest::newRow(qPrintable(QStringLiteral("día del caso abierto") + s)) << QDate(2019, 3, 5) << b14;
-            QTest::newRow(qPrintable(QStringLiteral("a mitad de la historia") + s)) << QDate(2022, 7, 15) << b14;
-            QTest::newRow(qPrintable(QStringLiteral("víspera del alta tardía") + s)) << QDate(2026, 6, 1) << b14;
+            QTest::newRow(qPrintable(QStringLiteral("a mitad de la historia") + s))
+                << QDate(2022, 7, 15) << b14;
+            QTest::newRow(qPrintable(QStringLiteral("víspera del alta tardía") + s))
+                << QDate(2026, 6, 1) << b14;
             QTest::newRow(qPrintable(QStringLiteral("día del alta tardía") + s)) << QDate(2026, 6, 2) << b14;
             QTest::newRow(qPrintable(QStringLiteral("último día") + s)) << QDate(2026, 6, 30) << b14;
         }

@@ -21,8 +21,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -31,11 +31,16 @@ using namespace ubrenova::prueba;
 
 namespace {
 
-int casos(const Database& db) { return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(); }
+int casos(const Database& db)
+{
+    return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt();
+}
 
 QString vacas(const Database& db)
 {
-    return ValorUnico(db, QStringLiteral("SELECT GROUP_CONCAT(RPRP) FROM (SELECT RPRP FROM RPs ORDER BY RPRP)")).toString();
+    return ValorUnico(db,
+                      QStringLiteral("SELECT GROUP_CONCAT(RPRP) FROM (SELECT RPRP FROM RPs ORDER BY RPRP)"))
+        .toString();
 }
 
 // What a user sees of the farm in a file, read through a connection of its own.
@@ -84,7 +89,8 @@ QByteArray archivoDeTambo(const QString& rp, const QStringList& cambios = {})
         Database db;
         if (!ConectaBase(db, archivo)) qFatal("No se pudo crear la base de prueba");
         AgregarCaso(db, CasoPrueba(AgregarVaca(db, rp), dia(0)));
-        for (const QString& sql : cambios) EjecutarConsulta(db, sql);
+        for (const QString& sql : cambios)
+            EjecutarConsulta(db, sql);
     } // the last connection folds its log into the file
     return leer(archivo);
 }
@@ -170,7 +176,8 @@ private slots:
             CrearCopiaSeguridad(db, d.filePath(QStringLiteral("vieja.ubrenova")));
         }
         BaseTemporal b;
-        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, d.filePath(QStringLiteral("vieja.ubrenova"))), std::nullopt);
+        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, d.filePath(QStringLiteral("vieja.ubrenova"))),
+                 std::nullopt);
         // Reopened through the usual connection: the saved queries exist again and the system
         // products were seeded.
         QVERIFY(ExisteObjeto(b.db, QStringLiteral("vHistorial")));
@@ -208,17 +215,22 @@ private slots:
         QTest::addColumn<QString>("contenido");
         QTest::addColumn<QStringList>("cambios");
         QTest::addColumn<quint32>("declarado");
-        const QStringList sinVistas = {"DROP VIEW vHistorial", "DROP VIEW vHistorial14", "DROP VIEW vMastitis",
-                                       "DROP VIEW vDescartes", "DROP VIEW vConsumos", "DROP VIEW vProtocolos"};
+        const QStringList sinVistas = {"DROP VIEW vHistorial", "DROP VIEW vHistorial14",
+                                       "DROP VIEW vMastitis",  "DROP VIEW vDescartes",
+                                       "DROP VIEW vConsumos",  "DROP VIEW vProtocolos"};
         QTest::newRow("sin la entrada") << QByteArray("otra.db") << "tambo" << QStringList() << 0u;
-        QTest::newRow("entrada en una carpeta") << QByteArray("x/ubrenova.db") << "tambo" << QStringList() << 0u;
-        QTest::newRow("entrada fuera de la carpeta") << QByteArray("../../x/ubrenova.db") << "tambo" << QStringList() << 0u;
+        QTest::newRow("entrada en una carpeta")
+            << QByteArray("x/ubrenova.db") << "tambo" << QStringList() << 0u;
+        QTest::newRow("entrada fuera de la carpeta")
+            << QByteArray("../../x/ubrenova.db") << "tambo" << QStringList() << 0u;
         QTest::newRow("no es una base") << QByteArray("ubrenova.db") << "texto" << QStringList() << 0u;
         QTest::newRow("páginas dañadas") << QByteArray("ubrenova.db") << "dañada" << QStringList() << 0u;
         QTest::newRow("base de otro programa") << QByteArray("ubrenova.db") << "otra" << QStringList() << 0u;
         QTest::newRow("no es un zip") << QByteArray() << "nozip" << QStringList() << 0u;
-        QTest::newRow("sin Prevalencias") << QByteArray("ubrenova.db") << "tambo" << QStringList{"DROP TABLE Prevalencias"} << 0u;
-        QTest::newRow("sin Bacterias") << QByteArray("ubrenova.db") << "tambo" << QStringList{"DROP TABLE Bacterias"} << 0u;
+        QTest::newRow("sin Prevalencias")
+            << QByteArray("ubrenova.db") << "tambo" << QStringList{"DROP TABLE Prevalencias"} << 0u;
+        QTest::newRow("sin Bacterias")
+            << QByteArray("ubrenova.db") << "tambo" << QStringList{"DROP TABLE Bacterias"} << 0u;
         QTest::newRow("sin MastitisTurnoHora")
             << QByteArray("ubrenova.db") << "tambo"
             << (sinVistas + QStringList{"ALTER TABLE Mastitis DROP COLUMN MastitisTurnoHora"}) << 0u;
@@ -227,8 +239,10 @@ private slots:
             << QStringList{"ALTER TABLE Mastitis RENAME TO MastitisDatos",
                            "CREATE VIEW Mastitis AS SELECT * FROM MastitisDatos"}
             << 0u;
-        QTest::newRow("declara más de 2 GiB") << QByteArray("ubrenova.db") << "tambo" << QStringList() << 3000000000u;
-        QTest::newRow("da más de lo que declara") << QByteArray("ubrenova.db") << "tambo" << QStringList() << 1000u;
+        QTest::newRow("declara más de 2 GiB")
+            << QByteArray("ubrenova.db") << "tambo" << QStringList() << 3000000000u;
+        QTest::newRow("da más de lo que declara")
+            << QByteArray("ubrenova.db") << "tambo" << QStringList() << 1000u;
     }
     void archivosNoRestaurables()
     {
@@ -246,7 +260,8 @@ private slots:
         if (contenido == QStringLiteral("texto")) {
             datos = "esto no es una base de datos";
         } else if (contenido == QStringLiteral("dañada")) {
-            for (qsizetype i = 100; i < datos.size(); i += 7) datos[i] = char(0x5A);
+            for (qsizetype i = 100; i < datos.size(); i += 7)
+                datos[i] = char(0x5A);
         } else if (contenido == QStringLiteral("otra")) {
             Database otra;
             const QString ruta = d.filePath(QStringLiteral("otra.db"));
@@ -255,11 +270,14 @@ private slots:
             otra.cerrar();
             datos = leer(ruta);
         }
-        if (contenido == QStringLiteral("nozip")) escribir(archivo, "esto no es un archivo zip");
-        else escribirZip(archivo, {{entrada, datos}});
+        if (contenido == QStringLiteral("nozip"))
+            escribir(archivo, "esto no es un archivo zip");
+        else
+            escribirZip(archivo, {{entrada, datos}});
         if (declarado) escribir(archivo, conTamanoDeclarado(leer(archivo), declarado));
 
-        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::optional<QString>(kCopiaNoRestaurable));
+        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo),
+                 std::optional<QString>(kCopiaNoRestaurable));
         QVERIFY(b.db.abierta());
         QCOMPARE(::contenido(b.archivo), antes);
         QCOMPARE(casos(b.db), 1);
@@ -273,15 +291,19 @@ private slots:
     {
         BaseTemporal b;
         QTemporaryDir d;
-        const QString archivo = archivoConTambo(
-            d.path(), QStringLiteral("A1"),
-            {"CREATE TRIGGER borrar AFTER INSERT ON RPs BEGIN DELETE FROM Mastitis; END", "DROP VIEW vDescartes",
-             "CREATE TABLE vDescartes (DescarteRPID INTEGER)", "INSERT INTO vDescartes VALUES (99)",
-             "PRAGMA journal_mode = DELETE", "PRAGMA page_size = 8192", "VACUUM"});
+        const QString archivo =
+            archivoConTambo(d.path(), QStringLiteral("A1"),
+                            {"CREATE TRIGGER borrar AFTER INSERT ON RPs BEGIN DELETE FROM Mastitis; END",
+                             "DROP VIEW vDescartes", "CREATE TABLE vDescartes (DescarteRPID INTEGER)",
+                             "INSERT INTO vDescartes VALUES (99)", "PRAGMA journal_mode = DELETE",
+                             "PRAGMA page_size = 8192", "VACUUM"});
         QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::nullopt);
 
-        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
-        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'vDescartes'")).toString(),
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'vDescartes'"))
+                     .toString(),
                  QStringLiteral("view"));
         AgregarVaca(b.db, QStringLiteral("B2"));
         QCOMPARE(contenido(b.archivo), QStringLiteral("1:A1,B2"));
@@ -306,7 +328,8 @@ private slots:
         // A live farm much larger than the archive's.
         {
             Transaccion tx(b.db);
-            for (int i = 0; i < 4000; ++i) AgregarVaca(b.db, QStringLiteral("RP-%1").arg(i, 6, 10, QLatin1Char('0')));
+            for (int i = 0; i < 4000; ++i)
+                AgregarVaca(b.db, QStringLiteral("RP-%1").arg(i, 6, 10, QLatin1Char('0')));
             tx.confirmar();
         }
         const QString antes = contenido(b.archivo);
@@ -316,9 +339,10 @@ private slots:
         const QByteArray tambo = archivoDeTambo(QStringLiteral("A1"));
         const QString archivo = d.filePath(QStringLiteral("a.ubrenova"));
         escribirZip(archivo, {{"ubrenova.db", tambo}});
-        const qint64 vivo = ValorUnico(b.db, QStringLiteral("SELECT page_count * page_size FROM pragma_page_count(), "
-                                                            "pragma_page_size()"))
-                                .toLongLong();
+        const qint64 vivo =
+            ValorUnico(b.db, QStringLiteral("SELECT page_count * page_size FROM pragma_page_count(), "
+                                            "pragma_page_size()"))
+                .toLongLong();
         QVERIFY2(tambo.size() + 65536 < vivo, "la base actual debe ser mayor que la del archivo");
 
         std::optional<QString> error;
@@ -331,11 +355,13 @@ private slots:
         QVERIFY(error);
         QVERIFY2(error->startsWith(QStringLiteral("No se pudo escribir ")), qPrintable(*error));
         QVERIFY2(error->contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(*error));
-        QVERIFY2(error->contains(enLaCopiaDeSeguridad ? b.archivo + QStringLiteral(".bak:") : QDir::tempPath()),
-                 qPrintable(*error));
+        QVERIFY2(
+            error->contains(enLaCopiaDeSeguridad ? b.archivo + QStringLiteral(".bak:") : QDir::tempPath()),
+            qPrintable(*error));
         QCOMPARE(contenido(b.archivo), antes);
         QCOMPARE(leer(b.archivo + QStringLiteral(".bak")), bakAnterior);
-        QCOMPARE(QDir(b.carpeta.path()).entryList(QDir::Files).filter(QStringLiteral(".nuevo")), QStringList());
+        QCOMPARE(QDir(b.carpeta.path()).entryList(QDir::Files).filter(QStringLiteral(".nuevo")),
+                 QStringList());
         // Once there is room, the same archive is restored.
         QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::nullopt);
         QCOMPARE(contenido(b.archivo), QStringLiteral("1:A1"));
@@ -402,11 +428,13 @@ private slots:
         QTemporaryDir d;
         const QString archivo = archivoConTambo(d.path(), QStringLiteral("A1"));
         QProcess otro;
-        otro.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kOpcionTenerAbierta), b.archivo});
+        otro.start(QCoreApplication::applicationFilePath(),
+                   {QString::fromLatin1(kOpcionTenerAbierta), b.archivo});
         QVERIFY(otro.waitForReadyRead(10000));
         QCOMPARE(otro.readAllStandardOutput().trimmed(), QByteArray("tomado"));
 
-        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo), std::optional<QString>(kMensajeBaseAbierta));
+        QCOMPARE(RestaurarCopiaSeguridad(b.db, b.archivo, archivo),
+                 std::optional<QString>(kMensajeBaseAbierta));
         QCOMPARE(contenido(b.archivo), QStringLiteral("0:1"));
         QVERIFY(!QFile::exists(b.archivo + QStringLiteral(".bak")));
 
@@ -443,10 +471,12 @@ private slots:
         const int antesDeSoltar = terminadas;
         const QString durante = contenido(b.archivo);
         enCurso.unlock();
-        for (std::thread& t : recuperaciones) t.join();
+        for (std::thread& t : recuperaciones)
+            t.join();
         QCOMPARE(antesDeSoltar, 0);
         QCOMPARE(durante, QStringLiteral("0:1"));
-        for (const std::optional<QString>& e : errores) QCOMPARE(e, std::nullopt);
+        for (const std::optional<QString>& e : errores)
+            QCOMPARE(e, std::nullopt);
         QCOMPARE(contenido(b.archivo), QStringLiteral("1:A1"));
         QCOMPARE(contenido(b.archivo + QStringLiteral(".bak")), QStringLiteral("0:1"));
     }
@@ -491,7 +521,8 @@ private slots:
             QFAIL("La copia se escribió");
         } catch (const DbError& e) {
             QVERIFY2(e.mensaje().startsWith(QStringLiteral("No se pudo escribir ")), qPrintable(e.mensaje()));
-            QVERIFY2(e.mensaje().contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(e.mensaje()));
+            QVERIFY2(e.mensaje().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                     qPrintable(e.mensaje()));
         }
         QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{QStringLiteral("copia.ubrenova")});
         QCOMPARE(leer(destino), QByteArray("la copia anterior"));

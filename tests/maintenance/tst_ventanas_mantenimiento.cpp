@@ -24,7 +24,10 @@ namespace {
 
 using Boton = Dialogs::Boton;
 
-int casos(const Database& db) { return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt(); }
+int casos(const Database& db)
+{
+    return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis")).toInt();
+}
 
 void escribirConfig(const QString& carpeta, const QByteArray& contenido)
 {
@@ -140,15 +143,18 @@ private slots:
             AgregarVaca(e.db(), rp);
             Dialogs::ResponderMensaje(Boton::Si);
             e.principal->close();
-            QCOMPARE(TextosMostrados(), QStringList({QStringLiteral("¿Desea realizar la copia de seguridad automática?"),
-                                                     QStringLiteral("Copia de seguridad automática terminada.")}));
+            QCOMPARE(TextosMostrados(),
+                     QStringList({QStringLiteral("¿Desea realizar la copia de seguridad automática?"),
+                                  QStringLiteral("Copia de seguridad automática terminada.")}));
         }
         QCOMPARE(QDir(destino.path()).entryList(QDir::Files), QStringList{kCopiaAutomatica});
         // The later one: it holds the second cow.
         EntornoGui otro;
         RegistrarVentanas(*otro.principal);
-        QVERIFY(!RestaurarCopiaSeguridad(otro.db(), otro.db().archivo(), QDir(destino.path()).filePath(kCopiaAutomatica)));
-        QCOMPARE(ValorUnico(otro.db(), QStringLiteral("SELECT GROUP_CONCAT(RPRP) FROM RPs")).toString(), QStringLiteral("2"));
+        QVERIFY(!RestaurarCopiaSeguridad(otro.db(), otro.db().archivo(),
+                                         QDir(destino.path()).filePath(kCopiaAutomatica)));
+        QCOMPARE(ValorUnico(otro.db(), QStringLiteral("SELECT GROUP_CONCAT(RPRP) FROM RPs")).toString(),
+                 QStringLiteral("2"));
     }
 
     void salidaSinCopiaAutomatica_data()
@@ -159,20 +165,30 @@ private slots:
         QTest::newRow("desactivada") << QByteArray("/tmp\r\n0\r\n") << QStringList();
         QTest::newRow("una sola línea") << QByteArray("/tmp\r\n") << QStringList();
         // Switched on but impossible: no question, one line saying why no copy was made.
-        const QString revise = QStringLiteral(" Revise la configuración en Sistema > Copia de seguridad > Configuración "
-                                              "copia de seguridad automática.");
+        const QString revise =
+            QStringLiteral(" Revise la configuración en Sistema > Copia de seguridad > Configuración "
+                           "copia de seguridad automática.");
         QTest::newRow("carpeta vacía")
             << QByteArray("\r\n1\r\n")
-            << QStringList{QStringLiteral("No se hizo la copia de seguridad automática. No se indicó la carpeta destino de "
-                                          "la copia de seguridad automática.") + revise};
+            << QStringList{
+                   QStringLiteral(
+                       "No se hizo la copia de seguridad automática. No se indicó la carpeta destino de "
+                       "la copia de seguridad automática.") +
+                   revise};
         QTest::newRow("carpeta inexistente")
             << QByteArray("%1/no-existe\r\n1\r\n")
-            << QStringList{QStringLiteral("No se hizo la copia de seguridad automática. La carpeta destino \"%1/no-existe\" "
-                                          "no existe.") + revise};
+            << QStringList{
+                   QStringLiteral(
+                       "No se hizo la copia de seguridad automática. La carpeta destino \"%1/no-existe\" "
+                       "no existe.") +
+                   revise};
         QTest::newRow("un archivo en lugar de carpeta")
             << QByteArray("%1/config.dat\r\n1\r\n")
-            << QStringList{QStringLiteral("No se hizo la copia de seguridad automática. La carpeta destino \"%1/config.dat\" "
-                                          "no es una carpeta sino un archivo.") + revise};
+            << QStringList{
+                   QStringLiteral(
+                       "No se hizo la copia de seguridad automática. La carpeta destino \"%1/config.dat\" "
+                       "no es una carpeta sino un archivo.") +
+                   revise};
     }
     void salidaSinCopiaAutomatica()
     {
@@ -181,7 +197,8 @@ private slots:
         // %1 stands for this run's own settings folder.
         const QString carpeta = QDir::toNativeSeparators(config_.path());
         config.replace("%1", QFile::encodeName(carpeta));
-        for (QString& m : mensajes) m.replace(QStringLiteral("%1"), carpeta);
+        for (QString& m : mensajes)
+            m.replace(QStringLiteral("%1"), carpeta);
         if (!config.isEmpty()) escribirConfig(config_.path(), config);
         EntornoGui e;
         RegistrarVentanas(*e.principal);
@@ -205,7 +222,8 @@ private slots:
             d.chkCopia->setChecked(false);
             d.reject();
         }
-        QCOMPARE(LeerConfigCopia(config_.path())->carpeta, QStringLiteral("/media/pendrive")); // closed without OK
+        QCOMPARE(LeerConfigCopia(config_.path())->carpeta,
+                 QStringLiteral("/media/pendrive")); // closed without OK
         TFCopiaSeguridad d(config_.path());
         Dialogs::ResponderArchivo(QStringLiteral("/srv/copias"));
         d.elegirCarpeta();
@@ -223,12 +241,14 @@ private slots:
         QTest::addColumn<bool>("activa");
         QTest::addColumn<QString>("mensaje"); // empty: accepted
         QTest::newRow("vacía") << QString() << true
-                               << QStringLiteral("No se indicó la carpeta destino de la copia de seguridad automática.");
+                               << QStringLiteral(
+                                      "No se indicó la carpeta destino de la copia de seguridad automática.");
         QTest::newRow("inexistente") << QStringLiteral("%1/no-existe") << true
                                      << QStringLiteral("La carpeta destino \"%1/no-existe\" no existe.");
-        QTest::newRow("relativa") << QStringLiteral("copias") << true
-                                  << QStringLiteral("La carpeta destino \"copias\" no es una ruta completa: elíjala con el "
-                                                    "botón \"...\".");
+        QTest::newRow("relativa")
+            << QStringLiteral("copias") << true
+            << QStringLiteral("La carpeta destino \"copias\" no es una ruta completa: elíjala con el "
+                              "botón \"...\".");
         QTest::newRow("existente") << QStringLiteral("%1") << true << QString();
         QTest::newRow("inexistente pero desactivada") << QStringLiteral("%1/no-existe") << false << QString();
     }
@@ -256,9 +276,11 @@ private slots:
             QVERIFY(QDir(destino.path()).entryList(QDir::Files).isEmpty()); // the trial file is gone
         } else {
             QCOMPARE(d.result(), int(QDialog::Rejected));
-            QCOMPARE(TextosMostrados(),
-                     QStringList{mensaje + QStringLiteral(" Elija una carpeta en la que se pueda escribir o desactive la "
-                                                          "copia de seguridad automática.")});
+            QCOMPARE(
+                TextosMostrados(),
+                QStringList{mensaje +
+                            QStringLiteral(" Elija una carpeta en la que se pueda escribir o desactive la "
+                                           "copia de seguridad automática.")});
             QCOMPARE(guardada->carpeta, QStringLiteral("/anterior")); // nothing written
         }
     }
@@ -328,7 +350,9 @@ private slots:
         QVERIFY(lista.waitForFinished(60000));
         QCOMPARE(lista.exitCode(), 0);
         // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
-        const QStringList lineas = QString::fromUtf8(lista.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        const QStringList lineas = QString::fromUtf8(lista.readAllStandardOutput())
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                       .mid(2);
         QVERIFY(!lineas.isEmpty());
         const QSizeF pagina = m.documento->pagePointSize(0);
         int alto = 0;
@@ -347,7 +371,9 @@ private slots:
     {
         TFManual m(QStringLiteral("/no/existe/Manual_UbreNova.pdf"));
         m.show();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Hay un error de instalación, no se encontró el archivo del manual de uso")});
+        QCOMPARE(TextosMostrados(),
+                 QStringList{QStringLiteral(
+                     "Hay un error de instalación, no se encontró el archivo del manual de uso")});
         QCOMPARE(m.lblPagina->text(), QString());
     }
 
@@ -356,7 +382,8 @@ private slots:
         TFAcerca a(QStringLiteral("/home/tambo/.local/share/UbreNova/db/ubrenova.db"));
         QCOMPARE(a.lblVersion->text(), QStringLiteral("UbreNova - Versión 2.1.9"));
         // The farm in use is named, whole in the tooltip however long the path.
-        QCOMPARE(a.lblBase->toolTip(), QStringLiteral("Base de datos: /home/tambo/.local/share/UbreNova/db/ubrenova.db"));
+        QCOMPARE(a.lblBase->toolTip(),
+                 QStringLiteral("Base de datos: /home/tambo/.local/share/UbreNova/db/ubrenova.db"));
     }
 };
 

@@ -26,7 +26,8 @@ MemTable* tablaVacas(QObject* padre)
 QStringList rps(const DataGrid& g)
 {
     QStringList r;
-    for (int f : g.filasVisibles()) r << g.tabla()->valor(f, QStringLiteral("RP")).toString();
+    for (int f : g.filasVisibles())
+        r << g.tabla()->valor(f, QStringLiteral("RP")).toString();
     return r;
 }
 
@@ -43,7 +44,9 @@ private slots:
         g.setTabla(tablaVacas(&g));
         ColumnaGrilla calc{QStringLiteral("Texto"), QStringLiteral("Calculada")};
         calc.calculada = true;
-        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")}, {QStringLiteral("Litros"), QStringLiteral("Litros")}, calc});
+        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")},
+                       {QStringLiteral("Litros"), QStringLiteral("Litros")},
+                       calc});
         QCOMPARE(rps(g), QStringList({"b20", "A10", "c5"}));
 
         g.OrdenaPorColumna(1);
@@ -91,10 +94,12 @@ private slots:
     {
         DataGrid g;
         g.setTabla(tablaVacas(&g));
-        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")}, {QStringLiteral("Litros"), QStringLiteral("Litros")}});
+        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")},
+                       {QStringLiteral("Litros"), QStringLiteral("Litros")}});
         g.OrdenaPorColumna(1);
         QCOMPARE(rps(g), QStringList({"A10", "b20", "c5"}));
-        g.tabla()->reemplazar({{QStringLiteral("x1"), 1}, {QStringLiteral("x9"), 9}, {QStringLiteral("x5"), 5}});
+        g.tabla()->reemplazar(
+            {{QStringLiteral("x1"), 1}, {QStringLiteral("x9"), 9}, {QStringLiteral("x5"), 5}});
         QCOMPARE(rps(g), QStringList({"x1", "x9", "x5"}));
         QCOMPARE(g.marca(1), DataGrid::Marca::Ninguna);
         QCOMPARE(g.cabecera()->sortIndicatorSection(), -1);
@@ -109,7 +114,8 @@ private slots:
     {
         DataGrid g;
         g.setTabla(tablaVacas(&g));
-        const QString largo = QStringLiteral("Litros descartados durante el tratamiento y el período de retiro");
+        const QString largo =
+            QStringLiteral("Litros descartados durante el tratamiento y el período de retiro");
         g.setSeleccionMultiple(true);
         g.setColumnas({{QStringLiteral("RP"), QStringLiteral("Resultado cultivo"), 30},
                        {QStringLiteral("Litros"), QStringLiteral("Frecuencia (turnos)")},
@@ -135,7 +141,8 @@ private slots:
         // A cell too narrow for its text shows it whole as a tooltip too.
         g.tabla()->fijar(0, QStringLiteral("RP"), largo);
         const QRect celda = g.vista()->visualRect(g.vista()->model()->index(0, 1));
-        QHelpEvent sobreCelda(QEvent::ToolTip, celda.center(), g.vista()->viewport()->mapToGlobal(celda.center()));
+        QHelpEvent sobreCelda(QEvent::ToolTip, celda.center(),
+                              g.vista()->viewport()->mapToGlobal(celda.center()));
         QApplication::sendEvent(g.vista()->viewport(), &sobreCelda);
         QTRY_COMPARE(QToolTip::text(), largo);
     }
@@ -144,7 +151,8 @@ private slots:
     {
         DataGrid g;
         auto* t = new MemTable({{QStringLiteral("RP"), QMetaType::QString}}, &g);
-        for (const char* rp : {"Zeta", "árbol", "Ñandú", "nube", "Oca", "abeja"}) t->agregar({QString::fromUtf8(rp)});
+        for (const char* rp : {"Zeta", "árbol", "Ñandú", "nube", "Oca", "abeja"})
+            t->agregar({QString::fromUtf8(rp)});
         g.setTabla(t);
         g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")}});
         g.OrdenaPorColumna(0);
@@ -193,7 +201,8 @@ private slots:
             if (g.tabla()->valor(fila, QStringLiteral("Cronica")).toBool()) c.fondo = QColor(Qt::yellow);
             return c;
         });
-        QCOMPARE(g.vista()->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        QCOMPARE(g.vista()->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
+                 QColor(Qt::yellow));
         QVERIFY(!g.vista()->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
     }
 

@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(celdas.value(QStringLiteral("D4")).formato, QStringLiteral("#,##0;-#,##0;\" \""));
         QCOMPARE(c.value(QStringLiteral("A5")), QStringLiteral("7"));
         QCOMPARE(c.value(QStringLiteral("C4")), QStringLiteral("Sí"));
-        for (const QString& ref : c.keys()) QVERIFY2(!ref.startsWith(QLatin1Char('B')), qPrintable(ref));
+        for (const QString& ref : c.keys())
+            QVERIFY2(!ref.startsWith(QLatin1Char('B')), qPrintable(ref));
         QVERIFY(!c.contains(QStringLiteral("A6")));
     }
 
@@ -78,15 +79,22 @@ private slots:
         QTest::addColumn<QString>("escrito");
         QTest::addColumn<QString>("formatoPlanilla");
         const QString dia = QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 8, 14)));
-        QTest::newRow("decimal sin formato") << QVariant(3.0) << "" << true << "3" << "General";
-        QTest::newRow("litros") << QVariant(1234.5) << ",##0.00;; " << true << "1234.5" << "#,##0.00;-#,##0.00;\" \"";
-        QTest::newRow("cero en blanco") << QVariant(0.0) << ",##0;; " << true << "0" << "#,##0;-#,##0;\" \"";
-        QTest::newRow("porcentaje sin multiplicar") << QVariant(63.6364) << "0.0 %" << true << "63.6364" << "0.0\" %\"";
-        QTest::newRow("regional") << QVariant(6760) << "%2.0n" << true << "6760" << "#,##0";
+        QTest::newRow("decimal sin formato") << QVariant(3.0) << "" << true << "3"
+                                             << "General";
+        QTest::newRow("litros") << QVariant(1234.5) << ",##0.00;; " << true << "1234.5"
+                                << "#,##0.00;-#,##0.00;\" \"";
+        QTest::newRow("cero en blanco") << QVariant(0.0) << ",##0;; " << true << "0"
+                                        << "#,##0;-#,##0;\" \"";
+        QTest::newRow("porcentaje sin multiplicar") << QVariant(63.6364) << "0.0 %" << true << "63.6364"
+                                                    << "0.0\" %\"";
+        QTest::newRow("regional") << QVariant(6760) << "%2.0n" << true << "6760"
+                                  << "#,##0";
         QTest::newRow("dia") << QVariant(QDate(2026, 8, 14)) << "" << true << dia << "dd/mm/yyyy";
         QTest::newRow("dia corto") << QVariant(QDate(2026, 8, 14)) << "dd/mm/yy" << true << dia << "dd/mm/yy";
-        QTest::newRow("texto") << QVariant(QStringLiteral("3,0")) << "" << false << "3,0" << "General";
-        QTest::newRow("si o no") << QVariant(true) << "" << false << "Sí" << "General";
+        QTest::newRow("texto") << QVariant(QStringLiteral("3,0")) << "" << false << "3,0"
+                               << "General";
+        QTest::newRow("si o no") << QVariant(true) << "" << false << "Sí"
+                                 << "General";
     }
 
     void celdasConTipo()
@@ -122,7 +130,8 @@ private slots:
         const QMap<QString, QString> c = LeerPlanilla(ruta);
         QCOMPARE(c.value(QStringLiteral("A1")), QStringLiteral("T"));
         QCOMPARE(c.value(QStringLiteral("A3")), QStringLiteral("RP"));
-        for (const QString& ref : c.keys()) QVERIFY2(ref.mid(1).toInt() <= 3, qPrintable(ref));
+        for (const QString& ref : c.keys())
+            QVERIFY2(ref.mid(1).toInt() <= 3, qPrintable(ref));
     }
 
     void preguntasDeLaExportacion()
@@ -134,7 +143,8 @@ private slots:
         Dialogs::Guionar(true);
         Dialogs::ResponderArchivo(ruta);
         Dialogs::ResponderMensaje(Dialogs::Boton::No); // do not open it
-        ExportaExcel2(nullptr, g, QStringLiteral("Informe tratamientos.xlsx"), QStringLiteral("Informe de tratamientos"));
+        ExportaExcel2(nullptr, g, QStringLiteral("Informe tratamientos.xlsx"),
+                      QStringLiteral("Informe de tratamientos"));
         QVERIFY(QFile::exists(ruta));
         QList<Dialogs::Mostrado> m = Dialogs::Mostrados();
         QCOMPARE(m.size(), 2);
@@ -150,7 +160,8 @@ private slots:
         ExportaExcel2(nullptr, g, QStringLiteral("Informe tratamientos.xlsx"), QStringLiteral("Otro"));
         m = Dialogs::Mostrados();
         QCOMPARE(m.size(), 2);
-        QCOMPARE(m.at(1).texto, QStringLiteral("El archivo Informe tratamientos.xlsx ya existe, desea reemplazarlo?"));
+        QCOMPARE(m.at(1).texto,
+                 QStringLiteral("El archivo Informe tratamientos.xlsx ya existe, desea reemplazarlo?"));
         QCOMPARE(LeerPlanilla(ruta).value(QStringLiteral("A1")), QStringLiteral("Informe de tratamientos"));
         QCOMPARE(QFileInfo(ruta).lastModified(), antes);
 

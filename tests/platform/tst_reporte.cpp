@@ -11,9 +11,9 @@
 #include <QDoubleSpinBox>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,15 +39,18 @@ Plantilla listaDeVacas()
     Banda enc;
     enc.alto = 80;
     enc.textos << texto(QStringLiteral("[VERSION]"), {0, 0, 300, 16}, true)
-               << texto(QStringLiteral("Lista de RP"), {250, 24, 200, 20}, true, Qt::AlignHCenter | Qt::AlignTop)
-               << texto(QStringLiteral("Tambo: [TAMBO]"), {400, 48, 300, 16}, false, Qt::AlignRight | Qt::AlignTop);
+               << texto(QStringLiteral("Lista de RP"), {250, 24, 200, 20}, true,
+                        Qt::AlignHCenter | Qt::AlignTop)
+               << texto(QStringLiteral("Tambo: [TAMBO]"), {400, 48, 300, 16}, false,
+                        Qt::AlignRight | Qt::AlignTop);
     enc.lineas << Linea{QLineF(0, 78, 700, 78)};
     p.encabezadoPagina = enc;
     Seccion s;
     s.datos.nombre = QStringLiteral("MasterData1");
     s.datos.datos = QStringLiteral("frdVacas");
     s.datos.alto = 20;
-    Texto litros = texto(QStringLiteral("[frdVacas.\"Litros\"]"), {200, 2, 100, 16}, false, Qt::AlignRight | Qt::AlignTop);
+    Texto litros = texto(QStringLiteral("[frdVacas.\"Litros\"]"), {200, 2, 100, 16}, false,
+                         Qt::AlignRight | Qt::AlignTop);
     litros.formato = QStringLiteral(",##0.0;; ");
     s.datos.textos << texto(QStringLiteral("[frdVacas.\"RP\"]"), {0, 2, 150, 16}) << litros;
     s.datos.lineas << Linea{QLineF(0, 19, 700, 19), Qt::DotLine};
@@ -71,8 +74,10 @@ Plantilla listaConFechas()
     Plantilla p;
     Banda enc;
     enc.alto = 70;
-    enc.textos << texto(QStringLiteral("Lista de partos"), {0, 0, 718, 20}, true, Qt::AlignHCenter | Qt::AlignTop)
-               << texto(QStringLiteral("Tambo: [TAMBO]"), {359, 24, 359, 16}, false, Qt::AlignRight | Qt::AlignTop)
+    enc.textos << texto(QStringLiteral("Lista de partos"), {0, 0, 718, 20}, true,
+                        Qt::AlignHCenter | Qt::AlignTop)
+               << texto(QStringLiteral("Tambo: [TAMBO]"), {359, 24, 359, 16}, false,
+                        Qt::AlignRight | Qt::AlignTop)
                << texto(QStringLiteral("RP"), {0, 48, 100, 16}, true)
                << texto(QStringLiteral("Fecha"), {110, 48, 80, 16}, true)
                << texto(QStringLiteral("Litros"), {196, 48, 100, 16}, true, Qt::AlignRight | Qt::AlignTop)
@@ -82,15 +87,20 @@ Plantilla listaConFechas()
     s.datos.nombre = QStringLiteral("MasterData1");
     s.datos.datos = QStringLiteral("d");
     s.datos.alto = 20;
-    Texto litros = texto(QStringLiteral("[d.\"Litros\"]"), {200, 2, 96, 16}, false, Qt::AlignRight | Qt::AlignTop);
+    Texto litros =
+        texto(QStringLiteral("[d.\"Litros\"]"), {200, 2, 96, 16}, false, Qt::AlignRight | Qt::AlignTop);
     litros.formato = QStringLiteral(",##0.0;; ");
-    s.datos.textos << texto(QStringLiteral("[d.\"RP\"]"), {0, 2, 100, 16}) << texto(QStringLiteral("[d.\"Fecha\"]"), {110, 2, 80, 16})
-                   << litros << texto(QStringLiteral("[d.\"Protocolo\"]"), {420, 2, 200, 16});
+    s.datos.textos << texto(QStringLiteral("[d.\"RP\"]"), {0, 2, 100, 16})
+                   << texto(QStringLiteral("[d.\"Fecha\"]"), {110, 2, 80, 16}) << litros
+                   << texto(QStringLiteral("[d.\"Protocolo\"]"), {420, 2, 200, 16});
     p.secciones << s;
     return p;
 }
 
-double mm(double pixeles) { return pixeles / kPixelesPorMm; }
+double mm(double pixeles)
+{
+    return pixeles / kPixelesPorMm;
+}
 
 } // namespace
 
@@ -111,9 +121,11 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        vacas_ = new MemTable({{QStringLiteral("RP"), QMetaType::QString}, {QStringLiteral("Litros"), QMetaType::Double}},
-                              this);
-        for (int i = 1; i <= 60; ++i) vacas_->agregar({QStringLiteral("RP%1").arg(i), i * 1.5});
+        vacas_ = new MemTable(
+            {{QStringLiteral("RP"), QMetaType::QString}, {QStringLiteral("Litros"), QMetaType::Double}},
+            this);
+        for (int i = 1; i <= 60; ++i)
+            vacas_->agregar({QStringLiteral("RP%1").arg(i), i * 1.5});
     }
 
     void dosPaginas()
@@ -138,7 +150,8 @@ private slots:
     void paginaUnoDeDos()
     {
         // With a short list the summary lands on page 1 of 1.
-        MemTable pocas({{QStringLiteral("RP"), QMetaType::QString}, {QStringLiteral("Litros"), QMetaType::Double}});
+        MemTable pocas(
+            {{QStringLiteral("RP"), QMetaType::QString}, {QStringLiteral("Litros"), QMetaType::Double}});
         pocas.agregar({QStringLiteral("A"), 0.0});
         const Preparado r = Preparar(listaDeVacas(), {{QStringLiteral("frdVacas"), {&pocas, {}}}}, {});
         QCOMPARE(r.paginas.size(), 1);
@@ -155,13 +168,15 @@ private slots:
         QTest::addColumn<double>("margen");
         QTest::addColumn<QSizeF>("hojaMm");
         QTest::addColumn<int>("filasComparadasConA4"); // cows on the first page: -1 fewer, 1 more
-        QTest::newRow("A4 horizontal") << int(QPageLayout::Landscape) << int(QPageSize::A4) << 10.0 << QSizeF(297, 210) << -1;
-        QTest::newRow("oficio vertical") << int(QPageLayout::Portrait) << int(QPageSize::Legal) << 10.0
-                                         << QSizeF(215.9, 355.6) << 1;
-        QTest::newRow("A4 vertical, margenes de 12 mm") << int(QPageLayout::Portrait) << int(QPageSize::A4) << 12.0
-                                                        << QSizeF(210, 297) << -1;
+        QTest::newRow("A4 horizontal")
+            << int(QPageLayout::Landscape) << int(QPageSize::A4) << 10.0 << QSizeF(297, 210) << -1;
+        QTest::newRow("oficio vertical")
+            << int(QPageLayout::Portrait) << int(QPageSize::Legal) << 10.0 << QSizeF(215.9, 355.6) << 1;
+        QTest::newRow("A4 vertical, margenes de 12 mm")
+            << int(QPageLayout::Portrait) << int(QPageSize::A4) << 12.0 << QSizeF(210, 297) << -1;
         // Narrower than the list was drawn for: the list is scaled down to fit.
-        QTest::newRow("A5 vertical") << int(QPageLayout::Portrait) << int(QPageSize::A5) << 10.0 << QSizeF(148, 210) << -1;
+        QTest::newRow("A5 vertical") << int(QPageLayout::Portrait) << int(QPageSize::A5) << 10.0
+                                     << QSizeF(148, 210) << -1;
     }
 
     void configurarPagina()
@@ -174,8 +189,10 @@ private slots:
         const auto vacasEnLaPrimera = [](const Preparado& r) {
             return r.textos(0).filter(QRegularExpression(QStringLiteral("^RP\\d+$"))).size();
         };
-        MemTable vacas({{QStringLiteral("RP"), QMetaType::QString}, {QStringLiteral("Litros"), QMetaType::Double}});
-        for (int i = 1; i <= 150; ++i) vacas.agregar({QStringLiteral("RP%1").arg(i), i * 1.5});
+        MemTable vacas(
+            {{QStringLiteral("RP"), QMetaType::QString}, {QStringLiteral("Litros"), QMetaType::Double}});
+        for (int i = 1; i <= 150; ++i)
+            vacas.agregar({QStringLiteral("RP%1").arg(i), i * 1.5});
         Plantilla plantilla = listaDeVacas();
         plantilla.margenesMm = QMarginsF(12, 9, 11, 8);
         VistaPrevia v(plantilla, {{QStringLiteral("frdVacas"), {&vacas, {}}}}, {}, QStringLiteral("Lista"));
@@ -190,7 +207,8 @@ private slots:
             QCOMPARE(d->papel(), QPageSize::A4);
             d->cmbOrientacion->setCurrentIndex(d->cmbOrientacion->findData(orientacion));
             d->cmbPapel->setCurrentIndex(d->cmbPapel->findData(papel));
-            for (QDoubleSpinBox* s : {d->speIzquierdo, d->speSuperior, d->speDerecho, d->speInferior}) s->setValue(margen);
+            for (QDoubleSpinBox* s : {d->speIzquierdo, d->speSuperior, d->speDerecho, d->speInferior})
+                s->setValue(margen);
             d->butAceptar->click();
         });
         v.configurarPagina();
@@ -208,7 +226,8 @@ private slots:
         for (int i = 0; i < r.paginas.size(); ++i) {
             for (const Elemento& e : r.paginas.at(i).elementos) {
                 const QPointF a = (e.tipo == Elemento::Tipo::Linea ? e.linea.p1() : e.r.topLeft()) * r.escala;
-                const QPointF b = (e.tipo == Elemento::Tipo::Linea ? e.linea.p2() : e.r.bottomRight()) * r.escala;
+                const QPointF b =
+                    (e.tipo == Elemento::Tipo::Linea ? e.linea.p2() : e.r.bottomRight()) * r.escala;
                 QVERIFY2(util.contains(a) && util.contains(b),
                          qPrintable(QStringLiteral("%1 en la página %2").arg(e.texto).arg(i + 1)));
             }
@@ -230,7 +249,8 @@ private slots:
 
     void cancelarConfiguracionNoCambiaNada()
     {
-        VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {}, QStringLiteral("Lista"));
+        VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {},
+                      QStringLiteral("Lista"));
         ubrenova::prueba::AlAbrirModal<DialogoPagina>([](DialogoPagina* d) {
             d->cmbOrientacion->setCurrentIndex(1);
             d->butCancelar->click();
@@ -261,11 +281,13 @@ private slots:
     // The preview opens showing a whole page width and fits the screen it opens on.
     void abreAlAnchoDePagina()
     {
-        VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {}, QStringLiteral("Lista"));
+        VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {},
+                      QStringLiteral("Lista"));
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         const QRect pantalla = v.screen()->availableGeometry();
-        QVERIFY2(pantalla.contains(v.frameGeometry()), qPrintable(QStringLiteral("%1x%2").arg(v.width()).arg(v.height())));
+        QVERIFY2(pantalla.contains(v.frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2").arg(v.width()).arg(v.height())));
         auto* area = v.findChild<QScrollArea*>();
         const double ancho = v.zoom() * v.reporte().tamano.width();
         QVERIFY2(ancho <= area->viewport()->width() && ancho >= area->viewport()->width() - 48,
@@ -281,8 +303,10 @@ private slots:
                     {QStringLiteral("Litros"), QMetaType::Double},
                     {QStringLiteral("Protocolo"), QMetaType::QString}});
         for (int i = 1; i <= 80; ++i)
-            d.agregar({QStringLiteral("RP%1").arg(i), QDate(2026, 8, 1).addDays(i), i * 1.5, QStringLiteral("Pomo %1").arg(i % 3)});
-        const Preparado r = Preparar(listaConFechas(), {{QStringLiteral("d"), {&d, {}}}}, {{QStringLiteral("TAMBO"), QStringLiteral("La Pampa")}});
+            d.agregar({QStringLiteral("RP%1").arg(i), QDate(2026, 8, 1).addDays(i), i * 1.5,
+                       QStringLiteral("Pomo %1").arg(i % 3)});
+        const Preparado r = Preparar(listaConFechas(), {{QStringLiteral("d"), {&d, {}}}},
+                                     {{QStringLiteral("TAMBO"), QStringLiteral("La Pampa")}});
         QVERIFY(r.paginas.size() >= 2);
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("l.xlsx"));
@@ -299,7 +323,8 @@ private slots:
         }
         QCOMPARE(textos.count(QStringLiteral("Lista de partos")), 1);
         QCOMPARE(textos.count(QStringLiteral("Litros")), 1);
-        for (const QString& t : textos) QVERIFY2(!t.startsWith(QStringLiteral("Página")), qPrintable(t));
+        for (const QString& t : textos)
+            QVERIFY2(!t.startsWith(QStringLiteral("Página")), qPrintable(t));
         // No empty column between the used ones.
         const QList<QChar> usadas(columnas.begin(), columnas.end());
         QCOMPARE(*std::max_element(usadas.begin(), usadas.end()), QChar(char16_t(u'A' + usadas.size() - 1)));
@@ -311,7 +336,8 @@ private slots:
         QCOMPARE(porTexto.value(QStringLiteral("RP")), QStringLiteral("A%1").arg(fila1 - 1));
         QCOMPARE(porTexto.value(QStringLiteral("Fecha")), QStringLiteral("B%1").arg(fila1 - 1));
         QCOMPARE(porTexto.value(QStringLiteral("Litros")), QStringLiteral("C%1").arg(fila1 - 1));
-        QCOMPARE(porTexto.value(QStringLiteral("Tratamiento realizado")), QStringLiteral("D%1").arg(fila1 - 1));
+        QCOMPARE(porTexto.value(QStringLiteral("Tratamiento realizado")),
+                 QStringLiteral("D%1").arg(fila1 - 1));
 
         const ubrenova::prueba::CeldaPlanilla fecha = c.value(QStringLiteral("B%1").arg(fila1));
         QVERIFY(fecha.numero);
@@ -348,8 +374,10 @@ private slots:
     {
         QTemporaryDir dir;
         VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}},
-                      {{QStringLiteral("VERSION"), QStringLiteral("UbreNova 2.1.9")}}, QStringLiteral("Lista de RP"));
-        QCOMPARE(v.botones(), QStringList({"Imprimir", "Exportar", "Zoom", "Buscar", "Configurar página", "Navegador"}));
+                      {{QStringLiteral("VERSION"), QStringLiteral("UbreNova 2.1.9")}},
+                      QStringLiteral("Lista de RP"));
+        QCOMPARE(v.botones(),
+                 QStringList({"Imprimir", "Exportar", "Zoom", "Buscar", "Configurar página", "Navegador"}));
         QCOMPARE(v.paginas(), 2);
         QVERIFY(v.buscar(QStringLiteral("RP60")));
         QCOMPARE(v.pagina(), 1);
@@ -385,7 +413,8 @@ private slots:
         pie.graficos << g;
         s.pie = pie;
         p.secciones << s;
-        MemTable t({{QStringLiteral("RP"), QMetaType::QString}, {QStringLiteral("Litros"), QMetaType::Double}});
+        MemTable t(
+            {{QStringLiteral("RP"), QMetaType::QString}, {QStringLiteral("Litros"), QMetaType::Double}});
         t.agregar({QStringLiteral("A"), 3.0});
         t.agregar({QStringLiteral("B"), 1.0});
         const Preparado r = Preparar(p, {{QStringLiteral("d"), {&t, {}}}}, {});

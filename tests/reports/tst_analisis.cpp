@@ -13,11 +13,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
-#include <QPieSeries>
-#include <QValueAxis>
 #include <QFile>
 #include <QLineEdit>
+#include <QPieSeries>
 #include <QRadioButton>
+#include <QValueAxis>
 
 using namespace ubrenova;
 using namespace ubrenova::ui;
@@ -49,13 +49,18 @@ private slots:
     void consumos()
     {
         BaseTemporal b;
-        const qint64 pomo = ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Pomo"), QStringLiteral("Pomo"), false, 10.0);
-        const qint64 iny = ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Iny"), QStringLiteral("Inyectable"), false, 2.0);
-        ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Sin uso"), QStringLiteral("Pomo"), false, 1.0);
-        const qint64 cet = ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Cultivo"), QStringLiteral("CET"), false, 50.0);
+        const qint64 pomo = ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Pomo"),
+                                                              QStringLiteral("Pomo"), false, 10.0);
+        const qint64 iny = ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Iny"),
+                                                             QStringLiteral("Inyectable"), false, 2.0);
+        ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Sin uso"), QStringLiteral("Pomo"), false,
+                                          1.0);
+        const qint64 cet = ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Cultivo"),
+                                                             QStringLiteral("CET"), false, 50.0);
         const qint64 p1 = AgregarProtocolo(b.db, {}, true, AgregarTratamiento(b.db, pomo, 3, 1, 2, 4));
         // The same product as first and second treatment counts twice.
-        const qint64 p2 = AgregarProtocolo(b.db, {}, true, AgregarTratamiento(b.db, iny, 2, 5, 2, 4), AgregarTratamiento(b.db, iny, 1, 10, 2, 4));
+        const qint64 p2 = AgregarProtocolo(b.db, {}, true, AgregarTratamiento(b.db, iny, 2, 5, 2, 4),
+                                           AgregarTratamiento(b.db, iny, 1, 10, 2, 4));
         const qint64 p3 = AgregarProtocolo(b.db, {}, false, AgregarTratamiento(b.db, cet, {}, {}, {}, 2));
         caso(b.db, QStringLiteral("1"), dia(0), p1, QStringLiteral("DI TD"));
         caso(b.db, QStringLiteral("2"), dia(1), p2, QStringLiteral("DD"));
@@ -81,11 +86,14 @@ private slots:
     void consumoMensual()
     {
         BaseTemporal b;
-        const qint64 pomo = ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Pomo"), QStringLiteral("Pomo"));
+        const qint64 pomo =
+            ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Pomo"), QStringLiteral("Pomo"));
         const qint64 p1 = AgregarProtocolo(b.db, {}, true, AgregarTratamiento(b.db, pomo, 2, 1, 2, 4));
-        caso(b.db, QStringLiteral("1"), QDate(2024, 1, 20), p1, QStringLiteral("DI"));  // first of the six months
+        caso(b.db, QStringLiteral("1"), QDate(2024, 1, 20), p1,
+             QStringLiteral("DI")); // first of the six months
         caso(b.db, QStringLiteral("2"), QDate(2024, 6, 30), p1, QStringLiteral("DI DD"));
-        caso(b.db, QStringLiteral("3"), QDate(2024, 7, 1), p1, QStringLiteral("DI")); // the current month: left out
+        caso(b.db, QStringLiteral("3"), QDate(2024, 7, 1), p1,
+             QStringLiteral("DI")); // the current month: left out
         caso(b.db, QStringLiteral("4"), QDate(2023, 12, 31), p1, QStringLiteral("DI")); // before
         for (const QDate& hoy : {QDate(2024, 7, 1), QDate(2024, 7, 17), QDate(2024, 7, 31)}) {
             const ConsumoMensual m = ConsumoUltimosSeisMeses(b.db, hoy, TipoProtocolo::Todos);
@@ -101,11 +109,17 @@ private slots:
     {
         BaseTemporal b;
         // One application every 2 shifts: the treatment ends on the case day.
-        const qint64 precio = ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Pomo"), QStringLiteral("Pomo"), false, 100.0);
-        const qint64 recae = AgregarProtocolo(b.db, QStringLiteral("r"), true, AgregarTratamiento(b.db, precio, 1, 1, 2, 2));
+        const qint64 precio = ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("Pomo"),
+                                                                QStringLiteral("Pomo"), false, 100.0);
+        const qint64 recae =
+            AgregarProtocolo(b.db, QStringLiteral("r"), true, AgregarTratamiento(b.db, precio, 1, 1, 2, 2));
         const qint64 cura = ProtocoloPomo(b.db, QStringLiteral("Cura"), 1, 2, 2, 10.0);
-        const qint64 otro = AgregarProtocolo(b.db, QStringLiteral("o"), false,
-                                             AgregarTratamiento(b.db, ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("D"), QStringLiteral("Descarte")), {}, {}, {}, 2));
+        const qint64 otro =
+            AgregarProtocolo(b.db, QStringLiteral("o"), false,
+                             AgregarTratamiento(b.db,
+                                                ubrenova::prueba::AgregarProducto(b.db, QStringLiteral("D"),
+                                                                                  QStringLiteral("Descarte")),
+                                                {}, {}, {}, 2));
         CasoPrueba a(AgregarVaca(b.db, QStringLiteral("A")), dia(0));
         a.di = a.dd = true;
         a.protocolo = recae;
@@ -115,7 +129,8 @@ private slots:
         a2.protocolo = otro; // any later case on the quarter is a relapse, whatever its protocol
         AgregarCaso(b.db, a2);
         caso(b.db, QStringLiteral("C"), dia(0), cura, QStringLiteral("TI"));
-        CasoPrueba c2(ValorUnico(b.db, QStringLiteral("SELECT RPID FROM RPs WHERE RPRP = 'C'")).toLongLong(), dia(18));
+        CasoPrueba c2(ValorUnico(b.db, QStringLiteral("SELECT RPID FROM RPs WHERE RPRP = 'C'")).toLongLong(),
+                      dia(18));
         c2.ti = true;
         c2.protocolo = cura;
         AgregarCaso(b.db, c2);
@@ -143,11 +158,14 @@ private slots:
     {
         BaseTemporal b;
         const qint64 p = ProtocoloPomo(b.db, QStringLiteral("P"), 1, 1, 2);
-        const auto conCultivo = [&](const char* rp, const QString& resultado, QVariant bacteria, QVariant enfermedad) {
+        const auto conCultivo = [&](const char* rp, const QString& resultado, QVariant bacteria,
+                                    QVariant enfermedad) {
             const qint64 id = caso(b.db, QString::fromLatin1(rp), dia(1), p, QStringLiteral("DI"));
-            EjecutarConsulta(b.db, QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = ?, MastitisBacteriaID = ?, "
-                                                  "MastitisEnfermedadID = ? WHERE MastitisID = ?"),
-                             {resultado, bacteria, enfermedad, id});
+            EjecutarConsulta(
+                b.db,
+                QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = ?, MastitisBacteriaID = ?, "
+                               "MastitisEnfermedadID = ? WHERE MastitisID = ?"),
+                {resultado, bacteria, enfermedad, id});
         };
         conCultivo("1", QStringLiteral("G +"), 1, QVariant());
         conCultivo("2", QStringLiteral("G +"), 1, 2);
@@ -156,7 +174,8 @@ private slots:
         ResultadoCultivos r = Cultivos(b.db, dia(0), dia(3));
         QVERIFY(r.hayCultivos);
         QStringList filas;
-        for (const FilaResultado& f : r.cultivos) filas << QStringLiteral("%1|%2").arg(f.resultado).arg(f.cantidad);
+        for (const FilaResultado& f : r.cultivos)
+            filas << QStringLiteral("%1|%2").arg(f.resultado).arg(f.cantidad);
         QCOMPARE(filas, QStringList({"Contaminada|0", "G -|0", "G +|2", "Sin desarrollo|1"}));
         QCOMPARE(*r.cultivos.at(0).porcentaje, 0.0);
         QCOMPARE(*r.cultivos.at(2).porcentaje, 200.0 / 3);
@@ -173,45 +192,60 @@ private slots:
     {
         BaseTemporal b;
         const qint64 p = ProtocoloPomo(b.db, QStringLiteral("P"), 3, 2, 4); // discharge day + 4
-        EjecutarConsulta(b.db, QStringLiteral("UPDATE Protocolos SET ProtocoloCodigo = 'ABCDE' WHERE ProtocoloID = ?"), {p});
+        EjecutarConsulta(
+            b.db, QStringLiteral("UPDATE Protocolos SET ProtocoloCodigo = 'ABCDE' WHERE ProtocoloID = ?"),
+            {p});
         const qint64 corto = ProtocoloPomo(b.db, QStringLiteral("Q"), 3, 2, 4);
-        EjecutarConsulta(b.db, QStringLiteral("UPDATE Protocolos SET ProtocoloCodigo = 'QQ' WHERE ProtocoloID = ?"), {corto});
+        EjecutarConsulta(b.db,
+                         QStringLiteral("UPDATE Protocolos SET ProtocoloCodigo = 'QQ' WHERE ProtocoloID = ?"),
+                         {corto});
         caso(b.db, QStringLiteral("10"), dia(0), p, QStringLiteral("DI DD TI TD"));
-        caso(b.db, QStringLiteral("11"), dia(0), corto, QStringLiteral("DD"), QStringLiteral("T")); // discharged the day after
+        caso(b.db, QStringLiteral("11"), dia(0), corto, QStringLiteral("DD"),
+             QStringLiteral("T")); // discharged the day after
         caso(b.db, QStringLiteral("12"), dia(-8), corto, QStringLiteral("DI"));
-        const qint64 dp = caso(b.db, QStringLiteral("13"), dia(2), ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente")),
-                               QStringLiteral("DI DD"));
+        const qint64 dp =
+            caso(b.db, QStringLiteral("13"), dia(2),
+                 ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente")), QStringLiteral("DI DD"));
         DarAltaManual(b.db, dp, dia(8), QStringLiteral("M"));
 
         // One day: only that day's events.
         QList<EventoExportacion> e = EventosExportacion(b.db, dia(0), dia(0));
         QStringList t;
-        for (const EventoExportacion& x : e) t << x.rp + QLatin1Char('|') + x.tipo + QLatin1Char('|') + x.dc305;
+        for (const EventoExportacion& x : e)
+            t << x.rp + QLatin1Char('|') + x.tipo + QLatin1Char('|') + x.dc305;
         QCOMPARE(t, QStringList({"10|20|ABCDE.1234", "11|20|QQ.2"}));
         QCOMPARE(e.at(0).alta, dia(4));
         QCOMPARE(e.at(1).alta, dia(5));
         // Start before the range: its discharge only; discharge after the range: its start only.
         e = EventosExportacion(b.db, dia(-5), dia(4));
         t.clear();
-        for (const EventoExportacion& x : e) t << x.rp + QLatin1Char('|') + x.tipo;
+        for (const EventoExportacion& x : e)
+            t << x.rp + QLatin1Char('|') + x.tipo;
         QCOMPARE(t, QStringList({"12|50", "10|20", "11|20", "13|20", "10|50"}));
         QCOMPARE(e.at(3).dc305, QStringLiteral("DP.12"));
 
-        const QString texto = QString::fromUtf8(TextoExportacion(EventosExportacion(b.db, dia(0), dia(0)), QStringLiteral(";")));
+        const QString texto = QString::fromUtf8(
+            TextoExportacion(EventosExportacion(b.db, dia(0), dia(0)), QStringLiteral(";")));
         const QStringList lineas = texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QVERIFY(texto.endsWith(QStringLiteral("\r\n")));
         QCOMPARE(lineas.size(), 3);
         // Days with a four-digit year, whatever the region's own short pattern says.
         const QString d0 = dia(0).toString(QStringLiteral("dd/MM/yyyy"));
-        QCOMPARE(lineas.at(0), QStringLiteral("10;%1;20;ABCDE.12;%2").arg(d0, dia(4).toString(QStringLiteral("dd/MM/yyyy"))));
+        QCOMPARE(
+            lineas.at(0),
+            QStringLiteral("10;%1;20;ABCDE.12;%2").arg(d0, dia(4).toString(QStringLiteral("dd/MM/yyyy"))));
         QCOMPARE(lineas.at(1).section(QLatin1Char(';'), 3, 3), QStringLiteral("ABCDE.34"));
         QCOMPARE(lineas.at(2).section(QLatin1Char(';'), 3, 3), QStringLiteral("QQ.2"));
-        for (const QString& l : lineas) QCOMPARE(l.count(QLatin1Char(';')), 4);
+        for (const QString& l : lineas)
+            QCOMPARE(l.count(QLatin1Char(';')), 4);
         // Exactly eight characters: one line.
-        const EventoExportacion ocho{QStringLiteral("1"), dia(0), QStringLiteral("20"), QStringLiteral("ABC.1234"), dia(1)};
-        QCOMPARE(QString::fromUtf8(TextoExportacion({ocho}, QStringLiteral(";"))).count(QStringLiteral("\r\n")), 1);
-        const EventoExportacion febrero{QStringLiteral("7"), QDate(2026, 2, 4), QStringLiteral("20"), QStringLiteral("AB.12"),
-                                        QDate(2026, 2, 9)};
+        const EventoExportacion ocho{QStringLiteral("1"), dia(0), QStringLiteral("20"),
+                                     QStringLiteral("ABC.1234"), dia(1)};
+        QCOMPARE(
+            QString::fromUtf8(TextoExportacion({ocho}, QStringLiteral(";"))).count(QStringLiteral("\r\n")),
+            1);
+        const EventoExportacion febrero{QStringLiteral("7"), QDate(2026, 2, 4), QStringLiteral("20"),
+                                        QStringLiteral("AB.12"), QDate(2026, 2, 9)};
         QCOMPARE(QString::fromUtf8(TextoExportacion({febrero}, QStringLiteral(";"))),
                  QStringLiteral("7;04/02/2026;20;AB.12;09/02/2026\r\n"));
     }
@@ -223,11 +257,14 @@ private slots:
         QTest::addColumn<QStringList>("etiquetas");
         QTest::newRow("cortas") << QStringList{"Escherichia coli  ", "Klebsiella spp."}
                                 << QStringList{"Escherichia coli", "Klebsiella spp."};
-        QTest::newRow("largas") << QStringList{"Streptococcus dysgalactiae", "Staphylococcus coagulasa negativos"}
+        QTest::newRow("largas") << QStringList{"Streptococcus dysgalactiae",
+                                               "Staphylococcus coagulasa negativos"}
                                 << QStringList{"S. dysgalactiae", "S. coagulasa negativos"};
-        QTest::newRow("iguales al acortar") << QStringList{"Streptococcus ubericolaris", "Staphylococcus ubericolaris"}
-                                            << QStringList{"Streptococcus ubericolaris", "Staphylococcus ubericolaris"};
-        QTest::newRow("repetidas y vacías") << QStringList{"01/09/26", "01/09/26", ""} << QStringList{"01/09/26", "01/09/26 (2)", " "};
+        QTest::newRow("iguales al acortar")
+            << QStringList{"Streptococcus ubericolaris", "Staphylococcus ubericolaris"}
+            << QStringList{"Streptococcus ubericolaris", "Staphylococcus ubericolaris"};
+        QTest::newRow("repetidas y vacías")
+            << QStringList{"01/09/26", "01/09/26", ""} << QStringList{"01/09/26", "01/09/26 (2)", " "};
     }
     void etiquetasLegibles()
     {
@@ -245,16 +282,19 @@ private slots:
         const QDate hoy = QDate::currentDate();
         const auto conCultivo = [&](const char* rp, const char* resultado, int bacteria, int enfermedad) {
             const qint64 id = caso(g.db(), QString::fromLatin1(rp), hoy, p, QStringLiteral("DI"));
-            EjecutarConsulta(g.db(), QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = ?, MastitisBacteriaID = ?, "
-                                                    "MastitisEnfermedadID = ? WHERE MastitisID = ?"),
-                             {QString::fromUtf8(resultado), bacteria, enfermedad, id});
+            EjecutarConsulta(
+                g.db(),
+                QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = ?, MastitisBacteriaID = ?, "
+                               "MastitisEnfermedadID = ? WHERE MastitisID = ?"),
+                {QString::fromUtf8(resultado), bacteria, enfermedad, id});
         };
         conCultivo("1", "G +", 1, 1);
         conCultivo("2", "G +", 1, 2);
         conCultivo("3", "Sin desarrollo", 2, 2);
         const auto nombre = [&](const char* tabla, const char* campo, int id) {
-            return ValorUnico(g.db(), QStringLiteral("SELECT %2Nombre FROM %1 WHERE %2ID = ?").arg(QString::fromLatin1(tabla),
-                                                                                                  QString::fromLatin1(campo)),
+            return ValorUnico(g.db(),
+                              QStringLiteral("SELECT %2Nombre FROM %1 WHERE %2ID = ?")
+                                  .arg(QString::fromLatin1(tabla), QString::fromLatin1(campo)),
                               {id})
                 .toString()
                 .trimmed();
@@ -309,13 +349,17 @@ private slots:
         auto* enf = EjecutaForm<TFInformeEnfermedades>();
         CasoPrueba c(AgregarVaca(g.db(), QStringLiteral("1")), QDate::currentDate());
         const qint64 id = AgregarCaso(g.db(), c);
-        EjecutarConsulta(g.db(), QStringLiteral("UPDATE Mastitis SET MastitisEnfermedadID = 1 WHERE MastitisID = ?"), {id});
+        EjecutarConsulta(g.db(),
+                         QStringLiteral("UPDATE Mastitis SET MastitisEnfermedadID = 1 WHERE MastitisID = ?"),
+                         {id});
         enf->calcular();
         QCOMPARE(enf->enfermedades->filas(), 1);
         enf->dtpDesde->setDate(QDate::currentDate().addDays(-90));
         enf->dtpHasta->setDate(QDate::currentDate().addDays(-60));
         enf->calcular();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("No se encontraron datos de enfermedades para el período seleccionado")});
+        QCOMPARE(TextosMostrados(),
+                 QStringList{
+                     QStringLiteral("No se encontraron datos de enfermedades para el período seleccionado")});
         QCOMPARE(enf->enfermedades->filas(), 1);
 
         // Efficacy: no day later than the follow-up allows; switching it moves the limit, never the
@@ -357,7 +401,8 @@ private slots:
         Dialogs::ResponderArchivo(ruta);
         exp->exportar();
         QCOMPARE(Dialogs::Mostrados().first().texto,
-                 QStringLiteral("Ubrenova_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv"));
+                 QStringLiteral("Ubrenova_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                     QStringLiteral(".csv"));
         QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Exportación finalizada."));
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -367,7 +412,8 @@ private slots:
         Dialogs::ResponderArchivo(ruta);
         Dialogs::ResponderMensaje(Dialogs::Boton::No);
         exp->exportar();
-        QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("El archivo ya existe, ¿Desea reemplazarlo?"));
+        QCOMPARE(Dialogs::Mostrados().last().texto,
+                 QStringLiteral("El archivo ya existe, ¿Desea reemplazarlo?"));
 
         // Consumption: the monthly window's caption follows the radio button.
         auto* con = EjecutaForm<TFInformeConsumos>();

@@ -27,14 +27,17 @@ struct Rodeo
     explicit Rodeo(const Database& db)
     {
         mastitis = ProtocoloPomo(db, QStringLiteral("P"), 3, 2, 4);
-        otro = AgregarProtocolo(db, QStringLiteral("o"), false,
-                                AgregarTratamiento(db, AgregarProducto(db, QStringLiteral("D"), QStringLiteral("Descarte")), {}, {},
-                                                   {}, 4));
+        otro = AgregarProtocolo(
+            db, QStringLiteral("o"), false,
+            AgregarTratamiento(db, AgregarProducto(db, QStringLiteral("D"), QStringLiteral("Descarte")), {},
+                               {}, {}, 4));
         vaca1 = AgregarVaca(db, QStringLiteral("1"), 20);
         vaca2 = AgregarVaca(db, QStringLiteral("2"), 30);
         vaca3 = AgregarVaca(db, QStringLiteral("3"), 10);
-        EjecutarConsulta(db, QStringLiteral("UPDATE RPs SET RPBajaFecha = ? WHERE RPID = ?"), {dia(50).toJulianDay(), vaca2});
-        for (int d : {0, 10, 20}) caso(db, vaca1, d, mastitis, true);
+        EjecutarConsulta(db, QStringLiteral("UPDATE RPs SET RPBajaFecha = ? WHERE RPID = ?"),
+                         {dia(50).toJulianDay(), vaca2});
+        for (int d : {0, 10, 20})
+            caso(db, vaca1, d, mastitis, true);
         caso(db, vaca2, 5, mastitis, true);
         caso(db, vaca3, 7, otro, false);
     }
@@ -50,7 +53,8 @@ struct Rodeo
 QStringList rps(const QList<FilaHistorial>& f)
 {
     QStringList r;
-    for (const FilaHistorial& h : f) r << h.rp;
+    for (const FilaHistorial& h : f)
+        r << h.rp;
     return r;
 }
 
@@ -113,10 +117,13 @@ private slots:
         QTest::addColumn<bool>("ocultarBajas");
         QTest::addColumn<QStringList>("rps");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("sin filtros") << int(TipoProtocolo::Todos) << 0 << false << QStringList() << "Filtros: Todos";
-        QTest::newRow("todos") << int(TipoProtocolo::Mastitis) << 5 << true << QStringList{" 12 ", "7"}
-                               << "Filtros: Mastitis; Más de 5 tratamientos; Ocultar bajas; Filtro múltiple RP: 12, 7";
-        QTest::newRow("no mastitis") << int(TipoProtocolo::NoMastitis) << 0 << true << QStringList() << "Filtros: No mastitis; Ocultar bajas";
+        QTest::newRow("sin filtros") << int(TipoProtocolo::Todos) << 0 << false << QStringList()
+                                     << "Filtros: Todos";
+        QTest::newRow("todos")
+            << int(TipoProtocolo::Mastitis) << 5 << true << QStringList{" 12 ", "7"}
+            << "Filtros: Mastitis; Más de 5 tratamientos; Ocultar bajas; Filtro múltiple RP: 12, 7";
+        QTest::newRow("no mastitis") << int(TipoProtocolo::NoMastitis) << 0 << true << QStringList()
+                                     << "Filtros: No mastitis; Ocultar bajas";
     }
     void descripcionFiltro()
     {
@@ -155,8 +162,9 @@ private slots:
         v->ActualizarHistorial();
         QCOMPARE(v->historial->filas(), 5);
         QAbstractButton* b = caja == QStringLiteral("chkBajas") ? static_cast<QAbstractButton*>(v->chkBajas)
-                             : caja == QStringLiteral("rbNoMastitis") ? static_cast<QAbstractButton*>(v->rbNoMastitis)
-                                                                      : static_cast<QAbstractButton*>(v->rbMastitis);
+                             : caja == QStringLiteral("rbNoMastitis")
+                                 ? static_cast<QAbstractButton*>(v->rbNoMastitis)
+                                 : static_cast<QAbstractButton*>(v->rbMastitis);
         b->setChecked(true);
         QCOMPARE(v->historial->filas(), filas);
     }
@@ -173,7 +181,10 @@ private slots:
         v->dtpHasta->setDate(dia(30));
         v->ActualizarHistorial();
         v->dbgTratamientos->irAFila(0);
-        const auto litros = [&] { return ValorUnico(g.db(), QStringLiteral("SELECT RPLitros FROM RPs WHERE RPID = ?"), {r.vaca1}).toInt(); };
+        const auto litros = [&] {
+            return ValorUnico(g.db(), QStringLiteral("SELECT RPLitros FROM RPs WHERE RPID = ?"), {r.vaca1})
+                .toInt();
+        };
         bool abierto = false;
         AlAbrirDialogoHistorial([&](QDialog& d) {
             auto* c = qobject_cast<TFCargaLitros*>(&d);
@@ -185,7 +196,9 @@ private slots:
         });
         v->butProduccionClick();
         QVERIFY(abierto);
-        QCOMPARE(TextosMostrados().last(), QStringLiteral("La producción promedio debe ser un número entero de litros por día, de 0 a 200."));
+        QCOMPARE(TextosMostrados().last(),
+                 QStringLiteral(
+                     "La producción promedio debe ser un número entero de litros por día, de 0 a 200."));
         QCOMPARE(litros(), 20);
         AlAbrirDialogoHistorial([&](QDialog& d) {
             qobject_cast<TFCargaLitros*>(&d)->edtLitros->setText(QStringLiteral("200"));
@@ -221,18 +234,22 @@ private slots:
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->butBacteriaClick();
         AlAbrirDialogoHistorial({});
-        QVERIFY(!v->historial->valor(v->dbgTratamientos->filaActual(), QStringLiteral("BacteriaNombre")).toString().isEmpty());
+        QVERIFY(!v->historial->valor(v->dbgTratamientos->filaActual(), QStringLiteral("BacteriaNombre"))
+                     .toString()
+                     .isEmpty());
 
         // A list of RPs that matches nothing: a warning, and the filter stays off.
         v->filtroMultiple({QStringLiteral("99")});
-        QCOMPARE(TextosMostrados().last(), QStringLiteral("No se encontraron registros para los RP ingresados."));
+        QCOMPARE(TextosMostrados().last(),
+                 QStringLiteral("No se encontraron registros para los RP ingresados."));
         QVERIFY(TFInformeHistorial::sRP().isEmpty());
         QCOMPARE(v->butBuscaRP->text(), QStringLiteral("Filtro múltiple RP"));
         QCOMPARE(v->historial->filas(), 5);
         v->filtroMultiple({QStringLiteral("3")});
         QCOMPARE(v->historial->filas(), 1);
         QCOMPARE(v->butBuscaRP->text(), QStringLiteral("Sacar filtro"));
-        QCOMPARE(v->dbgTratamientos->vista()->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QCOMPARE(v->dbgTratamientos->vista()->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
+                 QColor(Qt::blue));
         v->butBuscaRPClick();
         QCOMPARE(v->historial->filas(), 5);
         QCOMPARE(v->butBuscaRP->text(), QStringLiteral("Filtro múltiple RP"));
@@ -242,7 +259,8 @@ private slots:
         TFListaVacas::AlMostrar([&](TFListaVacas& l) {
             QCOMPARE(l.windowTitle(), QStringLiteral("Historial RP únicos"));
             QVERIFY(l.butReporte->isHidden());
-            for (int i = 0; i < l.qryVacas->filas(); ++i) unicos << l.qryVacas->valor(i, QStringLiteral("RP")).toString();
+            for (int i = 0; i < l.qryVacas->filas(); ++i)
+                unicos << l.qryVacas->valor(i, QStringLiteral("RP")).toString();
         });
         v->rpUnicos();
         QCOMPARE(unicos, QStringList({"1", "2", "3"}));
@@ -269,8 +287,8 @@ private slots:
         VistaPrevia::Interceptar({});
         const QString t = TextoPdf(dir.filePath(QStringLiteral("h.pdf"))).simplified();
         QVERIFY(t.contains(QStringLiteral("Informe Historial")));
-        QVERIFY(t.contains(QStringLiteral("Período: ") + dia(0).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
-                           dia(30).toString(QStringLiteral("dd/MM/yyyy"))));
+        QVERIFY(t.contains(QStringLiteral("Período: ") + dia(0).toString(QStringLiteral("dd/MM/yyyy")) +
+                           QStringLiteral(" a ") + dia(30).toString(QStringLiteral("dd/MM/yyyy"))));
         QVERIFY(t.contains(QStringLiteral("3 pomos P")));
         // The printed list says which filters produced it.
         QVERIFY(t.contains(QStringLiteral("Filtros: Mastitis; Filtro múltiple RP: 1, 2")));

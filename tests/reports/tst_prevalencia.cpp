@@ -13,11 +13,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
-#include <QValueAxis>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValueAxis>
 
 using namespace ubrenova;
 using namespace ubrenova::ui;
@@ -76,8 +76,8 @@ private slots:
         QFETCH(QVariant, sanas);
         BaseTemporal b;
         armar(b.db);
-        const ResultadoPrevalencia r =
-            CalcularPrevalencia(b.db, QDate(2024, 6, 1), vo.isValid() ? std::optional<int>(vo.toInt()) : std::nullopt, true);
+        const ResultadoPrevalencia r = CalcularPrevalencia(
+            b.db, QDate(2024, 6, 1), vo.isValid() ? std::optional<int>(vo.toInt()) : std::nullopt, true);
         QCOMPARE(r.enTratamiento, 1);
         QCOMPARE(r.nuevos.size(), 2);
         QCOMPARE(r.descontar, 1);
@@ -102,7 +102,8 @@ private slots:
                 QCOMPARE(c.descontar, DescontarSanas(b.db, d.addDays(1), b14));
                 const QList<NuevoCaso> n = NuevosCasos(b.db, d.addDays(1), d.addDays(15), b14);
                 QCOMPARE(c.nuevos.size(), n.size());
-                for (int i = 0; i < n.size(); ++i) QCOMPARE(c.nuevos.at(i).rp, n.at(i).rp);
+                for (int i = 0; i < n.size(); ++i)
+                    QCOMPARE(c.nuevos.at(i).rp, n.at(i).rp);
             }
     }
 
@@ -113,8 +114,11 @@ private slots:
         QTest::addColumn<QString>("rp");
         QTest::addColumn<QString>("producto");
         QTest::addColumn<QDate>("fecha");
-        QTest::newRow("descarte permanente de un caso nuevo del período") << "B" << "Descarte permanente" << QDate(2024, 7, 10);
-        QTest::newRow("cultivo sin alta de otra vaca") << "E" << "CET sin tratamiento" << QDate(2024, 8, 1);
+        QTest::newRow("descarte permanente de un caso nuevo del período")
+            << "B"
+            << "Descarte permanente" << QDate(2024, 7, 10);
+        QTest::newRow("cultivo sin alta de otra vaca") << "E"
+                                                       << "CET sin tratamiento" << QDate(2024, 8, 1);
     }
     void casoPosteriorSinAlta()
     {
@@ -125,7 +129,8 @@ private slots:
         armar(b.db);
         const QDate inicio(2024, 6, 1);
         const ResultadoPrevalencia antes = CalcularPrevalencia(b.db, inicio, 101, true);
-        const QVariant existente = ValorUnico(b.db, QStringLiteral("SELECT RPID FROM RPs WHERE RPRP = ?"), {rp});
+        const QVariant existente =
+            ValorUnico(b.db, QStringLiteral("SELECT RPID FROM RPs WHERE RPRP = ?"), {rp});
         CasoPrueba c(existente.isNull() ? AgregarVaca(b.db, rp) : existente.toLongLong(), fecha);
         c.td = true;
         c.protocolo = ProtocoloDelSistema(b.db, producto);
@@ -156,7 +161,8 @@ private slots:
         Dialogs::OlvidarMostrados();
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->guardar();
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("¿Confirma el agregado de registro de prevalencia e incidencia?")});
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral(
+                                        "¿Confirma el agregado de registro de prevalencia e incidencia?")});
         const ResultadoPrevalencia esperado = CalcularPrevalencia(g.db(), otra, 101, true);
         QVERIFY(*esperado.incidencia != 2.0);
         const QList<RegistroPrevalencia> r = ListarPrevalencias(g.db());
@@ -183,7 +189,8 @@ private slots:
         QStringList nuevos;
         TFListaVacas::AlMostrar([&](TFListaVacas& l) {
             QCOMPARE(l.windowTitle(), QStringLiteral("Nuevos casos"));
-            for (int i = 0; i < l.qryVacas->filas(); ++i) nuevos << l.qryVacas->valor(i, QStringLiteral("RP")).toString();
+            for (int i = 0; i < l.qryVacas->filas(); ++i)
+                nuevos << l.qryVacas->valor(i, QStringLiteral("RP")).toString();
         });
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->calcular();

@@ -19,14 +19,15 @@ QStringList lineas(const Database& db, int d, const char* turno, const FiltrosIn
     return r;
 }
 
-qint64 tratamiento(const Database& db, const QString& producto, const QString& tipo, QVariant cantidad, QVariant dosis,
-                   QVariant frecuencia, QVariant descarte)
+qint64 tratamiento(const Database& db, const QString& producto, const QString& tipo, QVariant cantidad,
+                   QVariant dosis, QVariant frecuencia, QVariant descarte)
 {
     return AgregarTratamiento(db, AgregarProducto(db, producto, tipo), cantidad, dosis, frecuencia, descarte);
 }
 
-qint64 caso(const Database& db, qint64 vaca, int d, qint64 protocolo, const QString& cuartos = QStringLiteral("DI"),
-            const QString& turno = QStringLiteral("M"), int turnos = 2)
+qint64 caso(const Database& db, qint64 vaca, int d, qint64 protocolo,
+            const QString& cuartos = QStringLiteral("DI"), const QString& turno = QStringLiteral("M"),
+            int turnos = 2)
 {
     CasoPrueba c(vaca, dia(d), turno, turnos);
     c.di = cuartos.contains(QStringLiteral("DI"));
@@ -39,8 +40,9 @@ qint64 caso(const Database& db, qint64 vaca, int d, qint64 protocolo, const QStr
 
 qint64 vinculo(const Database& db, qint64 mastitisId)
 {
-    return ValorUnico(db, QStringLiteral("SELECT ProtocoloXMastitisID FROM ProtocolosXMastitis "
-                                         "WHERE ProtocoloXMastitisMastitisID = ?"),
+    return ValorUnico(db,
+                      QStringLiteral("SELECT ProtocoloXMastitisID FROM ProtocolosXMastitis "
+                                     "WHERE ProtocoloXMastitisMastitisID = ?"),
                       {mastitisId})
         .toLongLong();
 }
@@ -67,7 +69,8 @@ private slots:
         QCOMPARE(lineas(b.db, 1, "M"), QStringList{aplicar.arg(2)});
         QCOMPARE(lineas(b.db, 1, "T"), QStringList{descarte});
         QCOMPARE(lineas(b.db, 2, "M"), QStringList{aplicar.arg(3)});
-        for (int d : {2, 3}) QCOMPARE(lineas(b.db, d, "T"), QStringList{descarte});
+        for (int d : {2, 3})
+            QCOMPARE(lineas(b.db, d, "T"), QStringList{descarte});
         QCOMPARE(lineas(b.db, 3, "M"), QStringList{descarte});
         QCOMPARE(lineas(b.db, 4, "M"), QStringList{QStringLiteral("10|Verificar para dar el ALTA DI")});
         QCOMPARE(lineas(b.db, 4, "T"), QStringList());
@@ -92,8 +95,10 @@ private slots:
     {
         QFETCH(QVariant, intervalo);
         BaseTemporal b;
-        const qint64 t = tratamiento(b.db, QStringLiteral("Mastitar"), QStringLiteral("Pomo"), 3, 1, intervalo, 2);
-        caso(b.db, AgregarVaca(b.db, QStringLiteral("105")), 0, AgregarProtocolo(b.db, QStringLiteral("P"), true, t));
+        const qint64 t =
+            tratamiento(b.db, QStringLiteral("Mastitar"), QStringLiteral("Pomo"), 3, 1, intervalo, 2);
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("105")), 0,
+             AgregarProtocolo(b.db, QStringLiteral("P"), true, t));
         const QString aplicar = QStringLiteral("105|Aplicar (%1º) Mastitar cuarto DI");
         QCOMPARE(lineas(b.db, 0, "M"), QStringList{aplicar.arg(1)});
         QCOMPARE(lineas(b.db, 0, "T"), QStringList{aplicar.arg(2)});
@@ -110,9 +115,10 @@ private slots:
         caso(b.db, vaca, 0, ProtocoloPomo(b.db, QStringLiteral("Mastitar"), 3, 2, 4));
         caso(b.db, vaca, 3, ProtocoloPomo(b.db, QStringLiteral("Otro"), 2, 2, 4), QStringLiteral("DD"));
         QCOMPARE(lineas(b.db, 4, "M"),
-                 QStringList({"10|Verificar para dar ALTA DI. AVISO: Posee tratamientos en curso, verifique antes de "
-                              "dar el ALTA. DI",
-                              "10|Aplicar (2º) Otro cuarto DD"}));
+                 QStringList(
+                     {"10|Verificar para dar ALTA DI. AVISO: Posee tratamientos en curso, verifique antes de "
+                      "dar el ALTA. DI",
+                      "10|Aplicar (2º) Otro cuarto DD"}));
     }
 
     void unaVacaConVariasLineas()
@@ -125,10 +131,12 @@ private slots:
         const qint64 a = AgregarVaca(b.db, QStringLiteral("A"));
         caso(b.db, a, 0, unico);
         const qint64 segundo = caso(b.db, a, 1, dos, QStringLiteral("DD"));
-        EjecutarConsulta(b.db, QStringLiteral("UPDATE Mastitis SET MastitisObservaciones = 'nuevo' WHERE MastitisID = ?"),
-                         {segundo});
+        EjecutarConsulta(
+            b.db, QStringLiteral("UPDATE Mastitis SET MastitisObservaciones = 'nuevo' WHERE MastitisID = ?"),
+            {segundo});
         QCOMPARE(lineas(b.db, 1, "M"), QStringList{QStringLiteral("A|Aplicar (1º) Dos cuarto DD")});
-        QCOMPARE(GenerarReporte(b.db, LeerEstado(b.db), dia(1), QStringLiteral("M")).first().obs, QStringLiteral("nuevo"));
+        QCOMPARE(GenerarReporte(b.db, LeerEstado(b.db), dia(1), QStringLiteral("M")).first().obs,
+                 QStringLiteral("nuevo"));
         // A further discard of a cow that has a line is dropped.
         const qint64 c = AgregarVaca(b.db, QStringLiteral("C"));
         caso(b.db, c, 0, largo);
@@ -137,11 +145,13 @@ private slots:
         const qint64 d = AgregarVaca(b.db, QStringLiteral("D"));
         caso(b.db, d, 0, largo);
         const qint64 conCultivo = caso(b.db, d, 2, dos, QStringLiteral("TI"));
-        EjecutarConsulta(b.db, QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = 'G +' WHERE MastitisID = ?"),
-                         {conCultivo});
+        EjecutarConsulta(
+            b.db, QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = 'G +' WHERE MastitisID = ?"),
+            {conCultivo});
         const QList<LineaInforme> l = GenerarReporte(b.db, LeerEstado(b.db), dia(2), QStringLiteral("M"));
         QStringList textos;
-        for (const LineaInforme& x : l) textos << x.rp + QLatin1Char('|') + x.detalle;
+        for (const LineaInforme& x : l)
+            textos << x.rp + QLatin1Char('|') + x.detalle;
         QCOMPARE(textos, QStringList({"A|Aplicar (2º) Dos cuarto DD", "C|Aplicar (3º) Largo cuarto DI",
                                       "D|Aplicar (3º) Largo cuarto DI", "D|Aplicar (1º) Dos cuarto TI"}));
         QVERIFY(l.last().resultadoCultivo.isEmpty());
@@ -151,8 +161,9 @@ private slots:
     {
         BaseTemporal b;
         const qint64 vaca = AgregarVaca(b.db, QStringLiteral("7"));
-        const qint64 id = caso(b.db, vaca, 0, ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente")),
-                               QStringLiteral("DI TD"));
+        const qint64 id =
+            caso(b.db, vaca, 0, ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente")),
+                 QStringLiteral("DI TD"));
         QCOMPARE(lineas(b.db, 0, "M"), QStringList{QStringLiteral("7|Descarte hasta ALTA DI/TD")});
         QCOMPARE(lineas(b.db, 90, "T"), QStringList{QStringLiteral("7|Descarte hasta ALTA DI/TD")});
         const LineaInforme l = GenerarReporte(b.db, LeerEstado(b.db), dia(30), QStringLiteral("M")).first();
@@ -164,10 +175,12 @@ private slots:
         QCOMPARE(lineas(b.db, 30, "M"), QStringList{QStringLiteral("7|Descarte hasta ALTA DI/TD")});
         QCOMPARE(lineas(b.db, 30, "T"), QStringList());
         QCOMPARE(lineas(b.db, 31, "M"), QStringList());
-        QCOMPARE(GenerarReporte(b.db, LeerEstado(b.db), dia(29), QStringLiteral("M")).first().fechaAlta, dia(30));
+        QCOMPARE(GenerarReporte(b.db, LeerEstado(b.db), dia(29), QStringLiteral("M")).first().fechaAlta,
+                 dia(30));
         QVERIFY_THROWS_EXCEPTION(DbError, RegistrarAltaManual(b.db, 999, dia(1), QStringLiteral("M")));
         // A second discharge replaces the first only when asked to.
-        QVERIFY_THROWS_EXCEPTION(AltaYaRegistrada, RegistrarAltaManual(b.db, vinculo(b.db, id), dia(20), QStringLiteral("M")));
+        QVERIFY_THROWS_EXCEPTION(AltaYaRegistrada,
+                                 RegistrarAltaManual(b.db, vinculo(b.db, id), dia(20), QStringLiteral("M")));
         QCOMPARE(lineas(b.db, 25, "M"), QStringList{QStringLiteral("7|Descarte hasta ALTA DI/TD")});
         RegistrarAltaManual(b.db, vinculo(b.db, id), dia(20), QStringLiteral("M"), AltaPrevia::Reemplazar);
         QCOMPARE(lineas(b.db, 25, "M"), QStringList());
@@ -175,9 +188,11 @@ private slots:
         // A discharge before the case's shift is refused; one stored by an older version is read as
         // over before the case began, so the withdrawal runs its course.
         const qint64 otra = AgregarVaca(b.db, QStringLiteral("8"));
-        const qint64 id2 = caso(b.db, otra, 50, ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente")),
-                                QStringLiteral("DD"), QStringLiteral("T"));
-        QVERIFY_THROWS_EXCEPTION(DbError, RegistrarAltaManual(b.db, vinculo(b.db, id2), dia(50), QStringLiteral("M")));
+        const qint64 id2 =
+            caso(b.db, otra, 50, ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente")),
+                 QStringLiteral("DD"), QStringLiteral("T"));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 RegistrarAltaManual(b.db, vinculo(b.db, id2), dia(50), QStringLiteral("M")));
         DarAltaManual(b.db, id2, dia(50), QStringLiteral("M"));
         QCOMPARE(lineas(b.db, 50, "T"), QStringList{QStringLiteral("8|Descarte de leche 1 turno DD")});
         QCOMPARE(lineas(b.db, 51, "M"), QStringList{QStringLiteral("8|Verificar para dar el ALTA DD")});
@@ -188,7 +203,8 @@ private slots:
         BaseTemporal b;
         int n = 0;
         for (const char* p : {"CET sin tratamiento", "CET gram-negativo", "CET sin desarrollo"})
-            caso(b.db, AgregarVaca(b.db, QString::number(++n)), 0, ProtocoloDelSistema(b.db, QString::fromLatin1(p)));
+            caso(b.db, AgregarVaca(b.db, QString::number(++n)), 0,
+                 ProtocoloDelSistema(b.db, QString::fromLatin1(p)));
         QCOMPARE(lineas(b.db, 3, "T"), QStringList({"1|CET sin tratamiento. Descarte hasta ALTA DI",
                                                     "2|CET gram-negativo. Descarte hasta ALTA DI",
                                                     "3|CET sin desarrollo. Descarte hasta ALTA DI"}));
@@ -200,14 +216,18 @@ private slots:
     {
         BaseTemporal b;
         const qint64 prot = AgregarProtocolo(
-            b.db, QStringLiteral("cultivo"), false, tratamiento(b.db, QStringLiteral("Cultivo"), QStringLiteral("CET"), {}, {}, {}, 2));
-        caso(b.db, AgregarVaca(b.db, QStringLiteral("5")), 0, prot, QStringLiteral("DD"), QStringLiteral("T"));
+            b.db, QStringLiteral("cultivo"), false,
+            tratamiento(b.db, QStringLiteral("Cultivo"), QStringLiteral("CET"), {}, {}, {}, 2));
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("5")), 0, prot, QStringLiteral("DD"),
+             QStringLiteral("T"));
         QCOMPARE(lineas(b.db, 0, "M"), QStringList());
         QCOMPARE(lineas(b.db, 0, "T"), QStringList{QStringLiteral("5|CET espera resultado")});
         QCOMPARE(lineas(b.db, 1, "M"), QStringList{QStringLiteral("5|CET espera resultado")});
-        QCOMPARE(lineas(b.db, 1, "T"), QStringList{QStringLiteral("5|CET leer resultado y cargar protocolo")});
+        QCOMPARE(lineas(b.db, 1, "T"),
+                 QStringList{QStringLiteral("5|CET leer resultado y cargar protocolo")});
         QCOMPARE(lineas(b.db, 2, "M"), QStringList());
-        QCOMPARE(GenerarReporte(b.db, LeerEstado(b.db), dia(0), QStringLiteral("T")).first().tipo, QStringLiteral("CET"));
+        QCOMPARE(GenerarReporte(b.db, LeerEstado(b.db), dia(0), QStringLiteral("T")).first().tipo,
+                 QStringLiteral("CET"));
     }
 
     void recordatorios()
@@ -216,14 +236,22 @@ private slots:
         const qint64 prot = ProtocoloPomo(b.db, QStringLiteral("P"), 1, 1, 2);
         const qint64 conCuarto = caso(b.db, AgregarVaca(b.db, QStringLiteral("1")), 0, prot);
         const qint64 sinCuarto = caso(b.db, AgregarVaca(b.db, QStringLiteral("2")), 0, prot, QString());
-        EjecutarConsulta(b.db, QStringLiteral("UPDATE Mastitis SET MastitisAviso7 = 1, MastitisAviso21 = 1 WHERE MastitisID = ?"),
-                         {conCuarto});
-        EjecutarConsulta(b.db, QStringLiteral("UPDATE Mastitis SET MastitisAviso14 = 1 WHERE MastitisID = ?"), {sinCuarto});
+        EjecutarConsulta(
+            b.db,
+            QStringLiteral(
+                "UPDATE Mastitis SET MastitisAviso7 = 1, MastitisAviso21 = 1 WHERE MastitisID = ?"),
+            {conCuarto});
+        EjecutarConsulta(b.db, QStringLiteral("UPDATE Mastitis SET MastitisAviso14 = 1 WHERE MastitisID = ?"),
+                         {sinCuarto});
         // A later case of cow 2 gives a treatment line, listed before every reminder.
         caso(b.db, AgregarVaca(b.db, QStringLiteral("3")), 7, prot);
-        QCOMPARE(lineas(b.db, 7, "T"), QStringList({"3|Descarte de leche DI", "1|AVISO:  cuarto DI a 7 días de iniciado su tratamiento"}));
-        QCOMPARE(lineas(b.db, 14, "M"), QStringList{QStringLiteral("2|AVISO:  a 14 días de iniciado su tratamiento")});
-        QCOMPARE(lineas(b.db, 21, "M"), QStringList{QStringLiteral("1|AVISO:  cuarto DI a 21 días de iniciado su tratamiento")});
+        QCOMPARE(lineas(b.db, 7, "T"),
+                 QStringList(
+                     {"3|Descarte de leche DI", "1|AVISO:  cuarto DI a 7 días de iniciado su tratamiento"}));
+        QCOMPARE(lineas(b.db, 14, "M"),
+                 QStringList{QStringLiteral("2|AVISO:  a 14 días de iniciado su tratamiento")});
+        QCOMPARE(lineas(b.db, 21, "M"),
+                 QStringList{QStringLiteral("1|AVISO:  cuarto DI a 21 días de iniciado su tratamiento")});
         QCOMPARE(lineas(b.db, 22, "M"), QStringList());
     }
 
@@ -233,7 +261,8 @@ private slots:
         const qint64 t1 = tratamiento(b.db, QStringLiteral("X"), QStringLiteral("Pomo"), 3, 1, 2, 4);
         const qint64 t2 = tratamiento(b.db, QStringLiteral("Y"), QStringLiteral("Inyectable"), 1, 10, 2, 2);
         caso(b.db, AgregarVaca(b.db, QStringLiteral("1")), 0, AgregarProtocolo(b.db, {}, true, t1, t2));
-        QCOMPARE(lineas(b.db, 0, "M"), QStringList{QStringLiteral("1|Aplicar (1º) X cuarto DI + (1º) 10cc Y inyectable")});
+        QCOMPARE(lineas(b.db, 0, "M"),
+                 QStringList{QStringLiteral("1|Aplicar (1º) X cuarto DI + (1º) 10cc Y inyectable")});
         QCOMPARE(lineas(b.db, 0, "T"), QStringList{QStringLiteral("1|Descarte de leche DI")});
         QCOMPARE(lineas(b.db, 1, "M"), QStringList{QStringLiteral("1|Aplicar (2º) X cuarto DI")});
     }
@@ -252,8 +281,8 @@ private slots:
         Estado e = LeerEstado(b.db);
         e.prefTurnoIntermedio = true;
         GuardarEstado(b.db, e);
-        caso(b.db, AgregarVaca(b.db, QStringLiteral("1")), 0, ProtocoloPomo(b.db, QStringLiteral("P"), 2, 1, 2),
-             QStringLiteral("TD"), QStringLiteral("T"), 3);
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("1")), 0,
+             ProtocoloPomo(b.db, QStringLiteral("P"), 2, 1, 2), QStringLiteral("TD"), QStringLiteral("T"), 3);
         QCOMPARE(lineas(b.db, 0, "I"), QStringList());
         QCOMPARE(lineas(b.db, 0, "T"), QStringList{QStringLiteral("1|Aplicar (1º) P cuarto TD")});
         QCOMPARE(lineas(b.db, 1, "M"), QStringList{QStringLiteral("1|Aplicar (2º) P cuarto TD")});
@@ -265,11 +294,13 @@ private slots:
     {
         BaseTemporal b;
         const qint64 largo = ProtocoloPomo(b.db, QStringLiteral("L"), 3, 2, 4);
-        caso(b.db, AgregarVaca(b.db, QStringLiteral("1")), 4, largo);                 // application
-        caso(b.db, AgregarVaca(b.db, QStringLiteral("2")), 3, largo, QStringLiteral("DI"), QStringLiteral("T")); // discard
-        caso(b.db, AgregarVaca(b.db, QStringLiteral("3")), 0, largo);                 // verify
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("1")), 4, largo); // application
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("2")), 3, largo, QStringLiteral("DI"),
+             QStringLiteral("T"));                                    // discard
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("3")), 0, largo); // verify
         caso(b.db, AgregarVaca(b.db, QStringLiteral("4")), 4,
-             AgregarProtocolo(b.db, {}, false, tratamiento(b.db, QStringLiteral("C"), QStringLiteral("CET"), {}, {}, {}, 2)));
+             AgregarProtocolo(b.db, {}, false,
+                              tratamiento(b.db, QStringLiteral("C"), QStringLiteral("CET"), {}, {}, {}, 2)));
         const auto con = [&](bool aplicar, bool verificar, bool cet) {
             FiltrosInforme f;
             f.aplicar = aplicar;
@@ -282,8 +313,8 @@ private slots:
         QCOMPARE(con(false, true, false), QStringList{QStringLiteral("3|Verificar para dar el ALTA DI")});
         QCOMPARE(con(true, true, false),
                  QStringList({"1|Aplicar (1º) L cuarto DI", "3|Verificar para dar el ALTA DI"}));
-        QCOMPARE(con(false, false, true),
-                 QStringList({"1|Aplicar (1º) L cuarto DI", "2|Descarte de leche DI", "3|Verificar para dar el ALTA DI"}));
+        QCOMPARE(con(false, false, true), QStringList({"1|Aplicar (1º) L cuarto DI", "2|Descarte de leche DI",
+                                                       "3|Verificar para dar el ALTA DI"}));
     }
 };
 

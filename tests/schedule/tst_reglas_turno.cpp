@@ -53,7 +53,8 @@ private slots:
         QFETCH(int, frecuencia);
         QFETCH(int, descarte);
         QFETCH(int, esperado);
-        QCOMPARE(NumeroAplicacion(kDia0, kDia0.addDays(dia), turno, 1, 2, cantidad, frecuencia, descarte), esperado);
+        QCOMPARE(NumeroAplicacion(kDia0, kDia0.addDays(dia), turno, 1, 2, cantidad, frecuencia, descarte),
+                 esperado);
     }
 
     void sinTurnosPorDiaNoHayNada()
@@ -108,7 +109,9 @@ private slots:
         QFETCH(int, descarte);
         QFETCH(QString, texto);
         // n shifts after a case at "M" of day 0, two shifts a day.
-        QCOMPARE(AvisoDescarte(kDia0, kDia0.addDays(n >= 0 ? n / 2 : -1), n >= 0 ? n % 2 + 1 : 1, 1, 2, descarte), texto);
+        QCOMPARE(
+            AvisoDescarte(kDia0, kDia0.addDays(n >= 0 ? n / 2 : -1), n >= 0 ? n % 2 + 1 : 1, 1, 2, descarte),
+            texto);
     }
 
     void textos()
@@ -121,8 +124,10 @@ private slots:
         QCOMPARE(TratamientoPomo(2, QStringLiteral("Mastitar"), true, false, false, true),
                  QStringLiteral("Aplicar (2º) Mastitar cuarto DI y TD"));
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        QCOMPARE(TratamientoInyectable(1, QStringLiteral("Oxi"), 2.5), QStringLiteral("Aplicar (1º) 2,5cc Oxi inyectable"));
-        QCOMPARE(TratamientoInyectable(3, QStringLiteral("Oxi"), 10), QStringLiteral("Aplicar (3º) 10cc Oxi inyectable"));
+        QCOMPARE(TratamientoInyectable(1, QStringLiteral("Oxi"), 2.5),
+                 QStringLiteral("Aplicar (1º) 2,5cc Oxi inyectable"));
+        QCOMPARE(TratamientoInyectable(3, QStringLiteral("Oxi"), 10),
+                 QStringLiteral("Aplicar (3º) 10cc Oxi inyectable"));
     }
 
     void avisos()

@@ -1,6 +1,6 @@
 #include "app/Ventanas.h"
-#include "cases/UCargarVacas.h"
 #include "cases/ControlesCaso.h"
+#include "cases/UCargarVacas.h"
 #include "data/Estado.h"
 #include "data/SqlValues.h"
 #include "platform/DataGrid.h"
@@ -33,7 +33,8 @@ void clicEnFecha(QDateEdit* selector, int x)
 QStringList lineasDelDia(const Database& db, const QDate& fecha, const QString& turno)
 {
     QStringList r;
-    for (const LineaInforme& l : ubrenova::GenerarReporte(db, LeerEstado(db), fecha, turno)) r << l.rp + QLatin1Char('|') + l.detalle;
+    for (const LineaInforme& l : ubrenova::GenerarReporte(db, LeerEstado(db), fecha, turno))
+        r << l.rp + QLatin1Char('|') + l.detalle;
     return r;
 }
 
@@ -132,9 +133,10 @@ private slots:
             c.protocolo = prot;
             return AgregarCaso(g.db(), c);
         };
-        caso("1", 4, largo);                                                                         // application
-        caso("2", 0, largo);                                                                         // verify
-        caso("3", 1, ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")), true);     // until discharge
+        caso("1", 4, largo); // application
+        caso("2", 0, largo); // verify
+        caso("3", 1, ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")),
+             true); // until discharge
         auto* v = EjecutaForm<TFInformeTratamientos>();
         v->fijar(dia(4), QStringLiteral("M"));
         v->GenerarReporte();
@@ -157,7 +159,8 @@ private slots:
         v->dbgTratamientos->irAFila(2);
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->butAlta->click();
-        QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("¿Confirma el alta del descarte de la vaca RP 3?"));
+        QCOMPARE(Dialogs::Mostrados().last().texto,
+                 QStringLiteral("¿Confirma el alta del descarte de la vaca RP 3?"));
         QCOMPARE(Dialogs::Mostrados().last().botones, QStringList({"Sí", "No"}));
         QCOMPARE(detalles(v).size(), 3);
         v->GenerarReporte();
@@ -206,7 +209,8 @@ private slots:
         };
         caso("100", 0, pomo);
         caso("105", 1, pomo); // listed from the next day on, above 108
-        const qint64 c108 = caso("108", 0, ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")));
+        const qint64 c108 =
+            caso("108", 0, ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")));
         auto* v = EjecutaForm<TFInformeTratamientos>();
         v->fijar(dia(0), QStringLiteral("M"));
         v->GenerarReporte();
@@ -214,9 +218,11 @@ private slots:
         QCOMPARE(detalles(v), QStringList({"100|Aplicar (1º) L cuarto DI", "108|Descarte hasta ALTA DI"}));
         v->dbgTratamientos->irAFila(v->vtInforme->localizar(QStringLiteral("RP"), QStringLiteral("108")));
         const auto alta = [&] {
-            return FechaDe(ValorUnico(g.db(), QStringLiteral("SELECT ProtocoloXMastitisAltaManual FROM ProtocolosXMastitis "
-                                                             "WHERE ProtocoloXMastitisMastitisID = ?"),
-                                      {c108}));
+            return FechaDe(
+                ValorUnico(g.db(),
+                           QStringLiteral("SELECT ProtocoloXMastitisAltaManual FROM ProtocolosXMastitis "
+                                          "WHERE ProtocoloXMastitisMastitisID = ?"),
+                           {c108}));
         };
 
         // A day typed on which the chosen case is not listed: "Alta" discharges nothing and says why.
@@ -224,8 +230,9 @@ private slots:
         QTest::keyClicks(v->dtpFecha, dia(-1).toString(QStringLiteral("dd/MM/yyyy")));
         v->butAlta->click();
         QCOMPARE(detalles(v), QStringList());
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("La lista cambió al %1: elija de nuevo la vaca a dar de alta.")
-                                                    .arg(dia(-1).toString(QStringLiteral("dd/MM/yyyy")))});
+        QCOMPARE(TextosMostrados(),
+                 QStringList{QStringLiteral("La lista cambió al %1: elija de nuevo la vaca a dar de alta.")
+                                 .arg(dia(-1).toString(QStringLiteral("dd/MM/yyyy")))});
         QVERIFY(!alta().isValid());
         Dialogs::OlvidarMostrados();
         v->fijar(dia(0), QStringLiteral("M"));
@@ -238,7 +245,8 @@ private slots:
         QCOMPARE(v->dtpFecha->date(), dia(1));
         QTRY_COMPARE(detalles(v), lineasDelDia(g.db(), dia(1), QStringLiteral("M")));
         QVERIFY(v->dtpFecha->hasFocus());
-        QCOMPARE(v->vtInforme->valor(v->dbgTratamientos->filaActual(), QStringLiteral("RP")).toString(), QStringLiteral("108"));
+        QCOMPARE(v->vtInforme->valor(v->dbgTratamientos->filaActual(), QStringLiteral("RP")).toString(),
+                 QStringLiteral("108"));
 
         // A date typed and "Alta" clicked straight away.
         const QStringList delDia2 = lineasDelDia(g.db(), dia(2), QStringLiteral("M"));
@@ -248,8 +256,10 @@ private slots:
         QTest::mouseClick(v->butAlta, Qt::LeftButton);
         QCOMPARE(detalles(v), delDia2);
         QCOMPARE(detalles(v).size(), 3);
-        QCOMPARE(v->vtInforme->valor(v->dbgTratamientos->filaActual(), QStringLiteral("RP")).toString(), QStringLiteral("108"));
-        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("¿Confirma el alta del descarte de la vaca RP 108?")});
+        QCOMPARE(v->vtInforme->valor(v->dbgTratamientos->filaActual(), QStringLiteral("RP")).toString(),
+                 QStringLiteral("108"));
+        QCOMPARE(TextosMostrados(),
+                 QStringList{QStringLiteral("¿Confirma el alta del descarte de la vaca RP 108?")});
         QCOMPARE(alta(), dia(2));
     }
 
@@ -261,9 +271,11 @@ private slots:
         c.observaciones = QStringLiteral("revisar");
         c.protocolo = ProtocoloPomo(g.db(), QStringLiteral("Mastitar"), 3, 2, 4);
         const qint64 id = AgregarCaso(g.db(), c);
-        EjecutarConsulta(g.db(), QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = 'G +', MastitisBacteriaID = 1, "
-                                                "MastitisEnfermedadID = 2 WHERE MastitisID = ?"),
-                         {id});
+        EjecutarConsulta(
+            g.db(),
+            QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = 'G +', MastitisBacteriaID = 1, "
+                           "MastitisEnfermedadID = 2 WHERE MastitisID = ?"),
+            {id});
         auto* v = EjecutaForm<TFInformeTratamientos>();
         v->fijar(dia(2), QStringLiteral("M"));
         v->GenerarReporte();

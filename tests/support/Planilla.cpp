@@ -46,8 +46,8 @@ QStringList compartidas(zip_t* z)
 // The number format code of each cell style (the "s" attribute of a cell).
 QStringList formatosDeEstilos(zip_t* z)
 {
-    QMap<int, QString> codigos{{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"},
-                               {9, "0%"},      {10, "0.00%"}, {14, "mm-dd-yy"}};
+    QMap<int, QString> codigos{{0, "General"},  {1, "0"},  {2, "0.00"},   {3, "#,##0"},
+                               {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"}, {14, "mm-dd-yy"}};
     QStringList r;
     QXmlStreamReader x(entrada(z, "xl/styles.xml"));
     bool enCeldas = false;
@@ -86,7 +86,8 @@ QMap<QString, CeldaPlanilla> LeerCeldas(const QString& ruta)
             ref = x.attributes().value(QStringLiteral("r")).toString();
             tipo = x.attributes().value(QStringLiteral("t")).toString();
             estilo = x.attributes().value(QStringLiteral("s")).toInt();
-        } else if (x.isStartElement() && (x.name() == QStringLiteral("v") || x.name() == QStringLiteral("t"))) {
+        } else if (x.isStartElement() &&
+                   (x.name() == QStringLiteral("v") || x.name() == QStringLiteral("t"))) {
             const bool enLinea = x.name() == QStringLiteral("t");
             const QString v = x.readElementText();
             CeldaPlanilla c;
@@ -104,7 +105,8 @@ QMap<QString, QString> LeerPlanilla(const QString& ruta)
 {
     QMap<QString, QString> r;
     const QMap<QString, CeldaPlanilla> celdas = LeerCeldas(ruta);
-    for (auto it = celdas.cbegin(); it != celdas.cend(); ++it) r.insert(it.key(), it->valor);
+    for (auto it = celdas.cbegin(); it != celdas.cend(); ++it)
+        r.insert(it.key(), it->valor);
     return r;
 }
 

@@ -12,9 +12,9 @@ QMap<QString, QString> LeerPlanilla(const QString& ruta);
 // counted from 30/12/1899) or a text, and the number format it is shown with.
 struct CeldaPlanilla
 {
-    QString valor;      // the text, or the number as written in the file ("12.5")
+    QString valor; // the text, or the number as written in the file ("12.5")
     bool numero = false;
-    QString formato;    // number format code; "General" when none
+    QString formato; // number format code; "General" when none
 };
 QMap<QString, CeldaPlanilla> LeerCeldas(const QString& ruta);
 

@@ -64,7 +64,8 @@ QStringList Preparado::textos(int pagina) const
         return a->r.left() < b->r.left();
     });
     QStringList r;
-    for (const Elemento* x : e) r << x->texto;
+    for (const Elemento* x : e)
+        r << x->texto;
     return r;
 }
 
@@ -93,8 +94,10 @@ double AnchoDisenio(const Plantilla& p)
     const auto banda = [&](const Banda& b) {
         for (const Texto& t : b.textos)
             if (t.visible) ancho = std::max(ancho, t.r.right());
-        for (const Linea& l : b.lineas) ancho = std::max({ancho, l.l.x1(), l.l.x2()});
-        for (const Grafico& g : b.graficos) ancho = std::max(ancho, g.r.right());
+        for (const Linea& l : b.lineas)
+            ancho = std::max({ancho, l.l.x1(), l.l.x2()});
+        for (const Grafico& g : b.graficos)
+            ancho = std::max(ancho, g.r.right());
     };
     if (p.encabezadoPagina) banda(*p.encabezadoPagina);
     if (p.piePagina) banda(*p.piePagina);
@@ -124,7 +127,8 @@ Banda PieNumerado(double ancho)
 class Armado
 {
 public:
-    Armado(const Plantilla& p, const Conjuntos& d, const Variables& v) : plantilla_(p), datos_(d), variables_(v)
+    Armado(const Plantilla& p, const Conjuntos& d, const Variables& v)
+        : plantilla_(p), datos_(d), variables_(v)
     {
         r_.tamano = TamanoPagina(p.papel, p.orientacion);
         r_.orientacion = p.orientacion;
@@ -164,7 +168,8 @@ public:
         cerrarPagina();
         const QString total = QString::number(r_.paginas.size());
         for (Pagina& pg : r_.paginas)
-            for (Elemento& e : pg.elementos) e.texto.replace(kTotalPaginas, total);
+            for (Elemento& e : pg.elementos)
+                e.texto.replace(kTotalPaginas, total);
         return r_;
     }
 
@@ -174,7 +179,8 @@ private:
         const Conjunto c = datos_.value(conjunto);
         if (!c.filas.isEmpty() || !c.tabla) return c.filas;
         QList<int> todas;
-        for (int i = 0; i < c.tabla->filas(); ++i) todas << i;
+        for (int i = 0; i < c.tabla->filas(); ++i)
+            todas << i;
         return todas;
     }
 
@@ -203,25 +209,32 @@ private:
         origen_ = origen;
     }
 
-    QString evaluar(const QString& token, const QString& formato) const { return FormatoValor(valorDe(token), formato); }
+    QString evaluar(const QString& token, const QString& formato) const
+    {
+        return FormatoValor(valorDe(token), formato);
+    }
 
     // The value of one [expression]: a day, a number, a text, or empty when nothing answers to it.
     QVariant valorDe(const QString& token) const
     {
         static const QRegularExpression campo(QStringLiteral("^(\\w+)\\.\"([^\"]+)\"$"));
-        static const QRegularExpression cuenta(QStringLiteral("^COUNT\\((\\w+)\\)$"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression suma(QStringLiteral("^SUM\\(<(\\w+)\\.\"([^\"]+)\">\\s*,\\s*(\\w+)\\)$"),
-                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression cuenta(QStringLiteral("^COUNT\\((\\w+)\\)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression suma(
+            QStringLiteral("^SUM\\(<(\\w+)\\.\"([^\"]+)\">\\s*,\\s*(\\w+)\\)$"),
+            QRegularExpression::CaseInsensitiveOption);
         const QString t = token.trimmed();
         if (t.compare(QStringLiteral("Date"), Qt::CaseInsensitive) == 0) return QDate::currentDate();
         if (t == QStringLiteral("<Page>")) return static_cast<int>(r_.paginas.size());
         if (t == QStringLiteral("TotalPages#")) return kTotalPaginas;
-        if (const auto m = cuenta.match(t); m.hasMatch()) return static_cast<int>(filasDeBanda(m.captured(1)).size());
+        if (const auto m = cuenta.match(t); m.hasMatch())
+            return static_cast<int>(filasDeBanda(m.captured(1)).size());
         if (const auto m = suma.match(t); m.hasMatch()) {
             const Conjunto c = datos_.value(m.captured(1));
             double total = 0;
             if (c.tabla)
-                for (int f : filasDeBanda(m.captured(3))) total += c.tabla->valor(f, m.captured(2)).toDouble();
+                for (int f : filasDeBanda(m.captured(3)))
+                    total += c.tabla->valor(f, m.captured(2)).toDouble();
             return total;
         }
         if (const auto m = campo.match(t); m.hasMatch()) {
@@ -264,7 +277,8 @@ private:
     double altoTexto(const Texto& t, const QString& texto) const
     {
         const QFontMetricsF fm(FuenteQt(t.fuente));
-        const QRectF b = fm.boundingRect(QRectF(0, 0, t.r.width(), 1e6), Qt::TextWordWrap | t.alineacion, texto);
+        const QRectF b =
+            fm.boundingRect(QRectF(0, 0, t.r.width(), 1e6), Qt::TextWordWrap | t.alineacion, texto);
         return b.height() + 2;
     }
 
@@ -388,7 +402,9 @@ void DibujarPagina(QPainter& p, const Preparado& r, int pagina, const QString& r
             p.setBrush(Qt::NoBrush);
             p.drawRect(e.r);
             break;
-        case Elemento::Tipo::Grafico: DibujarGrafico(p, e); break;
+        case Elemento::Tipo::Grafico:
+            DibujarGrafico(p, e);
+            break;
         }
     }
     p.restore();
@@ -418,7 +434,8 @@ void Imprimir(const Preparado& r, QPrinter& impresora, int desde, int hasta)
     QPainter p;
     if (!p.begin(&impresora)) return;
     const double escala = impresora.resolution() / 96.0;
-    const int ultima = hasta < 0 ? static_cast<int>(r.paginas.size()) : std::min<int>(hasta, r.paginas.size());
+    const int ultima =
+        hasta < 0 ? static_cast<int>(r.paginas.size()) : std::min<int>(hasta, r.paginas.size());
     for (int i = std::max(1, desde); i <= ultima; ++i) {
         if (i > std::max(1, desde)) impresora.newPage();
         p.save();

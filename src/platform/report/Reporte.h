@@ -43,9 +43,9 @@ struct Texto
     QString texto;
     Fuente fuente;
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
-    bool crece = false;   // grows downwards with its text (and the band with it)
+    bool crece = false; // grows downwards with its text (and the band with it)
     bool marco = false;
-    QString formato;      // display format of its values (see FormatoValor)
+    QString formato; // display format of its values (see FormatoValor)
     bool visible = true;
 };
 
@@ -62,10 +62,10 @@ struct Grafico
     Tipo tipo = Tipo::Barras;
     QRectF r;
     QString titulo;
-    QString datos;          // dataset the values come from
+    QString datos; // dataset the values come from
     QString campoEtiqueta;
     QString campoValor;
-    QString formatoValor;   // value shown on each bar or slice
+    QString formatoValor; // value shown on each bar or slice
     bool leyenda = false;
     bool tresD = false;
     std::optional<double> minimo, maximo;
@@ -75,9 +75,9 @@ struct Grafico
 
 struct Banda
 {
-    QString nombre;         // "MasterData1" for the first master band, as expressions name it
+    QString nombre; // "MasterData1" for the first master band, as expressions name it
     double alto = 20;
-    QString datos;          // master bands: the dataset walked
+    QString datos; // master bands: the dataset walked
     QList<Texto> textos;
     QList<Linea> lineas;
     QList<Grafico> graficos;
@@ -143,7 +143,7 @@ struct Pagina
 
 struct Preparado
 {
-    QSizeF tamano;            // page size in report pixels
+    QSizeF tamano; // page size in report pixels
     QPageLayout::Orientation orientacion = QPageLayout::Portrait;
     QPageSize::PageSizeId papel = QPageSize::A4;
     // Elements are placed on a page of tamano / escala; drawing scales them by escala.

@@ -16,7 +16,7 @@ void DibujarGrafico(QPainter& p, const Elemento& e)
     DatosGrafico d;
     d.tipo = g.tipo == Grafico::Tipo::Torta                ? DatosGrafico::Tipo::Torta
              : g.tipo == Grafico::Tipo::BarrasHorizontales ? DatosGrafico::Tipo::BarrasHorizontales
-                                                            : DatosGrafico::Tipo::Barras;
+                                                           : DatosGrafico::Tipo::Barras;
     d.titulo = g.titulo;
     d.etiquetas = e.etiquetas;
     d.valores = e.valores;

@@ -33,7 +33,8 @@ constexpr double kPaginaEntera = -1;
 } // namespace
 
 VistaPrevia::VistaPrevia(const reporte::Plantilla& plantilla, const reporte::Conjuntos& datos,
-                         const reporte::Variables& variables, const QString& tituloExportacion, QWidget* padre)
+                         const reporte::Variables& variables, const QString& tituloExportacion,
+                         QWidget* padre)
     : QDialog(padre), plantilla_(plantilla), datos_(datos), variables_(variables), titulo_(tituloExportacion)
 {
     preparar();
@@ -54,7 +55,8 @@ VistaPrevia::VistaPrevia(const reporte::Plantilla& plantilla, const reporte::Con
 
     auto* menuExportar = new QMenu(this);
     menuExportar->addAction(QStringLiteral("Archivo PDF..."), this, &VistaPrevia::exportarPdf);
-    menuExportar->addAction(QStringLiteral("Planilla de cálculo (.xlsx)..."), this, &VistaPrevia::exportarPlanilla);
+    menuExportar->addAction(QStringLiteral("Planilla de cálculo (.xlsx)..."), this,
+                            &VistaPrevia::exportarPlanilla);
     auto* exportar = new QToolButton(this);
     exportar->setText(QStringLiteral("Exportar"));
     exportar->setMenu(menuExportar);
@@ -66,9 +68,11 @@ VistaPrevia::VistaPrevia(const reporte::Plantilla& plantilla, const reporte::Con
     zoomCombo_->setToolTip(QStringLiteral("Zoom"));
     zoomCombo_->addItem(QStringLiteral("Ancho de página"), kAnchoDePagina);
     zoomCombo_->addItem(QStringLiteral("Página entera"), kPaginaEntera);
-    for (int z : {50, 75, 100, 125, 150, 200}) zoomCombo_->addItem(QStringLiteral("%1 %").arg(z), z / 100.0);
+    for (int z : {50, 75, 100, 125, 150, 200})
+        zoomCombo_->addItem(QStringLiteral("%1 %").arg(z), z / 100.0);
     zoomCombo_->setCurrentIndex(0);
-    connect(zoomCombo_, &QComboBox::currentIndexChanged, this, [this] { setZoom(zoomCombo_->currentData().toDouble()); });
+    connect(zoomCombo_, &QComboBox::currentIndexChanged, this,
+            [this] { setZoom(zoomCombo_->currentData().toDouble()); });
     barra_->addWidget(new QLabel(QStringLiteral(" Zoom "), this));
     barra_->addWidget(zoomCombo_)->setObjectName(QStringLiteral("actZoom"));
 
@@ -79,26 +83,32 @@ VistaPrevia::VistaPrevia(const reporte::Plantilla& plantilla, const reporte::Con
     barra_->addWidget(textoBuscar_);
     QAction* buscarAccion = barra_->addAction(QStringLiteral("Buscar"), this, [this] {
         if (!buscar(textoBuscar_->text()))
-            Dialogs::Informacion(this, QStringLiteral("No se encontró el texto \"%1\".").arg(textoBuscar_->text()));
+            Dialogs::Informacion(this,
+                                 QStringLiteral("No se encontró el texto \"%1\".").arg(textoBuscar_->text()));
     });
     buscarAccion->setObjectName(QStringLiteral("actBuscar"));
     buscarAccion->setShortcut(QKeySequence::Find);
     connect(textoBuscar_, &QLineEdit::returnPressed, buscarAccion, &QAction::trigger);
 
-    QAction* pagina = barra_->addAction(QStringLiteral("Configurar página"), this, &VistaPrevia::configurarPagina);
+    QAction* pagina =
+        barra_->addAction(QStringLiteral("Configurar página"), this, &VistaPrevia::configurarPagina);
     pagina->setObjectName(QStringLiteral("actConfigurarPagina"));
 
     barra_->addSeparator();
-    barra_->addAction(QStringLiteral("|<"), this, [this] { irAPagina(0); })->setToolTip(QStringLiteral("Primera página"));
-    barra_->addAction(QStringLiteral("<"), this, [this] { irAPagina(pagina_ - 1); })->setToolTip(QStringLiteral("Página anterior"));
+    barra_->addAction(QStringLiteral("|<"), this, [this] { irAPagina(0); })
+        ->setToolTip(QStringLiteral("Primera página"));
+    barra_->addAction(QStringLiteral("<"), this, [this] { irAPagina(pagina_ - 1); })
+        ->setToolTip(QStringLiteral("Página anterior"));
     numero_ = new QSpinBox(this);
     numero_->setRange(1, std::max(1, paginas()));
     connect(numero_, &QSpinBox::valueChanged, this, [this](int n) { irAPagina(n - 1); });
     barra_->addWidget(numero_);
     total_ = new QLabel(QStringLiteral(" de %1 ").arg(paginas()), this);
     barra_->addWidget(total_);
-    barra_->addAction(QStringLiteral(">"), this, [this] { irAPagina(pagina_ + 1); })->setToolTip(QStringLiteral("Página siguiente"));
-    barra_->addAction(QStringLiteral(">|"), this, [this] { irAPagina(paginas() - 1); })->setToolTip(QStringLiteral("Última página"));
+    barra_->addAction(QStringLiteral(">"), this, [this] { irAPagina(pagina_ + 1); })
+        ->setToolTip(QStringLiteral("Página siguiente"));
+    barra_->addAction(QStringLiteral(">|"), this, [this] { irAPagina(paginas() - 1); })
+        ->setToolTip(QStringLiteral("Última página"));
 
     area_ = new QScrollArea(this);
     area_->setAlignment(Qt::AlignHCenter);
@@ -117,8 +127,8 @@ void VistaPrevia::preparar()
 
 QStringList VistaPrevia::botones() const
 {
-    return {QStringLiteral("Imprimir"), QStringLiteral("Exportar"), QStringLiteral("Zoom"), QStringLiteral("Buscar"),
-            QStringLiteral("Configurar página"), QStringLiteral("Navegador")};
+    return {QStringLiteral("Imprimir"), QStringLiteral("Exportar"),          QStringLiteral("Zoom"),
+            QStringLiteral("Buscar"),   QStringLiteral("Configurar página"), QStringLiteral("Navegador")};
 }
 
 void VistaPrevia::irAPagina(int pagina)
@@ -148,7 +158,8 @@ double VistaPrevia::zoom() const
     // Room for the page with a small border; the vertical scroll bar is always counted so that
     // fitting the width never brings up a horizontal one.
     const QSize vista = area_->maximumViewportSize();
-    const double ancho = (vista.width() - area_->verticalScrollBar()->sizeHint().width() - 16) / reporte_.tamano.width();
+    const double ancho =
+        (vista.width() - area_->verticalScrollBar()->sizeHint().width() - 16) / reporte_.tamano.width();
     if (zoom_ == kAnchoDePagina) return std::max(0.1, ancho);
     const double alto = (vista.height() - 16) / reporte_.tamano.height();
     return std::max(0.1, std::min((vista.width() - 16) / reporte_.tamano.width(), alto));
@@ -222,7 +233,8 @@ void VistaPrevia::aplicarPagina(QPageLayout::Orientation orientacion, QPageSize:
 
 void VistaPrevia::imprimir()
 {
-    impresora_.setPageLayout(QPageLayout(QPageSize(reporte_.papel), reporte_.orientacion, QMarginsF(0, 0, 0, 0)));
+    impresora_.setPageLayout(
+        QPageLayout(QPageSize(reporte_.papel), reporte_.orientacion, QMarginsF(0, 0, 0, 0)));
     const Dialogs::Impresion eleccion = Dialogs::Imprimir(this, impresora_, paginas());
     if (!eleccion.aceptada) return;
     // A sheet or orientation chosen among the printer's properties is a page setup too.
@@ -244,8 +256,9 @@ void VistaPrevia::imprimir()
 
 void VistaPrevia::exportarPdf()
 {
-    QString ruta = Dialogs::ArchivoGuardar(this, QStringLiteral("Exportar a PDF"), QStringLiteral("Archivo PDF (*.pdf)"),
-                                           titulo_ + QStringLiteral(".pdf"));
+    QString ruta =
+        Dialogs::ArchivoGuardar(this, QStringLiteral("Exportar a PDF"), QStringLiteral("Archivo PDF (*.pdf)"),
+                                titulo_ + QStringLiteral(".pdf"));
     if (ruta.isEmpty()) return;
     if (!ruta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) ruta += QStringLiteral(".pdf");
     try {
@@ -259,7 +272,8 @@ void VistaPrevia::exportarPdf()
 void VistaPrevia::exportarPlanilla()
 {
     QString ruta = Dialogs::ArchivoGuardar(this, QStringLiteral("Exportar a planilla"),
-                                           QStringLiteral("Archivos de Excel (*.xlsx)"), titulo_ + QStringLiteral(".xlsx"));
+                                           QStringLiteral("Archivos de Excel (*.xlsx)"),
+                                           titulo_ + QStringLiteral(".xlsx"));
     if (ruta.isEmpty()) return;
     if (!ruta.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) ruta += QStringLiteral(".xlsx");
     try {
@@ -270,7 +284,10 @@ void VistaPrevia::exportarPlanilla()
     }
 }
 
-void VistaPrevia::Interceptar(std::function<void(VistaPrevia&)> f) { interceptor() = std::move(f); }
+void VistaPrevia::Interceptar(std::function<void(VistaPrevia&)> f)
+{
+    interceptor() = std::move(f);
+}
 
 int VistaPrevia::mostrar()
 {

@@ -25,8 +25,9 @@ class VistaPrevia : public QDialog
     Q_OBJECT
 
 public:
-    VistaPrevia(const reporte::Plantilla& plantilla, const reporte::Conjuntos& datos, const reporte::Variables& variables,
-                const QString& tituloExportacion, QWidget* padre = nullptr);
+    VistaPrevia(const reporte::Plantilla& plantilla, const reporte::Conjuntos& datos,
+                const reporte::Variables& variables, const QString& tituloExportacion,
+                QWidget* padre = nullptr);
 
     int pagina() const { return pagina_; }
     void irAPagina(int pagina); // 0-based
@@ -44,7 +45,8 @@ public:
     double zoom() const; // the factor the page is shown at
     // "Configurar página": asks orientation, paper and margins and lays the report out again.
     void configurarPagina();
-    void aplicarPagina(QPageLayout::Orientation orientacion, QPageSize::PageSizeId papel, const QMarginsF& margenesMm);
+    void aplicarPagina(QPageLayout::Orientation orientacion, QPageSize::PageSizeId papel,
+                       const QMarginsF& margenesMm);
 
     // Tests replace the modal run with their own look at the preview.
     static void Interceptar(std::function<void(VistaPrevia&)> f);
