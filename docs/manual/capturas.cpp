@@ -1,20 +1,22 @@
 #include "capturas.h"
 
-#include "app/UMain.h"
-#include "app/Ventanas.h"
-#include "cases/UAdministracionVacas.h"
-#include "cases/UCargarVacas.h"
-#include "cases/UListaNombres.h"
-#include "catalogues/UProductos.h"
-#include "catalogues/UProtocolos2.h"
+#include "app/ui/UMain.h"
+#include "app/ui/Ventanas.h"
+#include "cases/ui/UAdministracionVacas.h"
+#include "cases/ui/UCargarVacas.h"
+#include "cases/ui/UListaBacterias.h"
+#include "cases/ui/UListaEnfermedades.h"
+#include "catalogues/ui/UProductos.h"
+#include "catalogues/ui/UListadoProtocolos.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
-#include "platform/Dialogs.h"
-#include "reports/UInformeHistorial.h"
-#include "reports/UInformePrevalencia.h"
-#include "reports/UInformesAnalisis.h"
-#include "schedule/UInformeTratamientos.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/ui/UInformeHistorial.h"
+#include "reports/ui/UInformePrevalencia.h"
+#include "reports/ui/UInformeConsumos.h"
+#include "reports/ui/UInformeEficacia.h"
+#include "schedule/ui/UInformeTratamientos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,7 +56,7 @@ void TomarCapturas(const QString& salida)
     };
     captura(EjecutaForm<TFCargarVacas>(), QStringLiteral("cargar_vacas"));
     captura(EjecutaForm<TFAdministracionVacas>(), QStringLiteral("administracion_vacas"));
-    captura(EjecutaForm<TFProtocolos2>(), QStringLiteral("protocolos"));
+    captura(EjecutaForm<TFListadoProtocolos>(), QStringLiteral("protocolos"));
     captura(EjecutaForm<TFProductos>(), QStringLiteral("productos"));
     captura(EjecutaForm<TFBacterias>(), QStringLiteral("bacterias"));
     captura(EjecutaForm<TFInformeTratamientos>(), QStringLiteral("tratamientos"));

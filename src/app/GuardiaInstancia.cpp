@@ -1,7 +1,6 @@
 #include "app/GuardiaInstancia.h"
 
 #include "app/CarpetaMaquina.h"
-#include "platform/Dialogs.h"
 
 #include <QDir>
 
@@ -24,20 +23,6 @@ GuardiaInstancia::GuardiaInstancia() : candado_(std::make_unique<QLockFile>(Arch
 bool GuardiaInstancia::adquirir()
 {
     return candado_->isLocked() || candado_->tryLock(0);
-}
-
-bool ComprobarCopiaUnica(GuardiaInstancia& guardia)
-{
-    if (guardia.adquirir()) return true;
-    if (guardia.error() == QLockFile::LockFailedError)
-        Dialogs::Informacion(
-            nullptr,
-            QStringLiteral("UbreNova ya está en marcha, por favor seleccione la aplicación abierta."));
-    else
-        Dialogs::Error(
-            nullptr, QStringLiteral("No se pudo crear el archivo %1, que impide abrir el programa dos veces.")
-                         .arg(QDir::toNativeSeparators(GuardiaInstancia::ArchivoCandado())));
-    return false;
 }
 
 } // namespace ubrenova::ui

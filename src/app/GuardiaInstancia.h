@@ -25,8 +25,4 @@ private:
     std::unique_ptr<QLockFile> candado_;
 };
 
-// Takes the guard; when another copy holds it (or the system refuses the lock), tells the user and
-// returns false.
-bool ComprobarCopiaUnica(GuardiaInstancia& guardia);
-
 } // namespace ubrenova::ui

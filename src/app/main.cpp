@@ -1,11 +1,12 @@
 // UbreNova, the desktop program.
 #include "app/AyudaPrograma.h"
 #include "app/GuardiaInstancia.h"
-#include "app/UMain.h"
-#include "app/Ventanas.h"
+#include "app/ui/CopiaUnica.h"
+#include "app/ui/UMain.h"
+#include "app/ui/Ventanas.h"
 #include "data/DataModule.h"
 #include "data/Region.h"
-#include "platform/TraduccionesQt.h"
+#include "platform/ui/TraduccionesQt.h"
 
 #include <QApplication>
 

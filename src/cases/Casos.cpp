@@ -3,12 +3,15 @@
 #include "data/AvisoCambios.h"
 #include "data/Contadores.h"
 #include "data/Database.h"
+#include "data/Dominio.h"
 #include "data/Estado.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
 #include "data/Turnos.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace ubrenova {
 
@@ -30,9 +33,6 @@ VacaEnRodeo leerVaca(const QSqlQuery& q)
         v.perdido[i] = q.value(5 + i).toInt() != 0;
     return v;
 }
-
-const char* kColumnasCuarto[] = {"MastitisCuartoDI", "MastitisCuartoDD", "MastitisCuartoTI",
-                                 "MastitisCuartoTD"};
 
 QVariant nulo(QMetaType::Type t)
 {
@@ -141,7 +141,7 @@ bool ChequeoEnCursoCarga(const Database& db, const Estado& estado, qint64 rpid, 
                          const QString& turno)
 {
     if (rpid < 0) return false;
-    return TratamientoEnCurso(db, rpid, fecha, TurnoHora(turno, estado.prefTurnoIntermedio ? 3 : 2));
+    return TratamientoEnCurso(db, rpid, fecha, TurnoHora(turno, CantidadTurnos(estado)));
 }
 
 QStringList ChequeoCuarto(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha,
@@ -157,7 +157,7 @@ QStringList ChequeoCuarto(const Database& db, const Estado& estado, qint64 rpid,
             "Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID LEFT JOIN vProtocolos ON "
             "ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = vProtocolos.ProtocoloID "
             "WHERE MastitisFecha >= ? AND %1 AND MastitisRPID = ?")
-            .arg(QString::fromLatin1(kColumnasCuarto[cuarto])),
+            .arg(QStringLiteral("MastitisCuarto") + kCuartos.at(cuarto)),
         {Dia(fecha.addDays(-21)), rpid});
     QStringList r;
     while (q.next())
@@ -174,8 +174,7 @@ std::optional<ErrorCaso> ValidarCaso(const Database& db, const Estado& estado, c
     if (rp.isEmpty()) return ErrorCaso{C::RP, QStringLiteral("Debe cargar un RP para poder dar el alta.")};
     if (c.protocolo && c.protocoloMastitis) {
         const std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(db, rp);
-        const QString turno = c.turno.isEmpty() ? QStringLiteral("T") : c.turno;
-        if (vaca && ChequeoEnCursoCarga(db, estado, vaca->id, c.fecha, turno))
+        if (vaca && ChequeoEnCursoCarga(db, estado, vaca->id, c.fecha, TurnoOTarde(c.turno)))
             return ErrorCaso{
                 C::RP, QStringLiteral("Tratamiento en curso, debe esperar para cargar un nuevo protocolo.")};
     }
@@ -253,15 +252,45 @@ std::optional<FilaCasoDia> LeerCaso(const Database& db, qint64 mastitisId)
     return leerCaso(q);
 }
 
-void CorregirCaso(const Database& db, const Correccion& c)
+QList<VacaEnRodeo> VacasParaCorreccion(const Database& db, const FilaCasoDia& caso)
+{
+    QList<VacaEnRodeo> r = VacasEnRodeo(db);
+    if (std::none_of(r.cbegin(), r.cend(), [&](const VacaEnRodeo& v) { return v.id == caso.rpid; })) {
+        VacaEnRodeo propia;
+        propia.id = caso.rpid;
+        propia.rp = caso.rp;
+        r.append(propia);
+    }
+    return r;
+}
+
+QList<ProtocoloOfrecido> ProtocolosParaCorreccion(const Database& db, const FilaCasoDia& caso)
+{
+    QList<ProtocoloOfrecido> r = ProtocolosVisibles(db);
+    const qint64 propio = caso.protocoloId.toLongLong();
+    if (!caso.protocoloId.isNull() &&
+        std::none_of(r.cbegin(), r.cend(), [&](const ProtocoloOfrecido& p) { return p.id == propio; }))
+        r.append({propio, caso.protocolo, caso.protocoloMastitis, QString()});
+    return r;
+}
+
+std::optional<QString> ValidarCorreccion(const Correccion& c)
+{
+    if (c.protocolo == 0)
+        return QStringLiteral("Debe seleccionar un protocolo para poder modificar el caso.");
+    return std::nullopt;
+}
+
+void CorregirCaso(const Database& db, const Estado& estado, const Correccion& c)
 {
     Transaccion tx(db);
     QStringList sets = {QStringLiteral("MastitisFecha = ?"),     QStringLiteral("MastitisTurno = ?"),
                         QStringLiteral("MastitisTurnoHora = ?"), QStringLiteral("MastitisCuartoDI = ?"),
                         QStringLiteral("MastitisCuartoDD = ?"),  QStringLiteral("MastitisCuartoTI = ?"),
                         QStringLiteral("MastitisCuartoTD = ?")};
-    QVariantList p = {Dia(c.fecha), c.turno,      c.turnoHora, c.cuartos[0],
-                      c.cuartos[1], c.cuartos[2], c.cuartos[3]};
+    QVariantList p = {Dia(c.fecha), c.turno,      TurnoHora(c.turno, CantidadTurnos(estado)),
+                      c.cuartos[0], c.cuartos[1], c.cuartos[2],
+                      c.cuartos[3]};
     if (c.grado.isValid() && !c.grado.isNull()) {
         sets << QStringLiteral("MastitisGrado = ?");
         p << c.grado;

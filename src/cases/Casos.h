@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Turnos.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -114,13 +116,18 @@ struct FilaCasoDia
 QList<FilaCasoDia> CasosDelTurno(const Database& db, const QDate& fecha, const QString& turno);
 std::optional<FilaCasoDia> LeerCaso(const Database& db, qint64 mastitisId);
 
+// What a correction offers, so that accepting it never moves the case by accident: the cows of
+// the herd and the case's own cow even when culled since; the visible protocols and the case's own
+// protocol even when hidden now.
+QList<VacaEnRodeo> VacasParaCorreccion(const Database& db, const FilaCasoDia& caso);
+QList<ProtocoloOfrecido> ProtocolosParaCorreccion(const Database& db, const FilaCasoDia& caso);
+
 // A correction of one recorded case.
 struct Correccion
 {
     qint64 mastitisId = 0;
     QDate fecha;
     QString turno;
-    double turnoHora = 0;
     std::array<bool, 4> cuartos{false, false, false, false};
     QVariant grado; // empty: the stored grade stays
     std::array<bool, 3> avisos{false, false, false};
@@ -131,10 +138,13 @@ struct Correccion
     QVariant enfermedad;      // 0 when the cause inputs are covered
     QString observaciones;
     qint64 rpid = 0;
-    qint64 protocolo = 0;
+    qint64 protocolo = 0; // 0: none ticked
 };
-// Both updates (the case and its protocol link) together or not at all.
-void CorregirCaso(const Database& db, const Correccion& c);
+// The message when the correction cannot be written: it needs a protocol.
+std::optional<QString> ValidarCorreccion(const Correccion& c);
+// Both updates (the case and its protocol link) together or not at all. The shift's fraction of
+// the day follows the farm's current number of shifts.
+void CorregirCaso(const Database& db, const Estado& estado, const Correccion& c);
 // The case and its protocol link.
 void BorrarCaso(const Database& db, qint64 mastitisId);
 

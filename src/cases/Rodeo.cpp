@@ -2,10 +2,13 @@
 
 #include "data/AvisoCambios.h"
 #include "data/Database.h"
+#include "data/Dominio.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace ubrenova {
 
@@ -70,6 +73,48 @@ qint64 insertar(const Database& db, const Vaca& v)
         {v.rp, v.litros.isValid() ? v.litros : QVariant(QMetaType(QMetaType::Int)), v.cronica, v.rechazo,
          v.ubreDesprendida, v.perdido[0], v.perdido[1], v.perdido[2], v.perdido[3], Dia(v.bajaFecha),
          texto(v.bajaCondicion), texto(v.bajaMotivo)});
+}
+
+// The flags a multiple modification ticks are set, never cleared; with `baja`, the culling too.
+void aplicarCambio(const Database& db, qint64 vaca, const CambioMultiple& c, const QDate& hoy)
+{
+    QStringList sets;
+    QVariantList p;
+    const auto marcar = [&](bool tildado, const QString& columna) {
+        if (tildado) sets << columna + QStringLiteral(" = 1");
+    };
+    marcar(c.cronica, QStringLiteral("RPCronica"));
+    marcar(c.rechazo, QStringLiteral("RPRechazo"));
+    marcar(c.ubreDesprendida, QStringLiteral("RPUbreDesprendida"));
+    for (int i = 0; i < 4; ++i)
+        marcar(c.perdido[i], QStringLiteral("RPPerdido") + kCuartos.at(i));
+    if (c.baja) {
+        sets << QStringLiteral("RPBajaFecha = ?") << QStringLiteral("RPBajaMotivo = ?")
+             << QStringLiteral("RPBajaCondicion = ?");
+        p << Dia(c.bajaFecha) << texto(c.bajaMotivo) << texto(c.bajaCondicion);
+    }
+    if (!sets.isEmpty())
+        EjecutarConsulta(db,
+                         QStringLiteral("UPDATE RPs SET ") + sets.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE RPID = ?"),
+                         p << vaca);
+    registrarCuartos(db, vaca, hoy, altas(c.perdido));
+}
+
+Vaca vacaNueva(const QString& rp, const CambioMultiple& c)
+{
+    Vaca v;
+    v.rp = rp;
+    v.cronica = c.cronica;
+    v.rechazo = c.rechazo;
+    v.ubreDesprendida = c.ubreDesprendida;
+    v.perdido = c.perdido;
+    if (c.baja) {
+        v.bajaFecha = c.bajaFecha;
+        v.bajaCondicion = c.bajaCondicion;
+        v.bajaMotivo = c.bajaMotivo;
+    }
+    return v;
 }
 
 } // namespace
@@ -157,50 +202,74 @@ void ModificarVaca(const Database& db, const Vaca& nueva, const Vaca& anterior, 
     AvisarCambio(Catalogo::Vacas);
 }
 
-void AplicarCambioMultiple(const Database& db, qint64 vaca, const CambioMultiple& c, const QDate& hoy)
+std::optional<QString> ValidarBaja(const Vaca& v)
 {
-    Transaccion tx(db);
-    QStringList sets;
-    QVariantList p;
-    const auto marcar = [&](bool tildado, const char* columna) {
-        if (tildado) sets << QString::fromLatin1(columna) + QStringLiteral(" = 1");
-    };
-    marcar(c.cronica, "RPCronica");
-    marcar(c.rechazo, "RPRechazo");
-    marcar(c.ubreDesprendida, "RPUbreDesprendida");
-    marcar(c.perdido[0], "RPPerdidoDI");
-    marcar(c.perdido[1], "RPPerdidoDD");
-    marcar(c.perdido[2], "RPPerdidoTI");
-    marcar(c.perdido[3], "RPPerdidoTD");
-    if (c.baja) {
-        sets << QStringLiteral("RPBajaFecha = ?") << QStringLiteral("RPBajaMotivo = ?")
-             << QStringLiteral("RPBajaCondicion = ?");
-        p << Dia(c.bajaFecha) << texto(c.bajaMotivo) << texto(c.bajaCondicion);
-    }
-    if (!sets.isEmpty())
-        EjecutarConsulta(db,
-                         QStringLiteral("UPDATE RPs SET ") + sets.join(QStringLiteral(", ")) +
-                             QStringLiteral(" WHERE RPID = ?"),
-                         p << vaca);
-    registrarCuartos(db, vaca, hoy, altas(c.perdido));
-    tx.confirmar();
-    AvisarCambio(Catalogo::Vacas);
+    if (v.bajaFecha.isValid() && v.bajaCondicion.isEmpty())
+        return QStringLiteral("Debe ingresar un motivo para la baja.");
+    return std::nullopt;
 }
 
-qint64 AltaVacaMultiple(const Database& db, const QString& rp, const CambioMultiple& c, const QDate& hoy)
+std::optional<QString> MotivoParaNoAgregarVaca(const Database& db, const QString& rp)
 {
-    Vaca v;
-    v.rp = rp;
-    v.cronica = c.cronica;
-    v.rechazo = c.rechazo;
-    v.ubreDesprendida = c.ubreDesprendida;
-    v.perdido = c.perdido;
-    if (c.baja) {
-        v.bajaFecha = c.bajaFecha;
-        v.bajaCondicion = c.bajaCondicion;
-        v.bajaMotivo = c.bajaMotivo;
+    if (rp.trimmed().isEmpty()) return QStringLiteral("Falta el RP.");
+    if (ExisteRP(db, rp)) return QStringLiteral("El RP %1 ya existe.").arg(rp);
+    return std::nullopt;
+}
+
+QList<VacaModificada> ModificacionMultiple(const Database& db, const QStringList& lineas,
+                                           const QList<QPair<qint64, QString>>& mostradas,
+                                           const CambioMultiple& c, const QDate& hoy,
+                                           const std::function<bool(const QString& rp)>& darAlta)
+{
+    struct Destino
+    {
+        QString rp;
+        qint64 id = 0;      // 0: a cow added by this list
+        bool nueva = false; // the line that adds it
+    };
+    const auto buscar = [](const QList<QPair<qint64, QString>>& vacas, const QString& rp) -> qint64 {
+        for (const auto& [id, numero] : vacas)
+            if (MismoTexto(numero, rp)) return id;
+        return 0;
+    };
+    QList<Destino> destinos;
+    QStringList aceptadas;
+    for (const QString& linea : lineas) {
+        const QString rp = linea.trimmed();
+        if (rp.isEmpty()) continue;
+        qint64 id = buscar(mostradas, rp);
+        if (id == 0)
+            if (const std::optional<Vaca> v = BuscarVacaPorRP(db, rp)) id = v->id;
+        const bool yaAceptada = std::any_of(aceptadas.cbegin(), aceptadas.cend(),
+                                            [&](const QString& otro) { return MismoTexto(otro, rp); });
+        if (id != 0 || yaAceptada) {
+            destinos.append({rp, id, false});
+            continue;
+        }
+        if (!darAlta(rp)) continue;
+        aceptadas.append(rp);
+        destinos.append({rp, 0, true});
     }
-    return AgregarVacaRodeo(db, v, hoy);
+    if (destinos.isEmpty()) return {};
+
+    Transaccion tx(db);
+    QList<VacaModificada> r;
+    QList<QPair<qint64, QString>> agregadas;
+    for (const Destino& d : destinos) {
+        if (d.nueva) {
+            const qint64 id = insertar(db, vacaNueva(d.rp, c));
+            registrarCuartos(db, id, hoy, altas(c.perdido));
+            agregadas.append({id, d.rp});
+            r.append({id, true});
+            continue;
+        }
+        const qint64 id = d.id != 0 ? d.id : buscar(agregadas, d.rp);
+        aplicarCambio(db, id, c, hoy);
+        r.append({id, false});
+    }
+    tx.confirmar();
+    if (!r.isEmpty()) AvisarCambio(Catalogo::Vacas);
+    return r;
 }
 
 int ContarCasosDeVaca(const Database& db, qint64 vaca)

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace ubrenova {
@@ -37,6 +38,12 @@ bool ExisteRP(const Database& db, const QString& rp);
 // first, then the newest.
 std::optional<Vaca> BuscarVacaPorRP(const Database& db, const QString& rp);
 
+// The message when the cow is culled without a reason ("Muerta", "Venta", ...).
+std::optional<QString> ValidarBaja(const Vaca& v);
+// Why a cow with that RP cannot be added: the RP is blank, or some cow (culled or not) already
+// has it, letter case ignored.
+std::optional<QString> MotivoParaNoAgregarVaca(const Database& db, const QString& rp);
+
 // Every write below tells the open windows that the cows changed (AvisarCambio), once it is
 // committed.
 
@@ -57,8 +64,23 @@ struct CambioMultiple
     QDate bajaFecha;
     QString bajaCondicion, bajaMotivo;
 };
-void AplicarCambioMultiple(const Database& db, qint64 vaca, const CambioMultiple& c, const QDate& hoy);
-qint64 AltaVacaMultiple(const Database& db, const QString& rp, const CambioMultiple& c, const QDate& hoy);
+// A cow a multiple modification wrote, in the order of the RP list; `nueva` when it added it.
+struct VacaModificada
+{
+    qint64 id = 0;
+    bool nueva = false;
+};
+// Applies the change to each cow the RP list names, one line each: lines are trimmed and blank ones
+// skipped. A number names, letter case ignored, the first of `mostradas` (the cows the user sees,
+// {key, RP}, in the order shown) with it, else any cow with it (BuscarVacaPorRP); a number of no
+// cow becomes a new cow, with the change, when `darAlta(rp)` says so. Every question is asked
+// before anything is written; a number repeated after its new cow was accepted names that cow.
+// Then the whole list is written in one transaction: all the cows or none. Each write logs the
+// ticked lost quarters ("Alta"), as a new cow does.
+QList<VacaModificada> ModificacionMultiple(const Database& db, const QStringList& lineas,
+                                           const QList<QPair<qint64, QString>>& mostradas,
+                                           const CambioMultiple& c, const QDate& hoy,
+                                           const std::function<bool(const QString& rp)>& darAlta);
 
 int ContarCasosDeVaca(const Database& db, qint64 vaca);
 // The cow, its cases and their protocol links: all or nothing. Its lost-quarter log stays.

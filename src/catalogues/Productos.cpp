@@ -63,6 +63,12 @@ std::optional<Producto> LeerProducto(const Database& db, qint64 id)
     return r.first();
 }
 
+std::optional<QString> ValidarNombreProducto(const QString& nombre)
+{
+    if (nombre.trimmed().isEmpty()) return QStringLiteral("Debe ingresar el nombre del producto.");
+    return std::nullopt;
+}
+
 qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo)
 {
     const qint64 id = Insertar(
@@ -86,6 +92,20 @@ void FijarPrecioProducto(const Database& db, qint64 id, const QVariant& precio)
 {
     EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoPrecio = ? WHERE ProductoID = ?"),
                      {precio, id});
+}
+
+std::optional<QString> MotivoParaBloquearProductos(const QString& nombreActual)
+{
+    if (nombreActual == kDescartePermanente)
+        return QStringLiteral("El producto \"%1\" está definido por el sistema, no se puede modificar")
+            .arg(kDescartePermanente);
+    return std::nullopt;
+}
+
+std::optional<QString> MotivoParaNoModificarProducto(bool sistema)
+{
+    if (sistema) return QStringLiteral("Producto predeterminado. No es posible editarlo.");
+    return std::nullopt;
 }
 
 std::optional<QString> MotivoParaNoBorrarProducto(const Database& db, qint64 id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Dominio.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -9,10 +11,6 @@
 namespace ubrenova {
 
 class Database;
-
-inline const QStringList kTiposProducto = {QStringLiteral("Pomo"), QStringLiteral("Inyectable"),
-                                           QStringLiteral("Descarte"), QStringLiteral("CET")};
-inline const QString kDescartePermanente = QStringLiteral("Descarte permanente");
 
 struct Producto
 {
@@ -31,11 +29,18 @@ QList<Producto> ProductosDeTipo(const Database& db, const QStringList& tipos, bo
                                 bool excluirTipos = false);
 std::optional<Producto> LeerProducto(const Database& db, qint64 id);
 
-// The name is stored as typed; an empty (blank) name is refused by the dialog, not here.
+// A product needs a name: a blank one is refused (the dialog asks for it before anything is written).
+std::optional<QString> ValidarNombreProducto(const QString& nombre);
+// The name is stored as typed.
 qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo);
 void ModificarProducto(const Database& db, qint64 id, const QString& nombre, const QString& tipo);
 void FijarPrecioProducto(const Database& db, qint64 id, const QVariant& precio);
 
+// Why the product list's buttons (Agregar included) do nothing while this product is the current row:
+// the permanent withdrawal is the system's own.
+std::optional<QString> MotivoParaBloquearProductos(const QString& nombreActual);
+// Why a product cannot be modified: the system's products are fixed.
+std::optional<QString> MotivoParaNoModificarProducto(bool sistema);
 // Why a product cannot be deleted (a system product, or one that a treatment uses), if it cannot.
 std::optional<QString> MotivoParaNoBorrarProducto(const Database& db, qint64 id);
 void BorrarProducto(const Database& db, qint64 id);

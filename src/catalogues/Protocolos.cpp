@@ -1,19 +1,18 @@
 #include "catalogues/Protocolos.h"
 
-#include "catalogues/Productos.h"
 #include "data/AvisoCambios.h"
 #include "data/Database.h"
-#include "data/SqlValues.h"
+#include "data/Dominio.h"
+#include "data/UnionProtocolo.h"
 
-#include <QLocale>
 #include <QSqlQuery>
 
 namespace ubrenova {
 
 QString FilaProtocolo::cNombre() const
 {
-    if (tipo == QStringLiteral("CET") && !sistema) return {};
-    if (tipo == QStringLiteral("Descarte")) {
+    if (tipo == kTipoCet && !sistema) return {};
+    if (tipo == kTipoDescarte) {
         if (producto1 == kDescartePermanente) return kDescartePermanente;
         return (descarte1.isNull() ? QString() : descarte1.toString()) + QStringLiteral(" turnos");
     }
@@ -28,33 +27,26 @@ QString FilaProtocolo::cMas() const
 
 QList<FilaProtocolo> ListarProtocolos(const Database& db)
 {
+    // The system's products show the kind of protocol they make: the permanent withdrawal a discard,
+    // the others a culture and wait.
     QSqlQuery q = AbrirConsulta(
         db,
         QStringLiteral(
             "SELECT Protocolos.ProtocoloID, Productos.ProductoSistema, Protocolos.ProtocoloMastitis, "
             "Protocolos.ProtocoloVisible, Tratamientos.TratamientoCantidad, "
             "Tratamientos.TratamientoDescarte, "
-            "CASE WHEN Productos.ProductoSistema THEN (CASE WHEN Productos.ProductoNombre = 'Descarte "
-            "permanente' "
-            "THEN 'Descarte' ELSE 'CET' END) ELSE Productos.ProductoTipo END AS tipo, "
+            "CASE WHEN Productos.ProductoSistema THEN (CASE WHEN Productos.ProductoNombre = ? "
+            "THEN ? ELSE ? END) ELSE Productos.ProductoTipo END AS tipo, "
             "Productos.ProductoNombre, "
             "Tratamientos_1.TratamientoCantidad, Productos_1.ProductoTipo, Productos_1.ProductoNombre, "
             "Tratamientos_1.TratamientoDescarte, TratamientosXProtocolo.TratamientoXProtocoloTratamientoID, "
             "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2, Protocolos.ProtocoloNombre, "
             "Protocolos.ProtocoloCodigo "
-            "FROM Protocolos "
-            "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = "
-            "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-            "Tratamientos.TratamientoID "
-            "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-            "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
-            "Tratamientos_1.TratamientoID "
-            "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-            "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = "
-            "Productos_1.ProductoID "
-            "ORDER BY Protocolos.ProtocoloMastitis DESC, Protocolos.ProtocoloVisible DESC, "
-            "Protocolos.ProtocoloID"));
+            "FROM Protocolos") +
+            sql::UnirTratamientosDeProtocolo(QStringLiteral("Protocolos.ProtocoloID")) +
+            QStringLiteral(" ORDER BY Protocolos.ProtocoloMastitis DESC, Protocolos.ProtocoloVisible DESC, "
+                           "Protocolos.ProtocoloID"),
+        {kDescartePermanente, kTipoDescarte, kTipoCet});
     QList<FilaProtocolo> r;
     while (q.next()) {
         FilaProtocolo f;
@@ -79,17 +71,31 @@ QList<FilaProtocolo> ListarProtocolos(const Database& db)
     return r;
 }
 
+ProductosDeProtocolo ProductosParaProtocolo(const Database& db, bool mastitis, bool nuevo)
+{
+    ProductosDeProtocolo r;
+    r.primero = mastitis ? ProductosDeTipo(db, {kTipoPomo, kTipoInyectable})
+                         : ProductosDeTipo(db, {kTipoPomo}, !nuevo, true);
+    r.segundo = ProductosDeTipo(db, {kTipoInyectable});
+    return r;
+}
+
+bool SegundoProductoQuitable(EntradaProtocolo::Modo modo)
+{
+    return modo != EntradaProtocolo::Modo::ConSegundo;
+}
+
 Habilitacion HabilitaCampos(const QString& tipo)
 {
     Habilitacion h;
-    if (tipo == QStringLiteral("Pomo")) {
+    if (tipo == kTipoPomo) {
         h.dosis = false;
         h.dosisFija = QStringLiteral("1");
-    } else if (tipo == QStringLiteral("Descarte")) {
+    } else if (tipo == kTipoDescarte) {
         h.cantidad = h.frecuencia = h.dosis = false;
         h.vaciarCantidad = h.vaciarFrecuencia = true;
         h.segundo = false;
-    } else if (tipo == QStringLiteral("CET")) {
+    } else if (tipo == kTipoCet) {
         h.cantidad = h.frecuencia = h.dosis = false;
         h.vaciarCantidad = h.vaciarFrecuencia = h.vaciarDosis = true;
     }
@@ -98,7 +104,7 @@ Habilitacion HabilitaCampos(const QString& tipo)
 
 bool IntervaloFijoPorCantidad(const QString& tipo, const QString& cantidad)
 {
-    return tipo == QStringLiteral("Pomo") && cantidad == QStringLiteral("1");
+    return tipo == kTipoPomo && cantidad == QStringLiteral("1");
 }
 
 namespace {
@@ -146,43 +152,17 @@ std::optional<ErrorProtocolo> ValidarProtocolo(const EntradaProtocolo& e)
     return std::nullopt;
 }
 
-QVariant NumeroTecleado(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return QVariant(QMetaType(QMetaType::Double));
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok) v = QLocale::c().toDouble(t, &ok);
-    if (!ok) return QVariant(QMetaType(QMetaType::Double));
-    return v;
-}
-
 namespace {
 
-QVariantList valores(const TratamientoEditado& t)
+// The editor has no notes input: the treatment's notes are left as they are.
+ValoresTratamiento valores(const TratamientoEditado& t)
 {
-    return {t.producto, NumeroTecleado(t.cantidad), NumeroTecleado(t.dosis), NumeroTecleado(t.frecuencia),
-            NumeroTecleado(t.descarte)};
-}
-
-qint64 insertarTratamiento(const Database& db, const TratamientoEditado& t)
-{
-    return Insertar(
-        db,
-        QStringLiteral(
-            "INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, TratamientoDosis, "
-            "TratamientoFrecuencia, TratamientoDescarte) VALUES (?, ?, ?, ?, ?)"),
-        valores(t));
-}
-
-void actualizarTratamiento(const Database& db, const TratamientoEditado& t)
-{
-    EjecutarConsulta(
-        db,
-        QStringLiteral("UPDATE Tratamientos SET TratamientoProductoID = ?, TratamientoCantidad = ?, "
-                       "TratamientoDosis = ?, TratamientoFrecuencia = ?, TratamientoDescarte = ? "
-                       "WHERE TratamientoID = ?"),
-        valores(t) << t.id);
+    return {t.producto,
+            NumeroTecleado(t.cantidad),
+            NumeroTecleado(t.frecuencia),
+            NumeroTecleado(t.descarte),
+            NumeroTecleado(t.dosis),
+            std::nullopt};
 }
 
 bool elegido(const QVariant& v)
@@ -198,13 +178,13 @@ qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e)
     const bool conSegundo = elegido(e.segundo.producto);
     qint64 protocolo = 0;
     if (e.modo == EntradaProtocolo::Modo::Nuevo) {
-        const qint64 t1 = insertarTratamiento(db, e.primero);
+        const qint64 t1 = InsertarTratamiento(db, valores(e.primero));
         protocolo = Insertar(
             db,
             QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloVisible, "
                            "ProtocoloCodigo) VALUES (?, ?, ?, ?)"),
             {e.nombre.trimmed(), e.mastitis ? 1 : 0, e.visible ? 1 : 0, e.codigo.trimmed()});
-        const QVariant t2 = conSegundo ? QVariant(insertarTratamiento(db, e.segundo))
+        const QVariant t2 = conSegundo ? QVariant(InsertarTratamiento(db, valores(e.segundo)))
                                        : QVariant(QMetaType(QMetaType::LongLong));
         EjecutarConsulta(
             db,
@@ -214,7 +194,7 @@ qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e)
             {protocolo, t1, t2});
     } else {
         protocolo = e.protocoloId.toLongLong();
-        actualizarTratamiento(db, e.primero);
+        ActualizarTratamiento(db, e.primero.id, valores(e.primero));
         EjecutarConsulta(
             db,
             QStringLiteral(
@@ -222,9 +202,9 @@ qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e)
                 "ProtocoloCodigo = ? WHERE ProtocoloID = ?"),
             {e.nombre.trimmed(), e.mastitis ? 1 : 0, e.visible ? 1 : 0, e.codigo.trimmed(), protocolo});
         if (conSegundo && e.modo == EntradaProtocolo::Modo::ConSegundo) {
-            actualizarTratamiento(db, e.segundo);
+            ActualizarTratamiento(db, e.segundo.id, valores(e.segundo));
         } else if (conSegundo) {
-            const qint64 t2 = insertarTratamiento(db, e.segundo);
+            const qint64 t2 = InsertarTratamiento(db, valores(e.segundo));
             EjecutarConsulta(
                 db,
                 QStringLiteral("UPDATE TratamientosXProtocolo SET TratamientoXProtocoloTratamientoID2 = ? "
@@ -254,15 +234,12 @@ EntradaProtocolo LeerProtocoloParaEditar(const Database& db, const FilaProtocolo
                            "WHERE TratamientoID = ?"),
             {id});
         if (!q.next()) return false;
-        const auto texto = [](const QVariant& v) {
-            return v.isNull() ? QString() : NumeroRegional(v.toDouble());
-        };
         t.id = id;
         t.producto = q.value(0);
-        t.cantidad = texto(q.value(1));
-        t.dosis = texto(q.value(2));
-        t.frecuencia = texto(q.value(3));
-        t.descarte = texto(q.value(4));
+        t.cantidad = NumeroParaEditar(q.value(1));
+        t.dosis = NumeroParaEditar(q.value(2));
+        t.frecuencia = NumeroParaEditar(q.value(3));
+        t.descarte = NumeroParaEditar(q.value(4));
         t.tipo = q.value(5).toString();
         return true;
     };
@@ -285,10 +262,15 @@ std::optional<QString> MotivoParaNoBorrarProtocolo(const Database& db, const Fil
     if (fila.sistema)
         return QStringLiteral("El protocolo \"%1\" está definido por el sistema, no se puede eliminar.")
             .arg(fila.cNombre());
+    return MotivoProtocoloEnUso(db, fila.id);
+}
+
+std::optional<QString> MotivoProtocoloEnUso(const Database& db, qint64 id)
+{
     if (ValorUnico(db,
                    QStringLiteral(
                        "SELECT COUNT(*) FROM ProtocolosXMastitis WHERE ProtocoloXMastitisProtocoloID = ?"),
-                   {fila.id})
+                   {id})
             .toInt() > 0)
         return QStringLiteral("El protocolo seleccionado está en uso, no se puede eliminar");
     return std::nullopt;

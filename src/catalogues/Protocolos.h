@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogues/Productos.h"
+#include "catalogues/Tratamientos.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -14,11 +17,11 @@ class Database;
 struct FilaProtocolo
 {
     qint64 id = 0;
-    bool sistema = false;          // its first product is one of the system's
+    bool sistema = false; // its first product is one of the system's
     bool mastitis = false;
     bool visible = false;
     QVariant cantidad1, descarte1;
-    QString tipo;                  // first product's type ("Descarte"/"CET" for the system ones)
+    QString tipo; // first product's type ("Descarte"/"CET" for the system ones)
     QString producto1;
     QVariant cantidad2, descarte2;
     QString tipo2, producto2;
@@ -36,11 +39,12 @@ QList<FilaProtocolo> ListarProtocolos(const Database& db);
 // The protocol as the editor shows and takes it: texts as typed, the inputs' locks.
 struct TratamientoEditado
 {
-    QVariant id;        // existing Tratamientos row
-    QVariant producto;  // ProductoID, empty when none chosen
-    QString tipo;       // the chosen product's type
+    QVariant id;       // existing Tratamientos row
+    QVariant producto; // ProductoID, empty when none chosen
+    QString tipo;      // the chosen product's type
     QString cantidad, dosis, frecuencia, descarte;
-    bool cantidadHabilitada = true, frecuenciaHabilitada = true, dosisHabilitada = true, descarteHabilitado = true;
+    bool cantidadHabilitada = true, frecuenciaHabilitada = true, dosisHabilitada = true,
+         descarteHabilitado = true;
 };
 
 struct EntradaProtocolo
@@ -50,9 +54,20 @@ struct EntradaProtocolo
     QVariant protocoloId;
     QString nombre, codigo;
     bool mastitis = true;
-    bool visible = false;
+    bool visible = false; // a new protocol stays out of case entry until the user ticks it
     TratamientoEditado primero, segundo;
 };
+
+// The products the editor offers. First treatment: a mastitis protocol takes a tube or an injectable;
+// any other protocol any product but a tube, the system's own (permanent withdrawal, culture and wait)
+// only when an existing protocol is modified. Second treatment: an injectable.
+struct ProductosDeProtocolo
+{
+    QList<Producto> primero, segundo;
+};
+ProductosDeProtocolo ProductosParaProtocolo(const Database& db, bool mastitis, bool nuevo);
+// A protocol that already has a second treatment keeps it: its second list offers no empty choice.
+bool SegundoProductoQuitable(EntradaProtocolo::Modo modo);
 
 // How the inputs open for the first product's type: a tube takes one dose, a discard only its
 // withdrawal, a culture-and-wait its withdrawal (and may have a second, injectable product).
@@ -68,7 +83,17 @@ bool IntervaloFijoPorCantidad(const QString& tipoPrimero, const QString& cantida
 
 struct ErrorProtocolo
 {
-    enum class Campo { Producto1, Cantidad1, Frecuencia1, Dosis1, Descarte1, Cantidad2, Frecuencia2, Dosis2, Descarte2 };
+    enum class Campo {
+        Producto1,
+        Cantidad1,
+        Frecuencia1,
+        Dosis1,
+        Descarte1,
+        Cantidad2,
+        Frecuencia2,
+        Dosis2,
+        Descarte2
+    };
     Campo campo;
     QString mensaje;
 };
@@ -83,11 +108,10 @@ EntradaProtocolo LeerProtocoloParaEditar(const Database& db, const FilaProtocolo
 // Why the protocol cannot be modified or deleted, if it cannot (system protocols; in use).
 std::optional<QString> MotivoParaNoModificarProtocolo(const FilaProtocolo& fila);
 std::optional<QString> MotivoParaNoBorrarProtocolo(const Database& db, const FilaProtocolo& fila);
+// A protocol that a recorded case uses cannot be deleted, in either editor.
+std::optional<QString> MotivoProtocoloEnUso(const Database& db, qint64 id);
 // Deletes the protocol and its link rows (its treatments stay): all or nothing.
 void BorrarProtocolo(const Database& db, qint64 id);
 void CambiarVisibilidadProtocolo(const Database& db, qint64 id, bool visible);
-
-// A number typed in the editor, with the regional or the point decimal separator; empty: NULL.
-QVariant NumeroTecleado(const QString& texto);
 
 } // namespace ubrenova

@@ -5,7 +5,11 @@
 #include "data/ArchivoSalida.h"
 #include "data/Database.h"
 #include "data/Estado.h"
-#include "reports/Analisis.h"
+#include "reports/Consumos.h"
+#include "reports/Cultivos.h"
+#include "reports/Eficacia.h"
+#include "reports/Enfermedades.h"
+#include "reports/ExportacionTratamientos.h"
 #include "reports/Historial.h"
 #include "reports/Prevalencia.h"
 

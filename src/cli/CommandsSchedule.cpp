@@ -4,6 +4,7 @@
 #include "cli/TablePrinter.h"
 #include "data/Database.h"
 #include "data/Estado.h"
+#include "data/Turnos.h"
 #include "schedule/InformeTratamientos.h"
 
 namespace ubrenova::cli {
@@ -13,9 +14,9 @@ namespace {
 QString leerTurno(const Opciones& o, const Estado& estado)
 {
     const QString turno = o.texto(QStringLiteral("turno"));
-    if (turno != QStringLiteral("M") && turno != QStringLiteral("I") && turno != QStringLiteral("T"))
+    if (!EsTurnoDelTambo(turno, true))
         throw ErrorCli(QStringLiteral("Turno inválido: %1 (use M, I o T)").arg(turno));
-    if (turno == QStringLiteral("I") && !estado.prefTurnoIntermedio)
+    if (!EsTurnoDelTambo(turno, estado.prefTurnoIntermedio))
         throw ErrorCli(QStringLiteral("El tambo no ordeña en turno intermedio"));
     return turno;
 }

@@ -1,9 +1,11 @@
 #include "data/Contadores.h"
 
 #include "data/Database.h"
+#include "data/Dominio.h"
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
+#include "data/UnionProtocolo.h"
 
 #include <QSqlQuery>
 
@@ -13,13 +15,14 @@ namespace ubrenova {
 
 namespace {
 
+// The columns of the history the counters read.
+const QString kColumnasContadores =
+    QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, ProtocoloNombre");
+
 // The case history without the relapse tests, read as vHistorial (of the cases `casos` selects, or
 // all). A statement that reads it several times builds it once, with only the columns it needs.
-QString conHistorial(
-    const QString& select, bool materializar,
-    const QString& columnas = QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, "
-                                             "ProtocoloNombre"),
-    const QString& casos = QString())
+QString conHistorial(const QString& select, bool materializar, const QString& columnas = kColumnasContadores,
+                     const QString& casos = QString())
 {
     const QString historial = casos.isEmpty() ? HistorialSinRecidivas() : HistorialSinRecidivasDe(casos);
     if (!materializar)
@@ -36,16 +39,9 @@ QString protocolosDonde(const QString& condicion)
     return QStringLiteral(
                "SELECT Protocolos.ProtocoloID FROM (SELECT 0 AS MastitisFecha, 1 AS MastitisTurnos) AS "
                "Mastitis, "
-               "(SELECT 0 AS ProtocoloXMastitisAltaManual) AS ProtocolosXMastitis, Protocolos "
-               "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = "
-               "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-               "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-               "Tratamientos.TratamientoID "
-               "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-               "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-               "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = Tratamientos_1.TratamientoID "
-               "WHERE ") +
-           condicion;
+               "(SELECT 0 AS ProtocoloXMastitisAltaManual) AS ProtocolosXMastitis, Protocolos") +
+           sql::UnirTratamientosDeProtocolo(QStringLiteral("Protocolos.ProtocoloID"), false) +
+           QStringLiteral(" WHERE ") + condicion;
 }
 
 int ventana(bool b14)
@@ -53,32 +49,30 @@ int ventana(bool b14)
     return b14 ? 15 : 22;
 }
 
-const QString kColumnasContadores =
-    QStringLiteral("MastitisRPID, RPRP, MastitisFecha, Cuartos, FechaAlta, ProtocoloNombre");
-
 // A case without a discharge day counts from its own day on: a case recorded later never changes
 // the figures of an earlier day. (The unary plus keeps SQLite from walking the case-date index for
 // that term, which is slower than the single pass over the history it makes anyway.)
 const QString kVacasEnTratamiento =
     QStringLiteral("SELECT COUNT(*) AS Vacas FROM (SELECT DISTINCT RPRP FROM vHistorial WHERE "
                    "(? BETWEEN MastitisFecha AND FechaAlta AND Cuartos <> '') OR "
-                   "(ProtocoloNombre = 'Descarte permanente' AND Cuartos <> '' AND ? BETWEEN MastitisFecha "
-                   "AND FechaAlta) OR (FechaAlta IS NULL AND +MastitisFecha <= ?))");
+                   "(ProtocoloNombre = %1 AND Cuartos <> '' AND ? BETWEEN MastitisFecha "
+                   "AND FechaAlta) OR (FechaAlta IS NULL AND +MastitisFecha <= ?))")
+        .arg(Texto2SQL(kDescartePermanente));
 
 // Besides a case or a discharge in the look-back window, a case without a discharge day keeps its
 // cow out, when it is dated before the period (a later one is no past of the period).
 const QString kNuevosCasos =
-    QStringLiteral(
-        "SELECT RPRP AS RP, MIN(MastitisFecha) AS Fecha FROM vHistorial "
-        "WHERE MastitisFecha BETWEEN ? AND ? AND Cuartos <> '' "
-        "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
-        "AND FechaAlta BETWEEN ? AND ?) "
-        "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
-        "AND MastitisFecha BETWEEN ? AND ?) "
-        "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE ProtocoloNombre = "
-        "'Descarte permanente' AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR (FechaAlta IS NULL "
-        "AND MastitisFecha < ?)) "
-        "GROUP BY RPRP ORDER BY ") +
+    QStringLiteral("SELECT RPRP AS RP, MIN(MastitisFecha) AS Fecha FROM vHistorial "
+                   "WHERE MastitisFecha BETWEEN ? AND ? AND Cuartos <> '' "
+                   "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
+                   "AND FechaAlta BETWEEN ? AND ?) "
+                   "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE Cuartos <> '' "
+                   "AND MastitisFecha BETWEEN ? AND ?) "
+                   "AND MastitisRPID NOT IN (SELECT MastitisRPID FROM vHistorial WHERE ProtocoloNombre = "
+                   "%1 AND Cuartos <> '' AND FechaAlta BETWEEN ? AND ? OR (FechaAlta IS NULL "
+                   "AND MastitisFecha < ?)) "
+                   "GROUP BY RPRP ORDER BY ")
+        .arg(Texto2SQL(kDescartePermanente)) +
     expr::ClaveOrden(QStringLiteral("RPRP")) + QStringLiteral(", RPRP");
 
 const QString kDescontarSanas =

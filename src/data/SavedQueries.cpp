@@ -1,5 +1,9 @@
 #include "data/SavedQueries.h"
 
+#include "data/Dominio.h"
+#include "data/SqlValues.h"
+#include "data/UnionProtocolo.h"
+
 #include <QStringList>
 
 namespace ubrenova {
@@ -13,13 +17,6 @@ QString amp(const QStringList& partes)
     for (const QString& x : partes)
         p << QStringLiteral("COALESCE(") + x + QStringLiteral(", '')");
     return QStringLiteral("(") + p.join(QStringLiteral(" || ")) + QStringLiteral(")");
-}
-
-QString lit(const QString& texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
 // A treatment's interval in shifts as every computation reads it: a stored interval below one
@@ -53,9 +50,9 @@ QString spanMayor()
 QString descarteBase()
 {
     return QStringLiteral(
-               "(CASE WHEN Productos.ProductoTipo IN ('Descarte','CET') "
-               "THEN Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %1 END)")
-        .arg(spanMayor());
+               "(CASE WHEN Productos.ProductoTipo IN (%1,%2) "
+               "THEN Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %3 END)")
+        .arg(Texto2SQL(kTipoDescarte), Texto2SQL(kTipoCet), spanMayor());
 }
 
 // Withdrawal length in days from the case day, as vHistorial's "Descarte".
@@ -81,22 +78,19 @@ QString curado(const QString& cuarto, int dias)
 }
 
 // The joins of the case history (one row per case and protocol link, as the saved query reads).
-const QString kDesdeHistorial = QStringLiteral(
-    "FROM vMastitis AS Mastitis "
-    "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
-    "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-    "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = vProtocolos.ProtocoloID "
-    "LEFT JOIN TratamientosXProtocolo ON vProtocolos.ProtocoloID = "
-    "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-    "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-    "Tratamientos.TratamientoID "
-    "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-    "LEFT JOIN Tratamientos AS Tratamientos_1 ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 "
-    "= "
-    "Tratamientos_1.TratamientoID "
-    "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = Productos_1.ProductoID "
-    "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
-    "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID");
+QString desdeHistorial()
+{
+    return QStringLiteral("FROM vMastitis AS Mastitis "
+                          "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
+                          "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+                          "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                          "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+                          "vProtocolos.ProtocoloID") +
+           sql::UnirTratamientosDeProtocolo(QStringLiteral("vProtocolos.ProtocoloID")) +
+           QStringLiteral(
+               " LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
+               "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID");
+}
 
 // Litres withdrawn up to and including each case's day, per cow: a running sum over the cow's cases
 // in date order (peers of the same day included), NULL while no listed case precedes.
@@ -166,7 +160,7 @@ QString historial(int diasRecidiva, bool completo, bool recidivas)
       << QStringLiteral("Mastitis.MastitisResultadoCultivo");
 
     QString sql =
-        QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QLatin1Char(' ') + kDesdeHistorial;
+        QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QLatin1Char(' ') + desdeHistorial();
     if (completo) sql += QLatin1Char(' ') + kAcumulados;
     return sql;
 }
@@ -174,16 +168,18 @@ QString historial(int diasRecidiva, bool completo, bool recidivas)
 QString consumoTotal()
 {
     return QStringLiteral(
-        "(CASE WHEN Productos.ProductoTipo = 'CET' THEN 1 ELSE Tratamientos.TratamientoCantidad * "
-        "Tratamientos.TratamientoDosis * (CASE WHEN Productos.ProductoTipo = 'Pomo' THEN "
-        "(CASE WHEN Mastitis.MastitisCuartoDI THEN 1 ELSE 0 END + CASE WHEN Mastitis.MastitisCuartoDD THEN 1 "
-        "ELSE 0 END "
-        "+ CASE WHEN Mastitis.MastitisCuartoTI THEN 1 ELSE 0 END + CASE WHEN Mastitis.MastitisCuartoTD THEN "
-        "1 ELSE 0 "
-        "END) ELSE 1 END) END) AS Total, "
-        "(CASE WHEN Productos.ProductoTipo = 'Pomo' THEN 'pomos' WHEN Productos.ProductoTipo = 'CET' THEN "
-        "'unidad' "
-        "ELSE 'cc' END) AS Unidad");
+               "(CASE WHEN Productos.ProductoTipo = %1 THEN 1 ELSE Tratamientos.TratamientoCantidad * "
+               "Tratamientos.TratamientoDosis * (CASE WHEN Productos.ProductoTipo = %2 THEN "
+               "(CASE WHEN Mastitis.MastitisCuartoDI THEN 1 ELSE 0 END + CASE WHEN Mastitis.MastitisCuartoDD "
+               "THEN 1 ELSE 0 END "
+               "+ CASE WHEN Mastitis.MastitisCuartoTI THEN 1 ELSE 0 END + CASE WHEN "
+               "Mastitis.MastitisCuartoTD "
+               "THEN 1 ELSE 0 "
+               "END) ELSE 1 END) END) AS Total, "
+               "(CASE WHEN Productos.ProductoTipo = %2 THEN 'pomos' WHEN Productos.ProductoTipo = %1 THEN "
+               "'unidad' "
+               "ELSE 'cc' END) AS Unidad")
+        .arg(Texto2SQL(kTipoCet), Texto2SQL(kTipoPomo));
 }
 
 } // namespace
@@ -192,15 +188,17 @@ namespace expr {
 
 QString ProductosHastaAlta()
 {
-    return QStringLiteral(
-        "('Descarte permanente','CET sin tratamiento','CET gram-negativo','CET sin desarrollo')");
+    QStringList nombres;
+    for (const QString& n : kProductosHastaAlta)
+        nombres << Texto2SQL(n);
+    return QLatin1Char('(') + nombres.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 QString NumeroATexto(const QString& x, const QString& separadorDecimal)
 {
     return QStringLiteral("(CASE WHEN (%1) = CAST((%1) AS INTEGER) THEN CAST(CAST((%1) AS INTEGER) AS TEXT) "
                           "ELSE REPLACE(CAST((%1) AS TEXT), '.', %2) END)")
-        .arg(x, lit(separadorDecimal));
+        .arg(x, Texto2SQL(separadorDecimal));
 }
 
 QString Techo(const QString& x)
@@ -228,95 +226,86 @@ VistaGuardada vProtocolos(const QString& sep)
     const QString segunda =
         QStringLiteral("(CASE WHEN TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 "
                        "IS NULL THEN '' ELSE %1 END)")
-            .arg(amp({lit(QStringLiteral(" + ")), num(QStringLiteral("Tratamientos_1.TratamientoCantidad")),
-                      lit(QStringLiteral(" x ")), num(QStringLiteral("Tratamientos_1.TratamientoDosis")),
-                      lit(QStringLiteral(" cc ")), QStringLiteral("Productos_1.ProductoNombre")}));
+            .arg(amp(
+                {Texto2SQL(QStringLiteral(" + ")), num(QStringLiteral("Tratamientos_1.TratamientoCantidad")),
+                 Texto2SQL(QStringLiteral(" x ")), num(QStringLiteral("Tratamientos_1.TratamientoDosis")),
+                 Texto2SQL(QStringLiteral(" cc ")), QStringLiteral("Productos_1.ProductoNombre")}));
     QString nombre = QStringLiteral("(CASE ");
     nombre +=
-        QStringLiteral("WHEN Productos.ProductoNombre = 'Descarte permanente' THEN 'Descarte permanente' ");
+        QStringLiteral("WHEN Productos.ProductoNombre = %1 THEN %1 ").arg(Texto2SQL(kDescartePermanente));
     nombre +=
-        QStringLiteral("WHEN Productos.ProductoTipo = 'Descarte' AND Productos.ProductoSistema = 0 THEN ") +
-        amp({QStringLiteral("Productos.ProductoNombre"), lit(QStringLiteral(" - ")),
+        QStringLiteral("WHEN Productos.ProductoTipo = %1 AND Productos.ProductoSistema = 0 THEN ")
+            .arg(Texto2SQL(kTipoDescarte)) +
+        amp({QStringLiteral("Productos.ProductoNombre"), Texto2SQL(QStringLiteral(" - ")),
              num(QStringLiteral("Tratamientos.TratamientoDescarte")),
              QStringLiteral(
                  "(CASE WHEN Tratamientos.TratamientoDescarte = 1 THEN ' turno' ELSE ' turnos' END)")}) +
         QLatin1Char(' ');
-    nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'CET' AND Productos.ProductoSistema = 0 "
-                             "THEN 'CET espera resultado' ");
-    nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'Pomo' THEN ") +
-              amp({num(QStringLiteral("Tratamientos.TratamientoCantidad")), lit(QStringLiteral(" pomo")),
-                   QStringLiteral("(CASE WHEN Tratamientos.TratamientoCantidad > 1 THEN 's ' ELSE ' ' END)"),
+    nombre += QStringLiteral("WHEN Productos.ProductoTipo = %1 AND Productos.ProductoSistema = 0 "
+                             "THEN 'CET espera resultado' ")
+                  .arg(Texto2SQL(kTipoCet));
+    nombre +=
+        QStringLiteral("WHEN Productos.ProductoTipo = %1 THEN ").arg(Texto2SQL(kTipoPomo)) +
+        amp({num(QStringLiteral("Tratamientos.TratamientoCantidad")), Texto2SQL(QStringLiteral(" pomo")),
+             QStringLiteral("(CASE WHEN Tratamientos.TratamientoCantidad > 1 THEN 's ' ELSE ' ' END)"),
+             QStringLiteral("Productos.ProductoNombre"), segunda}) +
+        QLatin1Char(' ');
+    nombre += QStringLiteral("WHEN Productos.ProductoTipo = %1 THEN ").arg(Texto2SQL(kTipoInyectable)) +
+              amp({num(QStringLiteral("Tratamientos.TratamientoCantidad")), Texto2SQL(QStringLiteral(" x ")),
+                   num(QStringLiteral("Tratamientos.TratamientoDosis")), Texto2SQL(QStringLiteral(" cc ")),
                    QStringLiteral("Productos.ProductoNombre"), segunda}) +
               QLatin1Char(' ');
-    nombre += QStringLiteral("WHEN Productos.ProductoTipo = 'Inyectable' THEN ") +
-              amp({num(QStringLiteral("Tratamientos.TratamientoCantidad")), lit(QStringLiteral(" x ")),
-                   num(QStringLiteral("Tratamientos.TratamientoDosis")), lit(QStringLiteral(" cc ")),
-                   QStringLiteral("Productos.ProductoNombre"), segunda}) +
-              QLatin1Char(' ');
-    for (const char* cet : {"CET sin tratamiento", "CET gram-negativo", "CET sin desarrollo"})
+    for (const QString& cet : {kCetSinTratamiento, kCetGramNegativo, kCetSinDesarrollo})
         nombre += QStringLiteral("WHEN Productos.ProductoNombre = %1 AND Productos.ProductoSistema = 1 "
                                  "THEN Productos.ProductoNombre ")
-                      .arg(lit(QString::fromLatin1(cet)));
+                      .arg(Texto2SQL(cet));
     nombre += QStringLiteral("END)");
 
     const QString select =
         QStringLiteral(
             "SELECT Protocolos.ProtocoloID, Protocolos.ProtocoloMastitis, Protocolos.ProtocoloVisible, ") +
-        nombre +
-        QStringLiteral(
-            " AS ProtocoloNombre FROM Protocolos "
-            "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = "
-            "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-            "Tratamientos.TratamientoID "
-            "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-            "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
-            "Tratamientos_1.TratamientoID "
-            "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-            "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = "
-            "Productos_1.ProductoID "
-            // Mastitis protocols first: true (1) before false (0).
-            "ORDER BY Protocolos.ProtocoloMastitis DESC");
+        nombre + QStringLiteral(" AS ProtocoloNombre FROM Protocolos") +
+        sql::UnirTratamientosDeProtocolo(QStringLiteral("Protocolos.ProtocoloID")) +
+        // Mastitis protocols first: true (1) before false (0).
+        QStringLiteral(" ORDER BY Protocolos.ProtocoloMastitis DESC");
     return {QStringLiteral("vProtocolos"), select};
 }
 
 VistaGuardada vMastitis()
 {
-    const QString select = QStringLiteral(
-        "SELECT Mastitis.MastitisID, Mastitis.MastitisFecha, Mastitis.MastitisTurno, Mastitis.MastitisRPID, "
-        "Mastitis.MastitisCuartoDI, Mastitis.MastitisCuartoDD, Mastitis.MastitisCuartoTI, "
-        "Mastitis.MastitisCuartoTD, "
-        "Mastitis.MastitisGrado, Mastitis.MastitisAviso, Mastitis.MastitisNotas, Mastitis.MastitisAviso7, "
-        "Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, Mastitis.MastitisTurnos, "
-        "Mastitis.MastitisBacteriaID, "
-        "Mastitis.MastitisObservaciones, Mastitis.MastitisTurnoHora, "
-        "(CASE WHEN vProtocolos.ProtocoloMastitis THEN (CASE WHEN "
-        "ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
-        "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + "
-        "Tratamientos.TratamientoCantidad * (MAX(1, COALESCE(Tratamientos.TratamientoFrecuencia, 1)) * 1.0 / "
-        "Mastitis.MastitisTurnos) - 1 END) ELSE NULL END) AS FechaFinTratamiento, "
-        "Mastitis.MastitisEnfermedadID, Mastitis.MastitisResultadoCultivo "
-        "FROM Mastitis "
-        "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
-        "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-        "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
-        "vProtocolos.ProtocoloID "
-        "LEFT JOIN TratamientosXProtocolo ON vProtocolos.ProtocoloID = "
-        "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-        "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-        "Tratamientos.TratamientoID "
-        "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-        "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
-        "Tratamientos_1.TratamientoID");
+    const QString select =
+        QStringLiteral("SELECT Mastitis.MastitisID, Mastitis.MastitisFecha, Mastitis.MastitisTurno, "
+                       "Mastitis.MastitisRPID, "
+                       "Mastitis.MastitisCuartoDI, Mastitis.MastitisCuartoDD, Mastitis.MastitisCuartoTI, "
+                       "Mastitis.MastitisCuartoTD, "
+                       "Mastitis.MastitisGrado, Mastitis.MastitisAviso, Mastitis.MastitisNotas, "
+                       "Mastitis.MastitisAviso7, "
+                       "Mastitis.MastitisAviso14, Mastitis.MastitisAviso21, Mastitis.MastitisTurnos, "
+                       "Mastitis.MastitisBacteriaID, "
+                       "Mastitis.MastitisObservaciones, Mastitis.MastitisTurnoHora, "
+                       "(CASE WHEN vProtocolos.ProtocoloMastitis THEN (CASE WHEN "
+                       "ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
+                       "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + "
+                       "Tratamientos.TratamientoCantidad * (MAX(1, "
+                       "COALESCE(Tratamientos.TratamientoFrecuencia, 1)) * 1.0 / "
+                       "Mastitis.MastitisTurnos) - 1 END) ELSE NULL END) AS FechaFinTratamiento, "
+                       "Mastitis.MastitisEnfermedadID, Mastitis.MastitisResultadoCultivo "
+                       "FROM Mastitis "
+                       "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+                       "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                       "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+                       "vProtocolos.ProtocoloID") +
+        sql::UnirTratamientosDeProtocolo(QStringLiteral("vProtocolos.ProtocoloID"),
+                                         {.producto = false, .segundoProducto = false});
     return {QStringLiteral("vMastitis"), select};
 }
 
 VistaGuardada vDescartes()
 {
     const QString dias =
-        QStringLiteral("(CASE WHEN Productos.ProductoTipo = 'Descarte' THEN "
-                       "Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %1 END)")
-            .arg(spanMayor());
+        QStringLiteral("(CASE WHEN Productos.ProductoTipo = %1 THEN "
+                       "Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %2 END)")
+            .arg(Texto2SQL(kTipoDescarte), spanMayor());
     const QString largo = [] {
         const auto l = [](const QString& t) {
             return QStringLiteral("(%1.TratamientoCantidad * (%2 * 1.0 / Mastitis.MastitisTurnos) "
@@ -325,15 +314,15 @@ VistaGuardada vDescartes()
         };
         const QString a = l(QStringLiteral("Tratamientos")), b = l(QStringLiteral("Tratamientos_1"));
         return QStringLiteral(
-                   "(CASE WHEN Productos.ProductoTipo = 'Descarte' THEN Tratamientos.TratamientoDescarte "
-                   "WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %1 > %2 THEN %1 ELSE %2 END)")
-            .arg(a, b);
+                   "(CASE WHEN Productos.ProductoTipo = %1 THEN Tratamientos.TratamientoDescarte "
+                   "WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %2 > %3 THEN %2 ELSE %3 END)")
+            .arg(Texto2SQL(kTipoDescarte), a, b);
     }();
     const QString select =
         QStringLiteral(
             "SELECT Mastitis.MastitisID, Mastitis.MastitisRPID AS DescarteRP, "
             "Mastitis.MastitisFecha AS DescarteFecha, "
-            "COALESCE(%1 * RPs.RPLitros, 0) + (CASE WHEN vProtocolos.ProtocoloNombre = 'Descarte permanente' "
+            "COALESCE(%1 * RPs.RPLitros, 0) + (CASE WHEN vProtocolos.ProtocoloNombre = %2 "
             "AND ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
             "(ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha) * RPs.RPLitros "
             "ELSE 0 END) AS Descarte "
@@ -342,16 +331,10 @@ VistaGuardada vDescartes()
             "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
             "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
             "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
-            "vProtocolos.ProtocoloID "
-            "LEFT JOIN TratamientosXProtocolo ON vProtocolos.ProtocoloID = "
-            "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-            "Tratamientos.TratamientoID "
-            "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-            "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = Tratamientos_1.TratamientoID "
-            "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-            "WHERE %2 <> 0")
-            .arg(dias, largo);
+            "vProtocolos.ProtocoloID")
+            .arg(dias, Texto2SQL(kDescartePermanente)) +
+        sql::UnirTratamientosDeProtocolo(QStringLiteral("vProtocolos.ProtocoloID"), false) +
+        QStringLiteral(" WHERE ") + largo + QStringLiteral(" <> 0");
     return {QStringLiteral("vDescartes"), select};
 }
 
@@ -366,38 +349,33 @@ VistaGuardada vHistorial14()
 
 VistaGuardada vConsumos()
 {
-    const QString select =
+    // Each case's products, the first treatments' and then the second ones', without the discards.
+    const QString desdeCasos =
         QStringLiteral("SELECT Mastitis.MastitisFecha, Productos.ProductoID, Productos.ProductoNombre, ") +
         consumoTotal() +
+        QStringLiteral(", Productos.ProductoPrecio, Protocolos.ProtocoloMastitis "
+                       "FROM Mastitis "
+                       "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+                       "ProtocolosXMastitis.ProtocoloXMastitisMastitisID");
+    const QString sinDescartes = QStringLiteral("Productos.ProductoTipo <> ") + Texto2SQL(kTipoDescarte);
+    const QString select =
+        desdeCasos +
+        sql::UnirTratamientosDeProtocolo(QStringLiteral("ProtocolosXMastitis.ProtocoloXMastitisProtocoloID"),
+                                         {.segundoTratamiento = false}) +
+        QStringLiteral(" LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+                       "Protocolos.ProtocoloID WHERE ") +
+        sinDescartes + QStringLiteral(" UNION ALL ") + desdeCasos +
+        // The second treatment takes the first one's table names here, so the columns read alike.
         QStringLiteral(
-            ", Productos.ProductoPrecio, Protocolos.ProtocoloMastitis "
-            "FROM Mastitis "
-            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
-            "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-            "LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
-            "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-            "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-            "Tratamientos.TratamientoID "
-            "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-            "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
-            "Protocolos.ProtocoloID "
-            "WHERE Productos.ProductoTipo <> 'Descarte' "
-            "UNION ALL SELECT Mastitis.MastitisFecha, Productos.ProductoID, Productos.ProductoNombre, ") +
-        consumoTotal() +
-        QStringLiteral(
-            ", Productos.ProductoPrecio, Protocolos.ProtocoloMastitis "
-            "FROM Mastitis "
-            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
-            "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-            "LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+            " LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
             "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
             "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
             "Protocolos.ProtocoloID "
             "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
             "Tratamientos.TratamientoID "
             "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-            "WHERE TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 IS NOT NULL "
-            "AND Productos.ProductoTipo <> 'Descarte'");
+            "WHERE TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 IS NOT NULL AND ") +
+        sinDescartes;
     return {QStringLiteral("vConsumos"), select};
 }
 

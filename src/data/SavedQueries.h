@@ -41,7 +41,8 @@ QString HistorialSinRecidivasDe(const QString& casos);
 
 // Expression fragments shared with other computations, so that every screen uses the same rule.
 namespace expr {
-// The system products whose withdrawal lasts until a manual discharge, as an SQL list "('…', …)".
+// kProductosHastaAlta, the system products whose withdrawal lasts until a manual discharge, as an
+// SQL list "('…',…)".
 QString ProductosHastaAlta();
 // Jet's conversion of a number to text, with the given regional decimal separator.
 QString NumeroATexto(const QString& x, const QString& separadorDecimal);

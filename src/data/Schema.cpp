@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/Database.h"
+#include "data/Dominio.h"
 
 #include <QStringList>
 
@@ -8,7 +9,10 @@ namespace ubrenova {
 
 namespace {
 
-QString t(const char* s) { return QString::fromLatin1(s); }
+QString t(const char* s)
+{
+    return QString::fromLatin1(s);
+}
 
 QString tabla(const QString& nombre, const QStringList& columnas)
 {
@@ -21,6 +25,31 @@ QString col(const char* nombre, const char* tipoColumna)
 }
 
 } // namespace
+
+void CrearDescarteDelSistema(const Database& db, const QString& producto, const QString& nombreProtocolo,
+                             bool mastitis)
+{
+    const qint64 idProducto = Insertar(
+        db,
+        QStringLiteral(
+            "INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema) VALUES (?, ?, 1)"),
+        {producto, kTipoDescarte});
+    const qint64 tratamiento = Insertar(
+        db,
+        QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoDescarte) VALUES (?, 1)"),
+        {idProducto});
+    const qint64 protocolo = Insertar(
+        db,
+        QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloVisible) "
+                       "VALUES (?, ?, 1)"),
+        {nombreProtocolo, mastitis ? 1 : 0});
+    EjecutarConsulta(
+        db,
+        QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
+                       "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) "
+                       "VALUES (?, ?, NULL)"),
+        {protocolo, tratamiento});
+}
 
 void CrearArchivoInicial(const Database& db)
 {
@@ -60,13 +89,15 @@ void CrearArchivoInicial(const Database& db)
         tabla(QStringLiteral("Estado"),
               {col("EstadoTambo", Texto), col("EstadoPrefTurnoIntermedio", SiNo), col("EstadoVO", Entero)}),
         tabla(QStringLiteral("Prevalencias"),
-              {col("PrevalenciaID", Clave), col("PrevalenciaFecha", Fecha), col("PrevalenciaPrevalencia", Real),
-               col("PrevalenciaIncidencia", Real), col("PrevalenciaVO", Entero)}),
+              {col("PrevalenciaID", Clave), col("PrevalenciaFecha", Fecha),
+               col("PrevalenciaPrevalencia", Real), col("PrevalenciaIncidencia", Real),
+               col("PrevalenciaVO", Entero)}),
         tabla(QStringLiteral("Bacterias"), {col("BacteriaID", Clave), col("BacteriaNombre", Texto)}),
     };
 
     Transaccion tx(db);
-    for (const QString& sentencia : ddl) EjecutarConsulta(db, sentencia);
+    for (const QString& sentencia : ddl)
+        EjecutarConsulta(db, sentencia);
 
     EjecutarConsulta(db,
                      QStringLiteral("INSERT INTO Estado (EstadoTambo, EstadoPrefTurnoIntermedio, EstadoVO) "
@@ -75,22 +106,7 @@ void CrearArchivoInicial(const Database& db)
 
     // The permanent withdrawal: milk discarded until the user discharges the cow. Its protocol is
     // not a mastitis protocol, so the treatment export does not list it twice.
-    const qint64 producto = Insertar(
-        db, QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema) VALUES (?, ?, 1)"),
-        {QStringLiteral("Descarte permanente"), QStringLiteral("Descarte")});
-    const qint64 tratamiento = Insertar(
-        db, QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoDescarte) VALUES (?, 1)"),
-        {producto});
-    const qint64 protocolo = Insertar(
-        db,
-        QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloVisible) "
-                       "VALUES (?, 0, 1)"),
-        {QStringLiteral("Descarte permanente")});
-    EjecutarConsulta(db,
-                     QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
-                                    "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) "
-                                    "VALUES (?, ?, NULL)"),
-                     {protocolo, tratamiento});
+    CrearDescarteDelSistema(db, kDescartePermanente, kDescartePermanente, false);
 
     const QStringList bacterias = {
         QStringLiteral("Staphylococcus aureus"),

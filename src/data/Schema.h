@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace ubrenova {
 
 class Database;
@@ -15,6 +17,12 @@ inline constexpr const char* Fecha = "DATE";
 inline constexpr const char* SiNo = "INTEGER NOT NULL DEFAULT 0";
 inline constexpr const char* Texto = "TEXT COLLATE NOCASE";
 } // namespace tipo
+
+// Adds one of the system's discard products (kind "Descarte", one shift's withdrawal) with its
+// treatment, its protocol and the link between them. A null `nombreProtocolo` leaves the protocol
+// unnamed; its list name comes from the product.
+void CrearDescarteDelSistema(const Database& db, const QString& producto, const QString& nombreProtocolo,
+                             bool mastitis);
 
 // Writes into a new, empty database the tables and rows that a freshly installed database file
 // holds: the base tables, the one settings row, the permanent-withdrawal system product with its

@@ -21,14 +21,27 @@ QDate FechaDe(const QVariant& valor)
     return QDate::fromJulianDay(static_cast<qint64>(std::floor(d)));
 }
 
-double DiaConFraccion(const QVariant& valor) { return valor.toDouble(); }
+double DiaConFraccion(const QVariant& valor)
+{
+    return valor.toDouble();
+}
 
-QString Date2SQL(const QDate& fecha) { return QString::number(fecha.toJulianDay()); }
+QString Date2SQL(const QDate& fecha)
+{
+    return QString::number(fecha.toJulianDay());
+}
 
 QString Float2SQL(double numero)
 {
     // QString::number always writes '.', whatever the regional settings say.
     return QString::number(numero, 'g', 15);
+}
+
+QString Texto2SQL(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
 QString NumeroRegional(double numero)

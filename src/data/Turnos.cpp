@@ -11,7 +11,21 @@ int TurnoANumero(const QString& turno, bool intermedio)
     return 2;
 }
 
-int CantidadTurnos(const Estado& estado) { return estado.prefTurnoIntermedio ? 3 : 2; }
+bool EsTurnoDelTambo(const QString& turno, bool intermedio)
+{
+    return turno == QStringLiteral("M") || turno == QStringLiteral("T") ||
+           (intermedio && turno == QStringLiteral("I"));
+}
+
+QString TurnoOTarde(const QString& turno)
+{
+    return turno.isEmpty() ? QStringLiteral("T") : turno;
+}
+
+int CantidadTurnos(const Estado& estado)
+{
+    return estado.prefTurnoIntermedio ? 3 : 2;
+}
 
 double TurnoHora(const QString& turno, int turnosPorDia)
 {

@@ -1,9 +1,12 @@
 #include "data/Upgrade.h"
 
 #include "data/Database.h"
+#include "data/Dominio.h"
 #include "data/ProtocolCodes.h"
 #include "data/SavedQueries.h"
 #include "data/Schema.h"
+#include "data/SqlValues.h"
+#include "data/UnionProtocolo.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -200,40 +203,22 @@ void pasoVacaParada(const Database& db)
     const QString donde = QStringLiteral(" WHERE ProductoNombre = 'Vaca parada' AND ProductoSistema");
     if (!ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Productos") + donde).toInt()) return;
     Transaccion tx(db);
-    EjecutarConsulta(db,
-                     QStringLiteral("UPDATE Productos SET ProductoNombre = 'Descarte permanente'") + donde);
+    EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoNombre = ") +
+                             Texto2SQL(kDescartePermanente) + donde);
     tx.confirmar();
 }
 
 void pasoSemillaCET(const Database& db)
 {
-    if (ValorUnico(
-            db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE ProductoNombre = 'CET sin tratamiento' "
-                               "AND ProductoSistema = 1"))
+    if (ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Productos WHERE ProductoNombre = %1 "
+                                      "AND ProductoSistema = 1")
+                           .arg(Texto2SQL(kCetSinTratamiento)))
             .toInt())
         return;
+    // The culture-and-wait products, each under a mastitis protocol of its own.
     Transaccion tx(db);
-    for (const QString& nombre : {QStringLiteral("CET sin tratamiento"), QStringLiteral("CET gram-negativo"),
-                                  QStringLiteral("CET sin desarrollo")}) {
-        const qint64 producto =
-            Insertar(db,
-                     QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, "
-                                    "ProductoSistema) VALUES (?, 'Descarte', 1)"),
-                     {nombre});
-        const qint64 tratamiento = Insertar(
-            db,
-            QStringLiteral(
-                "INSERT INTO Tratamientos (TratamientoProductoID, TratamientoDescarte) VALUES (?, 1)"),
-            {producto});
-        const qint64 protocolo = Insertar(
-            db, QStringLiteral("INSERT INTO Protocolos (ProtocoloMastitis, ProtocoloVisible) VALUES (1, 1)"));
-        EjecutarConsulta(
-            db,
-            QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
-                           "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) "
-                           "VALUES (?, ?, NULL)"),
-            {protocolo, tratamiento});
-    }
+    for (const QString& nombre : {kCetSinTratamiento, kCetGramNegativo, kCetSinDesarrollo})
+        CrearDescarteDelSistema(db, nombre, QString(), true);
     tx.confirmar();
 }
 
@@ -295,13 +280,13 @@ void pasoIndices(const Database& db)
     tx.confirmar();
 }
 
-const QString kJoinProductos =
-    QStringLiteral("FROM Protocolos "
-                   "LEFT JOIN TratamientosXProtocolo ON Protocolos.ProtocoloID = "
-                   "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-                   "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-                   "Tratamientos.TratamientoID "
-                   "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID ");
+// The catalogue's protocols with their first product (and, with `segundo`, their second one).
+QString desdeProtocolos(bool segundo)
+{
+    return QStringLiteral("FROM Protocolos") +
+           sql::UnirTratamientosDeProtocolo(QStringLiteral("Protocolos.ProtocoloID"),
+                                            {.segundoTratamiento = segundo, .segundoProducto = segundo});
+}
 
 void escribirCodigo(const Database& db, qint64 protocolo, const QString& codigo)
 {
@@ -319,15 +304,10 @@ void asignarCodigos(const Database& db)
         QSqlQuery q = AbrirConsulta(
             db, QStringLiteral("SELECT Protocolos.ProtocoloID, Productos.ProductoNombre AS P1, "
                                "Productos_1.ProductoNombre AS P2 ") +
-                    kJoinProductos +
-                    QStringLiteral(
-                        "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-                        "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
-                        "Tratamientos_1.TratamientoID "
-                        "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = "
-                        "Productos_1.ProductoID "
-                        "WHERE Protocolos.ProtocoloMastitis = 1 AND Productos.ProductoTipo <> 'Descarte' "
-                        "ORDER BY Protocolos.ProtocoloID"));
+                    desdeProtocolos(true) +
+                    QStringLiteral(" WHERE Protocolos.ProtocoloMastitis = 1 AND Productos.ProductoTipo <> %1 "
+                                   "ORDER BY Protocolos.ProtocoloID")
+                        .arg(Texto2SQL(kTipoDescarte)));
         QList<QPair<qint64, QString>> codigos;
         while (q.next()) {
             const QString base = CodigoBaseProtocolo(q.value(1).toString(), q.value(2).toString());
@@ -339,19 +319,20 @@ void asignarCodigos(const Database& db)
     }
     {
         QSqlQuery q = AbrirConsulta(
-            db, QStringLiteral("SELECT Protocolos.ProtocoloID, Productos.ProductoNombre ") + kJoinProductos +
-                    QStringLiteral("WHERE Productos.ProductoSistema = 1 AND "
-                                   "Productos.ProductoTipo = 'Descarte' "
-                                   "ORDER BY Protocolos.ProtocoloID"));
+            db, QStringLiteral("SELECT Protocolos.ProtocoloID, Productos.ProductoNombre ") +
+                    desdeProtocolos(false) +
+                    QStringLiteral(" WHERE Productos.ProductoSistema = 1 AND Productos.ProductoTipo = %1 "
+                                   "ORDER BY Protocolos.ProtocoloID")
+                        .arg(Texto2SQL(kTipoDescarte)));
         QList<QPair<qint64, QString>> codigos;
         while (q.next()) {
             const QString nombre = q.value(1).toString();
             QString codigo = QStringLiteral("");
-            if (nombre.compare(QStringLiteral("CET sin tratamiento"), Qt::CaseInsensitive) == 0)
+            if (nombre.compare(kCetSinTratamiento, Qt::CaseInsensitive) == 0)
                 codigo = QStringLiteral("CETST");
-            else if (nombre.compare(QStringLiteral("CET gram-negativo"), Qt::CaseInsensitive) == 0)
+            else if (nombre.compare(kCetGramNegativo, Qt::CaseInsensitive) == 0)
                 codigo = QStringLiteral("CETGN");
-            else if (nombre.compare(QStringLiteral("CET sin desarrollo"), Qt::CaseInsensitive) == 0)
+            else if (nombre.compare(kCetSinDesarrollo, Qt::CaseInsensitive) == 0)
                 codigo = QStringLiteral("CETSD");
             codigos.append({q.value(0).toLongLong(), codigo});
         }

@@ -10,6 +10,7 @@ class Database;
 
 // Backups are ZIP archives (".ubrenova") holding one entry, the database file "ubrenova.db", at
 // their root.
+inline const QString kExtensionCopia = QStringLiteral(".ubrenova");
 inline const QString kEntradaCopia = QStringLiteral("ubrenova.db");
 inline const QString kCopiaAutomatica = QStringLiteral("Copia_automatica.ubrenova");
 inline const QString kCopiaNoRestaurable = QStringLiteral("La copia de seguridad no puede ser restaurada.");

@@ -4,6 +4,7 @@
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
+#include "reports/ConsultasInformes.h"
 
 #include <QSqlQuery>
 
@@ -67,8 +68,8 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
         sql += QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPRP")) + QStringLiteral(" IN (") +
                marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
     }
-    sql += QStringLiteral("ORDER BY ") + expr::ClaveOrden(QStringLiteral("RPRP")) +
-           QStringLiteral(", RPRP, MastitisFecha, MastitisID");
+    sql += QStringLiteral("ORDER BY ") + OrdenTexto(QStringLiteral("RPRP")) +
+           QStringLiteral(", MastitisFecha, MastitisID");
     QSqlQuery q = AbrirConsulta(db, sql, p);
     QList<FilaHistorial> r;
     while (q.next()) {

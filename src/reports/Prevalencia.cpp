@@ -7,11 +7,19 @@
 
 namespace ubrenova {
 
-ResultadoPrevalencia CalcularPrevalencia(const Database& db, const QDate& inicio, std::optional<int> vo, bool b14)
+QDate FinIncidencia(const QDate& inicio)
+{
+    return inicio.addDays(15);
+}
+
+ResultadoPrevalencia CalcularPrevalencia(const Database& db, const QDate& inicio, std::optional<int> vo,
+                                         bool b14)
 {
     ResultadoPrevalencia r;
     r.inicio = inicio;
-    r.fin = inicio.addDays(15);
+    r.fin = FinIncidencia(inicio);
+    r.vo = vo;
+    r.b14 = b14;
     const ContadoresPrevalencia c = ContarParaPrevalencia(db, inicio, b14);
     r.enTratamiento = c.enTratamiento;
     r.nuevos = c.nuevos;
@@ -20,16 +28,34 @@ ResultadoPrevalencia CalcularPrevalencia(const Database& db, const QDate& inicio
     if (vo) r.sanas = v - r.descontar;
     if (v != 0) r.prevalencia = r.enTratamiento * 100.0 / v;
     // With no healthy cow left (or fewer than none) the incidence has no value.
-    if (v != r.enTratamiento && v - r.descontar > 0) r.incidencia = r.nuevos.size() * 100.0 / (v - r.descontar);
+    if (v != r.enTratamiento && v - r.descontar > 0)
+        r.incidencia = r.nuevos.size() * 100.0 / (v - r.descontar);
     return r;
+}
+
+RegistroPrevalencia RegistroAGuardar(const ResultadoPrevalencia& r)
+{
+    RegistroPrevalencia g;
+    g.fecha = r.inicio;
+    g.fechaFin = r.fin;
+    g.prevalencia = r.prevalencia.value_or(0);
+    g.incidencia = r.incidencia.value_or(0);
+    g.vo = r.vo.value_or(0);
+    g.vacasTratamiento = r.enTratamiento;
+    g.vacasSanas = r.sanas ? QVariant(*r.sanas) : QVariant();
+    g.nuevos = static_cast<int>(r.nuevos.size());
+    g.evaluacion = r.b14 ? -14 : -21;
+    return g;
 }
 
 QList<RegistroPrevalencia> ListarPrevalencias(const Database& db)
 {
-    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT PrevalenciaID, PrevalenciaFecha, PrevalenciaFechaFin, "
-                                                   "PrevalenciaPrevalencia, PrevalenciaIncidencia, PrevalenciaVO, "
-                                                   "PrevalenciaVacasTratamiento, PrevalenciaVacasSanas, PrevalenciaNuevos, "
-                                                   "PrevalenciaEvaluacion FROM Prevalencias ORDER BY PrevalenciaFecha, PrevalenciaID"));
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral("SELECT PrevalenciaID, PrevalenciaFecha, PrevalenciaFechaFin, "
+                       "PrevalenciaPrevalencia, PrevalenciaIncidencia, PrevalenciaVO, "
+                       "PrevalenciaVacasTratamiento, PrevalenciaVacasSanas, PrevalenciaNuevos, "
+                       "PrevalenciaEvaluacion FROM Prevalencias ORDER BY PrevalenciaFecha, PrevalenciaID"));
     QList<RegistroPrevalencia> r;
     while (q.next()) {
         RegistroPrevalencia x;
@@ -50,13 +76,17 @@ QList<RegistroPrevalencia> ListarPrevalencias(const Database& db)
 
 qint64 GuardarPrevalencia(const Database& db, const RegistroPrevalencia& r)
 {
-    const auto valor = [](const QVariant& v) { return v.isValid() ? v : QVariant(QMetaType(QMetaType::Int)); };
-    return Insertar(db,
-                    QStringLiteral("INSERT INTO Prevalencias (PrevalenciaFecha, PrevalenciaPrevalencia, PrevalenciaIncidencia, "
-                                   "PrevalenciaVO, PrevalenciaVacasTratamiento, PrevalenciaFechaFin, PrevalenciaVacasSanas, "
-                                   "PrevalenciaNuevos, PrevalenciaEvaluacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {Dia(r.fecha), r.prevalencia, r.incidencia, valor(r.vo), valor(r.vacasTratamiento), Dia(r.fechaFin),
-                     valor(r.vacasSanas), valor(r.nuevos), valor(r.evaluacion)});
+    const auto valor = [](const QVariant& v) {
+        return v.isValid() ? v : QVariant(QMetaType(QMetaType::Int));
+    };
+    return Insertar(
+        db,
+        QStringLiteral(
+            "INSERT INTO Prevalencias (PrevalenciaFecha, PrevalenciaPrevalencia, PrevalenciaIncidencia, "
+            "PrevalenciaVO, PrevalenciaVacasTratamiento, PrevalenciaFechaFin, PrevalenciaVacasSanas, "
+            "PrevalenciaNuevos, PrevalenciaEvaluacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Dia(r.fecha), r.prevalencia, r.incidencia, valor(r.vo), valor(r.vacasTratamiento), Dia(r.fechaFin),
+         valor(r.vacasSanas), valor(r.nuevos), valor(r.evaluacion)});
 }
 
 void BorrarPrevalencia(const Database& db, qint64 id)
@@ -64,6 +94,9 @@ void BorrarPrevalencia(const Database& db, qint64 id)
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Prevalencias WHERE PrevalenciaID = ?"), {id});
 }
 
-void BorrarTodasLasPrevalencias(const Database& db) { EjecutarConsulta(db, QStringLiteral("DELETE FROM Prevalencias")); }
+void BorrarTodasLasPrevalencias(const Database& db)
+{
+    EjecutarConsulta(db, QStringLiteral("DELETE FROM Prevalencias"));
+}
 
 } // namespace ubrenova

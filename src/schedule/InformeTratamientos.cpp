@@ -2,11 +2,13 @@
 
 #include "data/Contadores.h"
 #include "data/Database.h"
+#include "data/Dominio.h"
 #include "data/Estado.h"
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
 #include "data/Turnos.h"
+#include "data/UnionProtocolo.h"
 #include "schedule/ReglasTurno.h"
 
 #include <QSqlError>
@@ -25,6 +27,7 @@ namespace {
 
 const QString kTextoDescarte = QStringLiteral("Descarte de leche");
 const QString kTextoVerificar = QStringLiteral("Verificar para dar el ALTA");
+const QString kTextoHastaAlta = QStringLiteral("Descarte hasta ALTA");
 
 // The shift's place in the day used to pick a cow's latest case: not the stored fractions.
 double fraccionSeleccion(const QString& turno)
@@ -58,23 +61,15 @@ QString consultaSeleccion()
                "ProtocolosXMastitis.ProtocoloXMastitisAltaManualTurno, Protocolos.ProtocoloMastitis, "
                "Mastitis.MastitisRPID, ") +
            expr::FechaAlta() +
+           QStringLiteral(" AS FechaAlta, Mastitis.MastitisResultadoCultivo, Bacterias.BacteriaNombre, "
+                          "Enfermedades.EnfermedadNombre "
+                          "FROM Mastitis "
+                          "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+                          "ProtocolosXMastitis.ProtocoloXMastitisMastitisID") +
+           sql::UnirTratamientosDeProtocolo(
+               QStringLiteral("ProtocolosXMastitis.ProtocoloXMastitisProtocoloID")) +
            QStringLiteral(
-               " AS FechaAlta, Mastitis.MastitisResultadoCultivo, Bacterias.BacteriaNombre, "
-               "Enfermedades.EnfermedadNombre "
-               "FROM Mastitis "
-               "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
-               "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-               "LEFT JOIN TratamientosXProtocolo ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
-               "TratamientosXProtocolo.TratamientoXProtocoloProtocoloID "
-               "LEFT JOIN Tratamientos ON TratamientosXProtocolo.TratamientoXProtocoloTratamientoID = "
-               "Tratamientos.TratamientoID "
-               "LEFT JOIN Productos ON Tratamientos.TratamientoProductoID = Productos.ProductoID "
-               "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
-               "LEFT JOIN Tratamientos AS Tratamientos_1 ON "
-               "TratamientosXProtocolo.TratamientoXProtocoloTratamientoID2 = "
-               "Tratamientos_1.TratamientoID "
-               "LEFT JOIN Productos AS Productos_1 ON Tratamientos_1.TratamientoProductoID = "
-               "Productos_1.ProductoID "
+               " LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
                "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
                "Protocolos.ProtocoloID "
                "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
@@ -111,10 +106,22 @@ bool esTextoAplicacion(const QString& t)
     return !t.isEmpty() && t != kTextoDescarte && t != kTextoVerificar;
 }
 
-// The system's discard products whose milk is discarded until a manual discharge.
+// How the names of the culture-and-wait discard products begin.
+const QString kPrefijoCet = QStringLiteral("CET");
+
+// The discard products whose milk the list discards until a manual discharge: the system's open-ended
+// products, compared exactly, and any other discard product whose name begins with "CET".
 bool esDescarteHastaAlta(const QString& producto)
 {
-    return producto == QStringLiteral("Descarte permanente") || producto.startsWith(QStringLiteral("CET"));
+    return kProductosHastaAlta.contains(producto) || producto.startsWith(kPrefijoCet);
+}
+
+// Whether a list line names one of the system's open-ended products first (as their
+// until-discharge lines do).
+bool empiezaConProductoHastaAlta(const QString& detalle)
+{
+    return std::any_of(kProductosHastaAlta.cbegin(), kProductosHastaAlta.cend(),
+                       [&](const QString& producto) { return detalle.startsWith(producto); });
 }
 
 QString textoAplicacion(int r, const std::function<QString(int)>& aplicar)
@@ -144,25 +151,9 @@ bool tratamientoEnCursoLista(const Database& db, qint64 rpid, const QDate& fecha
 bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha,
                     const QString& turno)
 {
-    QString siguiente;
-    QDate dia = fecha;
-    if (estado.prefTurnoIntermedio) {
-        if (turno == QStringLiteral("M"))
-            siguiente = QStringLiteral("I");
-        else if (turno == QStringLiteral("I"))
-            siguiente = QStringLiteral("T");
-        else {
-            siguiente = QStringLiteral("M");
-            dia = fecha.addDays(1);
-        }
-    } else if (turno == QStringLiteral("M")) {
-        siguiente = QStringLiteral("T");
-    } else {
-        siguiente = QStringLiteral("M");
-        dia = fecha.addDays(1);
-    }
-    const double h = TurnoHora(siguiente, estado.prefTurnoIntermedio ? 3 : 2);
-    return tratamientoEnCursoLista(db, rpid, dia, static_cast<float>(h));
+    const DiaTurno siguiente = TurnoSiguiente(fecha, turno, estado.prefTurnoIntermedio);
+    const double h = TurnoHora(siguiente.turno, CantidadTurnos(estado));
+    return tratamientoEnCursoLista(db, rpid, siguiente.dia, static_cast<float>(h));
 }
 
 QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, const QDate& fecha,
@@ -218,10 +209,9 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
             (!fechaAltaValor.isNull() && fechaAltaValor.toDouble() > 0) ? FechaDe(fechaAltaValor) : QDate();
 
         QStringList nombres;
-        if (di) nombres << QStringLiteral("DI");
-        if (dd) nombres << QStringLiteral("DD");
-        if (ti) nombres << QStringLiteral("TI");
-        if (td) nombres << QStringLiteral("TD");
+        const bool enCuarto[] = {di, dd, ti, td};
+        for (int i = 0; i < kCuartos.size(); ++i)
+            if (enCuarto[i]) nombres << kCuartos.at(i);
         const QString sCuartos = nombres.join(QLatin1Char('/'));
 
         const auto numero = [&](int cCantidad, int cFrecuencia, int cDescarte) {
@@ -230,17 +220,17 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
         };
 
         QString sDetallePomo, sDetalleInyectable, sDetalleInyectable2, sDetalleCET, sDetalleDescarte;
-        if (tipo == QStringLiteral("Pomo")) {
+        if (tipo == kTipoPomo) {
             sDetallePomo = textoAplicacion(numero(cCant, cFrec, cDesc), [&](int n) {
                 return TratamientoPomo(n, producto, di, dd, ti, td);
             });
-        } else if (tipo == QStringLiteral("Inyectable")) {
+        } else if (tipo == kTipoInyectable) {
             sDetalleInyectable = textoAplicacion(numero(cCant, cFrec, cDesc), [&](int n) {
                 return TratamientoInyectable(n, producto, q.value(cDosis).toDouble());
             });
-        } else if (tipo == QStringLiteral("CET")) {
+        } else if (tipo == kTipoCet) {
             sDetalleCET = AvisoCET(fechaIni, fecha, s, s0, turnos);
-        } else if (tipo == QStringLiteral("Descarte")) {
+        } else if (tipo == kTipoDescarte) {
             const QVariant alta = q.value(cAlta);
             const QDate diaAlta = FechaDe(alta);
             bool hastaAlta = esDescarteHastaAlta(producto);
@@ -252,13 +242,13 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
                 if (fechaIni > fecha || dadaDeAlta) hastaAlta = false;
             }
             if (hastaAlta)
-                sDetalleDescarte = producto.startsWith(QStringLiteral("CET"))
-                                       ? producto + QStringLiteral(". Descarte hasta ALTA")
-                                       : QStringLiteral("Descarte hasta ALTA");
+                sDetalleDescarte = producto.startsWith(kPrefijoCet)
+                                       ? producto + QStringLiteral(". ") + kTextoHastaAlta
+                                       : kTextoHastaAlta;
             else
                 sDetalleDescarte = AvisoDescarte(fechaIni, fecha, s, s0, turnos, LeerEntero(q.value(cDesc)));
         }
-        if (q.value(cTipo2).toString() == QStringLiteral("Inyectable")) {
+        if (q.value(cTipo2).toString() == kTipoInyectable) {
             const QString producto2 = q.value(cProd2).toString();
             sDetalleInyectable2 = textoAplicacion(numero(cCant2, cFrec2, cDesc2), [&](int n) {
                 return TratamientoInyectable(n, producto2, q.value(cDosis2).toDouble()).mid(8);
@@ -284,10 +274,8 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
         if (!sDetalleCET.trimmed().isEmpty() || !sDetalleDescarte.trimmed().isEmpty()) {
             if (!sDetalleDescarte.trimmed().isEmpty()) sDetalleDescarte += QLatin1Char(' ') + sCuartos;
             LineaInforme l = nuevaLinea(sDetalleCET.trimmed() + sDetalleDescarte.trimmed(), true);
-            if (empiezaCon(sDetalleDescarte, "Descarte hasta ALTA") ||
-                empiezaCon(sDetalleDescarte, "CET sin tratamiento") ||
-                empiezaCon(sDetalleDescarte, "CET gram-negativo") ||
-                empiezaCon(sDetalleDescarte, "CET sin desarrollo"))
+            // Only the system's open-ended products take a manual discharge from the list.
+            if (sDetalleDescarte.startsWith(kTextoHastaAlta) || empiezaConProductoHastaAlta(sDetalleDescarte))
                 l.protocoloXMastitisID = q.value(cPxM);
             informe.append(l);
         } else if (!sDetallePomo.trimmed().isEmpty() || !sDetalleInyectable.trimmed().isEmpty() ||
@@ -348,7 +336,7 @@ void AplicarFiltros(QList<LineaInforme>& lineas, const FiltrosInforme& f)
         if (f.aplicar && !f.verificarAlta && !aplicar) return true;
         if (f.verificarAlta && !f.aplicar && !verificar) return true;
         if (f.aplicar && f.verificarAlta && !aplicar && !verificar) return true;
-        return f.ocultarCET && l.tipo == QStringLiteral("CET");
+        return f.ocultarCET && l.tipo == kTipoCet;
     };
     lineas.erase(std::remove_if(lineas.begin(), lineas.end(), oculta), lineas.end());
 }
@@ -371,8 +359,7 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
     const Estado estado = LeerEstado(db);
     const bool intermedio = estado.prefTurnoIntermedio;
     if (!fecha.isValid()) throw DbError(QStringLiteral("Falta la fecha del alta."));
-    if (turno != QStringLiteral("M") && turno != QStringLiteral("T") &&
-        (turno != QStringLiteral("I") || !intermedio))
+    if (!EsTurnoDelTambo(turno, intermedio))
         throw DbError(QStringLiteral("Turno inválido para el alta: %1.").arg(turno));
 
     Transaccion tx(db);
@@ -388,7 +375,8 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
             "  JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
             "  JOIN Productos ON TratamientoProductoID = ProductoID "
             "  WHERE TratamientoXProtocoloProtocoloID = ProtocolosXMastitis.ProtocoloXMastitisProtocoloID "
-            "  AND ProductoTipo = 'Descarte' AND ProductoNombre IN ") +
+            "  AND ProductoTipo = ") +
+            Texto2SQL(kTipoDescarte) + QStringLiteral(" AND ProductoNombre IN ") +
             expr::ProductosHastaAlta() +
             QStringLiteral(") FROM ProtocolosXMastitis JOIN Mastitis "
                            "ON Mastitis.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "

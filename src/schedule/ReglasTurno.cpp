@@ -1,6 +1,7 @@
 #include "schedule/ReglasTurno.h"
 
 #include "data/SqlValues.h"
+#include "data/Turnos.h"
 
 #include <QStringList>
 
@@ -87,6 +88,32 @@ QString TratamientoInyectable(int aplicacion, const QString& producto, double do
 {
     return QStringLiteral("Aplicar (%1º) ").arg(aplicacion) + NumeroRegional(dosis) + QStringLiteral("cc ") +
            producto + QStringLiteral(" inyectable");
+}
+
+namespace {
+
+// The letter of the shift numbered `n` (1-based) within the day.
+QString letraDeTurno(int n, bool intermedio)
+{
+    if (n == 1) return QStringLiteral("M");
+    if (intermedio && n == 2) return QStringLiteral("I");
+    return QStringLiteral("T");
+}
+
+} // namespace
+
+DiaTurno TurnoSiguiente(const QDate& dia, const QString& turno, bool intermedio)
+{
+    const int n = TurnoANumero(turno, intermedio);
+    if (n < (intermedio ? 3 : 2)) return {dia, letraDeTurno(n + 1, intermedio)};
+    return {dia.addDays(1), QStringLiteral("M")};
+}
+
+DiaTurno TurnoAnterior(const QDate& dia, const QString& turno, bool intermedio)
+{
+    const int n = TurnoANumero(turno, intermedio);
+    if (n > 1) return {dia, letraDeTurno(n - 1, intermedio)};
+    return {dia.addDays(-1), QStringLiteral("T")};
 }
 
 int LeerEntero(const QVariant& valor)

@@ -40,6 +40,19 @@ QString CuartosTratados(bool di, bool dd, bool ti, bool td);
 QString TratamientoPomo(int aplicacion, const QString& producto, bool di, bool dd, bool ti, bool td);
 QString TratamientoInyectable(int aplicacion, const QString& producto, double dosis);
 
+// A milking shift of one day: "M", "I" or "T".
+struct DiaTurno
+{
+    QDate dia;
+    QString turno;
+};
+
+// The shift that follows, and the one that comes before, `turno` of `dia`: "M", "I" (only where the
+// intermediate shift is milked), "T", then the next day's "M". On a two-shift farm any letter but
+// "M" is the afternoon, as TurnoANumero counts it.
+DiaTurno TurnoSiguiente(const QDate& dia, const QString& turno, bool intermedio);
+DiaTurno TurnoAnterior(const QDate& dia, const QString& turno, bool intermedio);
+
 // Quantity, interval and withdrawal are whole numbers on the shift grid: a fractional value is
 // rounded to the nearest, halves to even; empty reads as 0.
 int LeerEntero(const QVariant& valor);

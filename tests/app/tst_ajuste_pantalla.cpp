@@ -1,10 +1,10 @@
 // Every window of the program, and the dialogs its menus and list buttons open, fits a 1024×768
 // screen on a farm with long names: nothing larger than the room the screen leaves, and no visible
 // control lying outside the window (cut off or out of reach).
-#include "app/Ventanas.h"
+#include "app/ui/Ventanas.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
-#include "maintenance/UManual.h"
+#include "maintenance/ui/UManual.h"
 #include "support/Gui.h"
 
 #include <QAbstractButton>
@@ -89,33 +89,6 @@ QStringList problemasDeAjuste(QWidget* ventana, const QSize& lugar)
     return problemas;
 }
 
-// Inspects the first modal dialog that shows, then closes it, as a user would.
-class AtrapaModal
-{
-public:
-    explicit AtrapaModal(std::function<void(QWidget*)> revisar)
-    {
-        reloj_.setInterval(20);
-        QObject::connect(&reloj_, &QTimer::timeout, [this, revisar] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || atrapado_) return;
-            atrapado_ = true;
-            reloj_.stop();
-            revisar(w);
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->reject();
-            else
-                w->close();
-        });
-        reloj_.start();
-    }
-    bool atrapado() const { return atrapado_; }
-
-private:
-    QTimer reloj_;
-    bool atrapado_ = false;
-};
-
 QAbstractButton* boton(QWidget* ventana, const QString& cual)
 {
     for (QAbstractButton* b : ventana->findChildren<QAbstractButton*>())
@@ -169,12 +142,20 @@ private slots:
 
     void cleanupTestCase() { e_.reset(); }
 
+    // Each row starts with nothing scripted: a dialog it expects and does not get is not left waiting
+    // for the next row.
+    void init() { Dialogs::Guionar(true); }
+
     void ventanaCabe_data()
     {
         QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("dialogo");  // the menu item opens a modal dialog, not a window
         QTest::addColumn<QString>("boton"); // opens a dialog from the window; empty: the window itself
         const auto fila = [](const char* nombre, const char* accion, const char* boton = "") {
-            QTest::newRow(nombre) << QString::fromLatin1(accion) << QString::fromUtf8(boton);
+            QTest::newRow(nombre) << QString::fromLatin1(accion) << false << QString::fromUtf8(boton);
+        };
+        const auto dialogo = [](const char* nombre, const char* accion) {
+            QTest::newRow(nombre) << QString::fromLatin1(accion) << true << QString();
         };
         fila("Cargar Vacas", "actCargarVacas");
         fila("Informe de Tratamientos", "actTratamientos");
@@ -198,37 +179,42 @@ private slots:
         fila("Lista de bacterias", "actListaBacterias");
         fila("Lista de bacterias: Agregar", "actListaBacterias", "Agregar");
         fila("Lista de enfermedades", "actListaEnfermedades");
-        fila("Preferencias del sistema", "actPreferencias");
-        fila("Copia de seguridad automática", "actConfiguracionCopia");
+        dialogo("Preferencias del sistema", "actPreferencias");
+        dialogo("Copia de seguridad automática", "actConfiguracionCopia");
         fila("Manual instructivo", "actManual");
-        fila("Acerca de UbreNova", "actAcerca");
+        dialogo("Acerca de UbreNova", "actAcerca");
     }
 
     void ventanaCabe()
     {
         QFETCH(QString, accion);
+        QFETCH(bool, dialogo);
         QFETCH(QString, boton);
         TFMain& m = *e_->principal;
         CerrarTodo();
         for (TFManual* manual : m.findChildren<TFManual*>())
             manual->close();
         QApplication::processEvents();
-        Dialogs::OlvidarMostrados();
 
+        // The next dialog is looked at as it shows, then closed unchanged.
         QStringList problemas;
-        const auto revisarModal = [&problemas](QWidget* d) {
-            problemas << problemasDeAjuste(d, kDisponible);
+        bool revisado = false;
+        const auto revisarDialogo = [&] {
+            Conducir<QDialog>([&](QDialog& d) {
+                revisado = true;
+                problemas << problemasDeAjuste(&d, kDisponible);
+            });
         };
-        QWidget* ventana = nullptr;
-        {
-            AtrapaModal modal(revisarModal); // menu items that open a dialog
+        if (dialogo) {
+            revisarDialogo();
             QVERIFY(m.ejecutar(accion));
-            QApplication::processEvents();
-            if (modal.atrapado()) {
-                QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
-                return;
-            }
+            QVERIFY2(revisado, "el menú no abrió ningún diálogo");
+            QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
+            return;
         }
+        QVERIFY(m.ejecutar(accion));
+        QApplication::processEvents();
+        QWidget* ventana = nullptr;
         if (QMdiSubWindow* hija = m.mdi()->activeSubWindow()) {
             ventana = hija->widget();
             const QRect lugar = m.mdi()->viewport()->rect();
@@ -249,12 +235,10 @@ private slots:
         if (!boton.isEmpty()) {
             QAbstractButton* b = ::boton(ventana, boton);
             QVERIFY2(b, qPrintable(QStringLiteral("no está el botón ") + boton));
-            AtrapaModal modal(revisarModal);
+            revisarDialogo();
             b->click();
-            QApplication::processEvents();
-            QVERIFY2(modal.atrapado(),
-                     qPrintable(QStringLiteral("el botón no abrió ningún diálogo; mostró: ") +
-                                TextosMostrados().join(QStringLiteral(" / "))));
+            QVERIFY2(revisado, qPrintable(QStringLiteral("el botón no abrió ningún diálogo; mostró: ") +
+                                          TextosMostrados().join(QStringLiteral(" / "))));
         }
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QLatin1Char('\n'))));
     }

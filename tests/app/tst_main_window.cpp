@@ -1,10 +1,13 @@
 #include "app/GuardiaInstancia.h"
-#include "app/UMain.h"
+#include "app/ui/CopiaUnica.h"
+#include "app/ui/UMain.h"
+#include "app/ui/UPreferencias.h"
 #include "data/CandadoBase.h"
 #include "data/DataModule.h"
 #include "data/Estado.h"
-#include "data/UPreferencias.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Membrete.h"
+#include "support/Gui.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -184,32 +187,24 @@ private slots:
     {
         TFMain m(base());
         m.show();
-        // The dialog is modal: fill it in once it shows.
-        const auto alAbrir = [](std::function<void(TFPreferencias*)> hacer) {
-            QTimer::singleShot(0, [hacer] {
-                auto* d = qobject_cast<TFPreferencias*>(QApplication::activeModalWidget());
-                QVERIFY(d);
-                hacer(d);
-            });
-        };
-        alAbrir([](TFPreferencias* d) {
-            QVERIFY(!d->edtTI->isEnabled());
-            d->edtTambo->clear();
-            QTest::keyClicks(d->edtTambo, QString(51, QLatin1Char('a')));
-            QCOMPARE(d->edtTambo->text().size(), 50);
-            d->edtTambo->setText(QStringLiteral("La Esperanza"));
-            QTest::keyClicks(d->edtSep, QStringLiteral(",;"));
-            d->edtSep->setText(QStringLiteral("|"));
-            d->chkIntermedio->setChecked(true);
-            QVERIFY(d->edtTI->isEnabled());
-            d->edtTI->setText(QStringLiteral("Siesta"));
-            d->chkIntermedio->setChecked(false);
-            QVERIFY(!d->edtTI->isEnabled());
+        prueba::Conducir<TFPreferencias>([](TFPreferencias& d) {
+            QVERIFY(!d.edtTI->isEnabled());
+            d.edtTambo->clear();
+            QTest::keyClicks(d.edtTambo, QString(51, QLatin1Char('a')));
+            QCOMPARE(d.edtTambo->text().size(), 50);
+            d.edtTambo->setText(QStringLiteral("La Esperanza"));
+            QTest::keyClicks(d.edtSep, QStringLiteral(",;"));
+            d.edtSep->setText(QStringLiteral("|"));
+            d.chkIntermedio->setChecked(true);
+            QVERIFY(d.edtTI->isEnabled());
+            d.edtTI->setText(QStringLiteral("Siesta"));
+            d.chkIntermedio->setChecked(false);
+            QVERIFY(!d.edtTI->isEnabled());
             Dialogs::ResponderMensaje(Dialogs::Boton::No);
-            d->butAceptar->click(); // "No" keeps the dialog open
-            QVERIFY(d->isVisible());
+            d.butAceptar->click(); // "No" keeps the dialog open
+            QVERIFY(d.isVisible());
             Dialogs::ResponderMensaje(Dialogs::Boton::Si);
-            d->butAceptar->click();
+            d.butAceptar->click();
         });
         m.accion(QStringLiteral("actPreferencias"))->trigger();
         QCOMPARE(m.textoBarraEstado(), QStringLiteral("Tambo: La Esperanza"));
@@ -221,15 +216,33 @@ private slots:
         const Dialogs::Mostrado pregunta = Dialogs::Mostrados().first();
         QCOMPARE(pregunta.texto, QStringLiteral("¿Confirma los cambios?"));
         QCOMPARE(pregunta.botonPorDefecto, QStringLiteral("No"));
+        // Reports and exports printed from now on name the farm by its new name.
+        QCOMPARE(Membrete::tambo(), std::optional<QString>(QStringLiteral("La Esperanza")));
 
         // "Cancelar" writes nothing.
-        alAbrir([](TFPreferencias* d) {
-            d->edtTambo->setText(QStringLiteral("Otro"));
-            d->butCancelar->click();
+        prueba::Conducir<TFPreferencias>([](TFPreferencias& d) {
+            d.edtTambo->setText(QStringLiteral("Otro"));
+            d.butCancelar->click();
+            QVERIFY(!d.isVisible());
         });
         m.accion(QStringLiteral("actPreferencias"))->trigger();
         QCOMPARE(LeerEstado(m.base()).tambo, QStringLiteral("La Esperanza"));
         QCOMPARE(m.textoBarraEstado(), QStringLiteral("Tambo: La Esperanza"));
+    }
+
+    // The page header of every report and the first lines of every export name the program with its
+    // version and the farm the window has open; with no farm open, none.
+    void membreteDeInformes()
+    {
+        {
+            QTemporaryDir otra;
+            TFMain m(otra.filePath(QStringLiteral("db/ubrenova.db")));
+            m.show();
+            QCOMPARE(Membrete::programa(), QStringLiteral("UbreNova 2.1.9"));
+            QCOMPARE(Membrete::tambo(), std::optional<QString>(QStringLiteral("Mi tambo")));
+        }
+        QCOMPARE(Membrete::programa(), QStringLiteral("UbreNova 2.1.9"));
+        QCOMPARE(Membrete::tambo(), std::nullopt);
     }
 };
 

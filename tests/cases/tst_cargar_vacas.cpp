@@ -1,12 +1,13 @@
-#include "cases/AjustesEntrada.h"
 #include "cases/Casos.h"
-#include "cases/ControlesCaso.h"
 #include "cases/Rodeo.h"
-#include "cases/UCargarVacas.h"
-#include "cases/UModificaVacas.h"
+#include "cases/ui/AjustesEntrada.h"
+#include "cases/ui/ControlesCaso.h"
+#include "cases/ui/GrillaProtocolos.h"
+#include "cases/ui/UCargarVacas.h"
+#include "cases/ui/UModificaVacas.h"
 #include "data/Estado.h"
 #include "data/SqlValues.h"
-#include "platform/DataGrid.h"
+#include "platform/ui/DataGrid.h"
 #include "schedule/InformeTratamientos.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
@@ -453,7 +454,7 @@ private slots:
                          {id});
         e.v->PreparaQueryMastitis();
 
-        AlAbrirCorreccion([&](TFModificaVacas& d) {
+        Conducir<TFModificaVacas>([&](TFModificaVacas& d) {
             QCOMPARE(d.cultivo->enfermedad().toInt(), 2);
             for (const QString& paso : pasos)
                 d.tildarProtocolo(protocolos.value(paso.mid(1)), paso.startsWith(QLatin1Char('+')));
@@ -468,7 +469,6 @@ private slots:
         });
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         e.v->ButModificarClick();
-        AlAbrirCorreccion({});
         const QVariantMap m = ultimoCaso(e.g.db());
         QCOMPARE(m.value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(),
                  protocolos.value(guardado));
@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(e.v->dbgTurno->tabla()->filas(), 1);
 
         // Culture open with no button checked, no grade ticked: both stay; another cow; "T".
-        AlAbrirCorreccion([&](TFModificaVacas& d) {
+        Conducir<TFModificaVacas>([&](TFModificaVacas& d) {
             QVERIFY(d.cultivo->cultivoAbierto());
             QCOMPARE(d.cultivo->resultado(), QStringLiteral("G -"));
             d.cultivo->desmarcarCultivo();
@@ -517,7 +517,7 @@ private slots:
         // Culture covered (a non-mastitis protocol ticked): bacteria and result are cleared.
         e.v->rdTarde->click();
         QCOMPARE(e.v->dbgTurno->tabla()->filas(), 1);
-        AlAbrirCorreccion([&](TFModificaVacas& d) {
+        Conducir<TFModificaVacas>([&](TFModificaVacas& d) {
             d.tildarProtocolo(e.mastitis, false);
             d.tildarProtocolo(e.otro, true);
             QVERIFY(!d.cultivo->cultivoAbierto());
@@ -531,10 +531,9 @@ private slots:
         QCOMPARE(m.value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(), e.otro);
 
         // Cancelling changes nothing; deleting removes the case and its link.
-        AlAbrirCorreccion([](TFModificaVacas& d) { d.butCancelar->click(); });
+        Conducir<TFModificaVacas>([](TFModificaVacas& d) { d.butCancelar->click(); });
         e.v->ButModificarClick();
         QCOMPARE(ultimoCaso(e.g.db()), m);
-        AlAbrirCorreccion({});
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         e.v->butEliminarClick();
         QCOMPARE(casos(e.g.db()), 0);

@@ -1,11 +1,12 @@
-#include "cases/AjustesEntrada.h"
-#include "cases/ControlesCaso.h"
 #include "cases/Rodeo.h"
-#include "cases/UCargarVacas.h"
-#include "cases/UModificaVacas.h"
+#include "cases/ui/AjustesEntrada.h"
+#include "cases/ui/ControlesCaso.h"
+#include "cases/ui/GrillaProtocolos.h"
+#include "cases/ui/UCargarVacas.h"
+#include "cases/ui/UModificaVacas.h"
 #include "data/Region.h"
 #include "data/SqlValues.h"
-#include "platform/DataGrid.h"
+#include "platform/ui/DataGrid.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
@@ -252,14 +253,13 @@ private slots:
         AgregarCaso(c.g.db(), caso);
         v->PreparaQueryMastitis();
         bool visto = false;
-        AlAbrirCorreccion([&](TFModificaVacas& d) {
+        Conducir<TFModificaVacas>([&](TFModificaVacas& d) {
             visto = true;
             QVERIFY(d.width() <= 1024 && d.height() <= 768);
             verificarDentro(&d);
             d.butCancelar->click();
         });
         v->ButModificarClick();
-        AlAbrirCorreccion({});
         QVERIFY(visto);
     }
 };

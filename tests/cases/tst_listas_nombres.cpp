@@ -1,5 +1,7 @@
 #include "cases/ListasNombres.h"
-#include "cases/UListaNombres.h"
+#include "cases/ui/UCargaNombre.h"
+#include "cases/ui/UListaBacterias.h"
+#include "cases/ui/UListaEnfermedades.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
@@ -35,10 +37,10 @@ private slots:
         const qint64 id = AgregarNombre(g.db(), lista, QStringLiteral("Aaa nueva"));
         QVERIFY(v->tabla()->localizar(QStringLiteral("ID"), id) >= 0);
         v->refrescar(QStringLiteral("ID"), id);
-        AlAbrirModal<TFCargaNombre>([](TFCargaNombre* d) {
-            QCOMPARE(d->edtNombre->text(), QStringLiteral("Aaa nueva"));
-            d->edtNombre->setText(QStringLiteral("Aaa renombrada"));
-            d->butAceptar->click();
+        Conducir<TFCargaNombre>([](TFCargaNombre& d) {
+            QCOMPARE(d.edtNombre->text(), QStringLiteral("Aaa nueva"));
+            d.edtNombre->setText(QStringLiteral("Aaa renombrada"));
+            d.butAceptar->click();
         });
         QTableView* vista = v->grilla()->vista();
         // A double click is a click followed by the second press.
@@ -58,16 +60,16 @@ private slots:
         auto* v = EjecutaForm<TFBacterias>();
         const int antes = v->tabla()->filas();
         // A name of blanks only adds nothing, without a word.
-        AlAbrirModal<TFCargaNombre>([](TFCargaNombre* d) {
-            QCOMPARE(d->windowTitle(), QStringLiteral("Cargar bacteria"));
-            d->edtNombre->setText(QStringLiteral("   "));
-            d->butAceptar->click();
+        Conducir<TFCargaNombre>([](TFCargaNombre& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Cargar bacteria"));
+            d.edtNombre->setText(QStringLiteral("   "));
+            d.butAceptar->click();
         });
         v->butAgregar->click();
         QCOMPARE(v->tabla()->filas(), antes);
-        AlAbrirModal<TFCargaNombre>([](TFCargaNombre* d) {
-            d->edtNombre->setText(QStringLiteral(" Strep. \"nueva\"; x"));
-            d->butAceptar->click();
+        Conducir<TFCargaNombre>([](TFCargaNombre& d) {
+            d.edtNombre->setText(QStringLiteral(" Strep. \"nueva\"; x"));
+            d.butAceptar->click();
         });
         v->butAgregar->click();
         QCOMPARE(v->tabla()->filas(), antes + 1);
@@ -84,9 +86,9 @@ private slots:
         v->butEliminar->click();
         QCOMPARE(TextosMostrados(), QStringList{QStringLiteral(
                                         "La bacteria está en uso en el historial. No es posible borrarla.")});
-        AlAbrirModal<TFCargaNombre>([](TFCargaNombre* d) {
-            d->edtNombre->setText(QStringLiteral("Renombrada"));
-            d->butAceptar->click();
+        Conducir<TFCargaNombre>([](TFCargaNombre& d) {
+            d.edtNombre->setText(QStringLiteral("Renombrada"));
+            d.butAceptar->click();
         });
         v->butModificar->click();
         QCOMPARE(ValorUnico(g.db(),

@@ -1,9 +1,9 @@
-#include "cases/ControlesCaso.h"
 #include "cases/Rodeo.h"
-#include "cases/UAdministracionVacas.h"
-#include "cases/UCargarVacas.h"
-#include "cases/UVacas.h"
-#include "platform/report/VistaPrevia.h"
+#include "cases/ui/ControlesCaso.h"
+#include "cases/ui/UAdministracionVacas.h"
+#include "cases/ui/UCargarVacas.h"
+#include "cases/ui/UVacas.h"
+#include "platform/ui/report/VistaPrevia.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 #include "support/Pdf.h"
@@ -46,7 +46,6 @@ class TstRodeo : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
-    void cleanup() { TFAdministracionVacas::AlAbrirDialogo({}); }
 
     void agregarVacas()
     {
@@ -57,17 +56,12 @@ private slots:
         baja.bajaCondicion = QStringLiteral("Venta");
         AgregarVacaRodeo(g.db(), baja, dia(0));
         auto* v = EjecutaForm<TFAdministracionVacas>();
-        int vuelta = 0;
-        TFAdministracionVacas::AlAbrirDialogo([&](TFVacas& d) {
-            ++vuelta;
-            if (vuelta == 1)
-                d.edtRP->setText(QStringLiteral("   ")); // missing
-            else if (vuelta == 2)
-                d.edtRP->setText(QStringLiteral("a12")); // a culled cow's number
-            else
-                d.edtRP->setText(QStringLiteral("B7 \"x\";"));
-            d.butAceptar->click();
-        });
+        // Blank, then a culled cow's number: refused, and the dialog opens again.
+        for (const QString& rp : {QStringLiteral("   "), QStringLiteral("a12"), QStringLiteral("B7 \"x\";")})
+            Conducir<TFVacas>([rp](TFVacas& d) {
+                d.edtRP->setText(rp);
+                d.butAceptar->click();
+            });
         v->agregar();
         QCOMPARE(TextosMostrados(), QStringList({"Falta el RP.", "El RP a12 ya existe."}));
         const qint64 b7 = idDe(g.db(), QStringLiteral("B7 \"x\";"));
@@ -94,7 +88,7 @@ private slots:
 
         // No change to the quarters: no log row.
         v->refrescar(QStringLiteral("RPID"), id);
-        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+        Conducir<TFVacas>([](TFVacas& d) {
             QVERIFY(!d.edtRP->isEnabled());
             d.chkCronica->setChecked(true);
             d.butAceptar->click();
@@ -103,7 +97,7 @@ private slots:
         QCOMPARE(registro(g.db(), id).size(), 1);
         QVERIFY(LeerVaca(g.db(), id)->cronica);
         // Unticking a lost quarter logs "Baja" for it.
-        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+        Conducir<TFVacas>([](TFVacas& d) {
             d.chkPerdido[3]->setChecked(false);
             d.chkPerdido[1]->setChecked(true);
             d.butAceptar->click();
@@ -113,7 +107,7 @@ private slots:
 
         // A culling needs its reason; unticking "Baja" returns the cow to the herd.
         v->refrescar(QStringLiteral("RPID"), id10);
-        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+        Conducir<TFVacas>([](TFVacas& d) {
             QVERIFY(d.chkBaja->isChecked());
             QCOMPARE(d.dtpBaja->date(), dia(2));
             d.chkBaja->click();
@@ -148,7 +142,7 @@ private slots:
             AgregarVacaRodeo(g.db(), x, dia(0));
         }
         auto* v = EjecutaForm<TFAdministracionVacas>();
-        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+        Conducir<TFVacas>([](TFVacas& d) {
             QVERIFY(d.panRP->isVisible());
             d.memRP->setPlainText(QStringLiteral("1\n\n 2 \n3\n4"));
             d.chkRechazo->setChecked(true);
@@ -173,7 +167,7 @@ private slots:
 
         // "Dar de alta a todos los RP no encontrados" adds without asking.
         Dialogs::OlvidarMostrados();
-        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+        Conducir<TFVacas>([](TFVacas& d) {
             d.memRP->setPlainText(QStringLiteral("5"));
             d.chkTodos->setChecked(true);
             d.butAceptar->click();
@@ -209,7 +203,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(rodeo->tabla()->localizar(QStringLiteral("RPRP"), QStringLiteral("N7")) >= 0);
 
-        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+        Conducir<TFVacas>([](TFVacas& d) {
             d.memRP->setPlainText(QStringLiteral("n7\nb3"));
             d.chkRechazo->setChecked(true);
             d.butAceptar->click();
@@ -226,7 +220,7 @@ private slots:
         QVERIFY(LeerVaca(g.db(), idDe(g.db(), QStringLiteral("N7")))->rechazo);
         QVERIFY(LeerVaca(g.db(), culled)->rechazo);
 
-        TFAdministracionVacas::AlAbrirDialogo([](TFVacas& d) {
+        Conducir<TFVacas>([](TFVacas& d) {
             d.edtRP->setText(QStringLiteral("H9"));
             d.butAceptar->click();
         });
@@ -243,7 +237,7 @@ private slots:
         auto* v = EjecutaForm<TFAdministracionVacas>();
         QApplication::processEvents();
         QStringList abiertos;
-        TFAdministracionVacas::AlAbrirDialogo([&](TFVacas& d) {
+        Conducir<TFVacas>([&](TFVacas& d) {
             abiertos << d.windowTitle() + QLatin1Char(' ') + d.edtRP->text();
             d.chkCronica->setChecked(true);
             d.butAceptar->click();
@@ -312,12 +306,11 @@ private slots:
         v->chkCuartos->click();
 
         QTemporaryDir dir;
-        VistaPrevia::Interceptar([&](VistaPrevia& p) {
+        Conducir<VistaPrevia>([&](VistaPrevia& p) {
             Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("lista.pdf")));
             p.exportarPdf();
         });
         v->reporte();
-        VistaPrevia::Interceptar({});
         const QString t = TextoPdf(dir.filePath(QStringLiteral("lista.pdf")));
         QVERIFY(t.contains(QStringLiteral("Lista de RP")));
         QVERIFY(t.contains(QStringLiteral("Tambo: Mi tambo")));

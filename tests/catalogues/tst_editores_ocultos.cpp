@@ -1,13 +1,19 @@
-#include "catalogues/EditoresOcultos.h"
 #include "catalogues/Productos.h"
-#include "catalogues/UProtocolos.h"
-#include "catalogues/UTratamientos.h"
+#include "catalogues/ProtocolosOcultos.h"
+#include "catalogues/Tratamientos.h"
+#include "catalogues/ui/UCargaProtocoloDetalle.h"
+#include "catalogues/ui/UCargaProtocoloOculto.h"
+#include "catalogues/ui/UCargaTratamientos.h"
+#include "catalogues/ui/UProtocolosOcultos.h"
+#include "catalogues/ui/UTratamientos.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace ubrenova;
@@ -30,7 +36,7 @@ private slots:
         QVERIFY(g.principal->ejecutar(QStringLiteral("actCargaTratamientos")));
         QVERIFY(FindForm<TFTratamientos>());
         QVERIFY(g.principal->ejecutar(QStringLiteral("actProtocolos")));
-        QVERIFY(FindForm<TFProtocolos>());
+        QVERIFY(FindForm<TFProtocolosOcultos>());
     }
 
     void tratamientoEnUsoNoSeBorra()
@@ -63,19 +69,19 @@ private slots:
         auto* v = EjecutaForm<TFTratamientos>();
         const qint64 pomo =
             ubrenova::AgregarProducto(g.db(), QStringLiteral("Pomito"), QStringLiteral("Pomo"));
-        AlAbrirModal<TFCargaTratamientos>([&](TFCargaTratamientos* d) {
-            d->butAceptar->click();
+        Conducir<TFCargaTratamientos>([&](TFCargaTratamientos& d) {
+            d.butAceptar->click();
             QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe seleccionar un producto."));
-            d->dbcmbProducto->hidePopup();
-            d->elegirProducto(pomo);
-            QVERIFY(!d->edtDosis->isEnabled());
-            d->edtCantidad->setText(QStringLiteral("3"));
-            d->butAceptar->click();
+            d.dbcmbProducto->hidePopup();
+            d.elegirProducto(pomo);
+            QVERIFY(!d.edtDosis->isEnabled());
+            d.edtCantidad->setText(QStringLiteral("3"));
+            d.butAceptar->click();
             QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Debe cargar la frecuencia."));
-            QCOMPARE(d->focusWidget(), d->edtCantidad);
-            d->edtFrecuencia->setText(QStringLiteral("2"));
-            d->edtDescarte->setText(QStringLiteral("4"));
-            d->butAceptar->click();
+            QCOMPARE(d.focusWidget(), d.edtCantidad);
+            d.edtFrecuencia->setText(QStringLiteral("2"));
+            d.edtDescarte->setText(QStringLiteral("4"));
+            d.butAceptar->click();
         });
         v->butAgregar->click();
         const std::optional<FilaTratamiento> t =
@@ -154,6 +160,105 @@ private slots:
         QVERIFY(!ValidarTratamientoSuelto(t));
     }
 
+    // The inputs the treatment dialog opens for the chosen product's type.
+    void camposPorTipo_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("cantidad");
+        QTest::addColumn<bool>("frecuencia");
+        QTest::addColumn<bool>("dosis");
+        QTest::addColumn<bool>("descarte");
+        QTest::newRow("pomo") << kTipoPomo << true << true << false << true;
+        QTest::newRow("inyectable") << kTipoInyectable << true << true << true << true;
+        QTest::newRow("descarte") << kTipoDescarte << false << false << false << true;
+        QTest::newRow("CET") << kTipoCet << false << false << false << true;
+        QTest::newRow("sin tipo") << QString() << false << false << false << false;
+    }
+    void camposPorTipo()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(bool, cantidad);
+        QFETCH(bool, frecuencia);
+        QFETCH(bool, dosis);
+        QFETCH(bool, descarte);
+        const CamposTratamiento c = CamposPorTipo(tipo);
+        QCOMPARE(c.cantidad, cantidad);
+        QCOMPARE(c.frecuencia, frecuencia);
+        QCOMPARE(c.dosis, dosis);
+        QCOMPARE(c.descarte, descarte);
+        // A value the type does not take is emptied, so that it is not saved; the withdrawal never is.
+        QCOMPARE(c.vaciarCantidad, !cantidad);
+        QCOMPARE(c.vaciarFrecuencia, !frecuencia);
+        QCOMPARE(c.vaciarDosis, !dosis);
+    }
+
+    // Lists and the dialog show the first 100 characters of the notes; an edit that leaves them as shown
+    // keeps the hidden end.
+    void notasLargas_data()
+    {
+        const QString larga = QString(100, QLatin1Char('a')) + QStringLiteral("fin");
+        QTest::addColumn<QString>("guardadas");
+        QTest::addColumn<QString>("editadas");
+        QTest::addColumn<QString>("escritas");
+        QTest::newRow("larga sin tocar") << larga << QString(100, QLatin1Char('a')) << larga;
+        QTest::newRow("larga cambiada") << larga << QStringLiteral("otra") << QStringLiteral("otra");
+        QTest::newRow("corta cambiada")
+            << QStringLiteral("una") << QStringLiteral("dos") << QStringLiteral("dos");
+        QTest::newRow("borradas") << QStringLiteral("una") << QString() << QString();
+    }
+    void notasLargas()
+    {
+        QFETCH(QString, guardadas);
+        QFETCH(QString, editadas);
+        QFETCH(QString, escritas);
+        QCOMPARE(NotasVisibles(guardadas), guardadas.left(100));
+        QCOMPARE(NotasEditadas(editadas, guardadas), escritas);
+    }
+
+    void modificarProtocoloYSuDetalle()
+    {
+        EntornoGui g;
+        const qint64 p =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Iny"), QStringLiteral("Inyectable"));
+        const qint64 t = ubrenova::prueba::AgregarTratamiento(g.db(), p, 2, 10, 1, 2);
+        const qint64 prot =
+            AgregarProtocoloSimple(g.db(), {0, QStringLiteral("Viejo"), true, QStringLiteral("nota"), false});
+        auto* v = EjecutaForm<TFProtocolosOcultos>();
+        v->refrescar(prot);
+        Conducir<TFCargaProtocoloOculto>([](TFCargaProtocoloOculto& d) {
+            QCOMPARE(d.edtNombre->text(), QStringLiteral("Viejo"));
+            QCOMPARE(d.memNotas->toPlainText(), QStringLiteral("nota"));
+            QVERIFY(!d.chkVisible->isChecked());
+            d.edtNombre->clear();
+            d.butAceptar->click(); // a protocol needs a name
+            QVERIFY(d.isVisible());
+            d.edtNombre->setText(QStringLiteral("Nuevo"));
+            d.chkVisible->setChecked(true);
+            d.butAceptar->click();
+        });
+        v->BotonesDB(3);
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Debe ingresar el nombre del protocolo.")});
+        const std::optional<FilaProtocoloSimple> leido = LeerProtocoloSimple(g.db(), prot);
+        QVERIFY(leido);
+        QCOMPARE(leido->nombre, QStringLiteral("Nuevo"));
+        QVERIFY(leido->visible);
+        QVERIFY(leido->mastitis);
+
+        Conducir<TFCargaProtocoloDetalle>([&](TFCargaProtocoloDetalle& d) {
+            d.butAceptar->click(); // a link row needs its treatment
+            QCOMPARE(TextosMostrados().last(), QStringLiteral("Debe seleccionar un tratamiento."));
+            QVERIFY(d.isVisible());
+            d.dbcmbTratamiento->hidePopup();
+            d.elegir(t);
+            QCOMPARE(d.edtCantidad->text(), QStringLiteral("2"));
+            QCOMPARE(d.edtDosis->text(), QStringLiteral("10"));
+            d.butAceptar->click();
+        });
+        v->BotonesDBD(1);
+        QCOMPARE(v->dbgDetalle->tabla()->filas(), 1);
+        QCOMPARE(v->dbgDetalle->tabla()->valor(0, QStringLiteral("TratamientoID")).toLongLong(), t);
+    }
+
     void dialogoRechazaDescarteConDecimales()
     {
         EntornoGui g;
@@ -161,16 +266,16 @@ private slots:
         const qint64 iny =
             ubrenova::AgregarProducto(g.db(), QStringLiteral("Iny"), QStringLiteral("Inyectable"));
         const int antes = v->tabla()->filas();
-        AlAbrirModal<TFCargaTratamientos>([&](TFCargaTratamientos* d) {
-            d->elegirProducto(iny);
-            QTest::keyClicks(d->edtCantidad, QStringLiteral("3"));
-            QTest::keyClicks(d->edtFrecuencia, QStringLiteral("2"));
-            QTest::keyClicks(d->edtDosis, QStringLiteral("10"));
-            QTest::keyClicks(d->edtDescarte, QStringLiteral("3,5"));
-            d->butAceptar->click();
+        Conducir<TFCargaTratamientos>([&](TFCargaTratamientos& d) {
+            d.elegirProducto(iny);
+            QTest::keyClicks(d.edtCantidad, QStringLiteral("3"));
+            QTest::keyClicks(d.edtFrecuencia, QStringLiteral("2"));
+            QTest::keyClicks(d.edtDosis, QStringLiteral("10"));
+            QTest::keyClicks(d.edtDescarte, QStringLiteral("3,5"));
+            d.butAceptar->click();
             QCOMPARE(TextosMostrados(),
                      QStringList{QStringLiteral("El descarte debe ser un número entero, sin decimales.")});
-            QVERIFY(d->isVisible());
+            QVERIFY(d.isVisible());
         });
         v->butAgregar->click();
         QCOMPARE(v->tabla()->filas(), antes);
@@ -191,7 +296,7 @@ private slots:
             AgregarProtocoloSimple(g.db(), {0, QStringLiteral("Tres"), true, QString(), true});
         for (int i = 1; i <= 3; ++i)
             AgregarDetalle(g.db(), prot, ubrenova::prueba::AgregarTratamiento(g.db(), p, i, 10, 1, 2));
-        auto* v = EjecutaForm<TFProtocolos>();
+        auto* v = EjecutaForm<TFProtocolosOcultos>();
         v->refrescar(prot);
         QCOMPARE(v->dbgDetalle->tabla()->filas(), 3);
         QCOMPARE(v->dbgDetalle->tabla()->valor(2, QStringLiteral("Cantidad")).toDouble(), 3.0);
@@ -218,7 +323,7 @@ private:
     static void RegistrarSiFalta(EntornoGui& g);
 };
 
-#include "app/Ventanas.h"
+#include "app/ui/Ventanas.h"
 void TstEditoresOcultos::RegistrarSiFalta(EntornoGui& g)
 {
     RegistrarVentanas(*g.principal);

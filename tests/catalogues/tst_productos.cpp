@@ -1,8 +1,8 @@
 #include "catalogues/Productos.h"
-#include "catalogues/UCargaProductos.h"
-#include "catalogues/UProductos.h"
-#include "catalogues/UProtocolos2.h"
-#include "catalogues/UTratamientos.h"
+#include "catalogues/ui/UCargaProductos.h"
+#include "catalogues/ui/UListadoProtocolos.h"
+#include "catalogues/ui/UProductos.h"
+#include "catalogues/ui/UTratamientos.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
@@ -39,15 +39,15 @@ private slots:
         EntornoGui g;
         auto* v = EjecutaForm<TFProductos>();
         v->refrescar(QStringLiteral("ProductoNombre"), QStringLiteral("CET gram-negativo"));
-        AlAbrirModal<TFCargaProductos>([](TFCargaProductos* d) {
-            QCOMPARE(d->tipo(), QStringLiteral("Pomo"));
-            d->edtNombre->setText(QStringLiteral("   "));
-            d->butAceptar->click(); // a blank name is refused
-            QVERIFY(d->isVisible());
-            QCOMPARE(d->focusWidget(), d->edtNombre);
-            d->edtNombre->setText(QStringLiteral("  Oxi \"LA\"; 20%"));
-            d->dbrgTipo.at(1)->setChecked(true);
-            d->butAceptar->click();
+        Conducir<TFCargaProductos>([](TFCargaProductos& d) {
+            QCOMPARE(d.tipo(), QStringLiteral("Pomo"));
+            d.edtNombre->setText(QStringLiteral("   "));
+            d.butAceptar->click(); // a blank name is refused
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.focusWidget(), d.edtNombre);
+            d.edtNombre->setText(QStringLiteral("  Oxi \"LA\"; 20%"));
+            d.dbrgTipo.at(1)->setChecked(true);
+            d.butAceptar->click();
         });
         v->butAgregar->click();
         QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("Debe ingresar el nombre del producto.")});
@@ -57,10 +57,10 @@ private slots:
         QCOMPARE(p->nombre, QStringLiteral("  Oxi \"LA\"; 20%")); // stored as typed
         QCOMPARE(p->tipo, QStringLiteral("Inyectable"));
 
-        AlAbrirModal<TFCargaProductos>([](TFCargaProductos* d) {
-            QCOMPARE(d->tipo(), QStringLiteral("Inyectable"));
-            d->dbrgTipo.at(2)->setChecked(true);
-            d->butAceptar->click();
+        Conducir<TFCargaProductos>([](TFCargaProductos& d) {
+            QCOMPARE(d.tipo(), QStringLiteral("Inyectable"));
+            d.dbrgTipo.at(2)->setChecked(true);
+            d.butAceptar->click();
         });
         v->butModificar->click();
         QCOMPARE(LeerProducto(g.db(), id.toLongLong())->tipo, QStringLiteral("Descarte"));
@@ -75,15 +75,15 @@ private slots:
             ubrenova::AgregarProducto(g.db(), QStringLiteral("Mastitar"), QStringLiteral("Pomo"));
         const qint64 t = ubrenova::prueba::AgregarTratamiento(g.db(), pomo, 3, 1, 2, 4);
         const qint64 protocolo = AgregarProtocolo(g.db(), QStringLiteral("Tres pomos"), true, t);
-        auto* protocolos = EjecutaForm<TFProtocolos2>();
+        auto* protocolos = EjecutaForm<TFListadoProtocolos>();
         auto* tratamientos = EjecutaForm<TFTratamientos>();
         auto* productos = EjecutaForm<TFProductos>();
         QApplication::processEvents();
         productos->refrescar(QStringLiteral("ProductoID"), pomo);
-        AlAbrirModal<TFCargaProductos>([](TFCargaProductos* d) {
-            QCOMPARE(d->edtNombre->text(), QStringLiteral("Mastitar"));
-            d->edtNombre->setText(QStringLiteral("Mastitar Plus"));
-            d->butAceptar->click();
+        Conducir<TFCargaProductos>([](TFCargaProductos& d) {
+            QCOMPARE(d.edtNombre->text(), QStringLiteral("Mastitar"));
+            d.edtNombre->setText(QStringLiteral("Mastitar Plus"));
+            d.butAceptar->click();
         });
         QTableView* vista = productos->grilla()->vista();
         // A double click is a click followed by the second press.

@@ -1,7 +1,8 @@
 #include "catalogues/Productos.h"
 #include "catalogues/Protocolos.h"
-#include "catalogues/UCargaProtocolos2.h"
-#include "catalogues/UProtocolos2.h"
+#include "catalogues/Tratamientos.h"
+#include "catalogues/ui/UCargaProtocolo.h"
+#include "catalogues/ui/UListadoProtocolos.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
@@ -31,17 +32,18 @@ QString nombreVisible(const Database& db, qint64 protocolo)
 }
 
 // Adds a protocol through the list window: the kind question, then the editor filled by `llenar`.
-qint64 agregarPorVentana(TFProtocolos2* v, bool mastitis, std::function<void(TFCargaProtocolos2&)> llenar)
+qint64 agregarPorVentana(TFListadoProtocolos* v, bool mastitis, std::function<void(TFCargaProtocolo&)> llenar)
 {
     Dialogs::ResponderMensaje(mastitis ? Dialogs::Boton::Si : Dialogs::Boton::No);
     qint64 guardado = 0;
-    TFProtocolos2::AlAbrirEditor([&](TFCargaProtocolos2& e) {
+    bool abierto = false;
+    Conducir<TFCargaProtocolo>([&](TFCargaProtocolo& e) {
+        abierto = true;
         llenar(e);
         guardado = e.protocoloGuardado();
-        if (e.isVisible()) e.reject();
     });
     v->agregar();
-    TFProtocolos2::AlAbrirEditor({});
+    if (!abierto) QTest::qFail("No se abrió el editor de protocolos", __FILE__, __LINE__);
     return guardado;
 }
 
@@ -104,14 +106,71 @@ private slots:
         QCOMPARE(ValidarProtocolo(e)->mensaje, QStringLiteral("Debe cargar el intervalo, mínimo 1 turno"));
     }
 
+    // The products each list of the editor offers, by the protocol's kind and whether it is new.
+    void productosQueOfrece_data()
+    {
+        QTest::addColumn<bool>("mastitis");
+        QTest::addColumn<bool>("nuevo");
+        QTest::addColumn<QStringList>("primero");
+        const QStringList propios = {QStringLiteral("Cultivo"), QStringLiteral("Descartar"),
+                                     QStringLiteral("Inyecto"), QStringLiteral("Sin tipo")};
+        QTest::newRow("mastitis nuevo") << true << true << QStringList{"Inyecto", "Pomito"};
+        QTest::newRow("mastitis existente") << true << false << QStringList{"Inyecto", "Pomito"};
+        // Any other protocol takes anything but a tube; the system's products only when modified.
+        QTest::newRow("no mastitis nuevo") << false << true << propios;
+        QTest::newRow("no mastitis existente") << false << false << propios + kProductosHastaAlta;
+    }
+    void productosQueOfrece()
+    {
+        QFETCH(bool, mastitis);
+        QFETCH(bool, nuevo);
+        QFETCH(QStringList, primero);
+        BaseTemporal b;
+        ubrenova::AgregarProducto(b.db, QStringLiteral("Pomito"), kTipoPomo);
+        ubrenova::AgregarProducto(b.db, QStringLiteral("Inyecto"), kTipoInyectable);
+        ubrenova::AgregarProducto(b.db, QStringLiteral("Descartar"), kTipoDescarte);
+        ubrenova::AgregarProducto(b.db, QStringLiteral("Cultivo"), kTipoCet);
+        const qint64 sinTipo = ubrenova::AgregarProducto(b.db, QStringLiteral("Sin tipo"), kTipoPomo);
+        EjecutarConsulta(
+            b.db, QStringLiteral("UPDATE Productos SET ProductoTipo = NULL WHERE ProductoID = ?"), {sinTipo});
+        const auto nombres = [](const QList<Producto>& productos) {
+            QStringList r;
+            for (const Producto& p : productos)
+                r << p.nombre;
+            r.sort();
+            return r;
+        };
+        const ProductosDeProtocolo ofrecidos = ProductosParaProtocolo(b.db, mastitis, nuevo);
+        primero.sort();
+        QCOMPARE(nombres(ofrecidos.primero), primero);
+        QCOMPARE(nombres(ofrecidos.segundo), QStringList{QStringLiteral("Inyecto")});
+    }
+
+    // The list names the system's protocols by their product and their kind: the permanent withdrawal
+    // a discard, the culture-and-wait ones a CET.
+    void protocolosDelSistema()
+    {
+        BaseTemporal b;
+        QMap<QString, FilaProtocolo> filas;
+        for (const FilaProtocolo& f : ListarProtocolos(b.db))
+            if (f.sistema) filas.insert(f.producto1, f);
+        QStringList esperados = kProductosHastaAlta;
+        esperados.sort();
+        QCOMPARE(filas.keys(), esperados);
+        for (const FilaProtocolo& f : filas) {
+            QCOMPARE(f.tipo, f.producto1 == kDescartePermanente ? kTipoDescarte : kTipoCet);
+            QCOMPARE(f.cNombre(), f.producto1);
+        }
+    }
+
     void pomoUnaAplicacion()
     {
         EntornoGui g;
         const qint64 pomo =
             ubrenova::AgregarProducto(g.db(), QStringLiteral("Mastitar"), QStringLiteral("Pomo"));
-        auto* v = EjecutaForm<TFProtocolos2>();
+        auto* v = EjecutaForm<TFListadoProtocolos>();
         const int protocolos = contar(g.db(), QStringLiteral("Protocolos"));
-        const qint64 id = agregarPorVentana(v, true, [&](TFCargaProtocolos2& e) {
+        const qint64 id = agregarPorVentana(v, true, [&](TFCargaProtocolo& e) {
             QCOMPARE(e.lblTipo->text(), QStringLiteral("Protocolo destinado a tratar casos de mastitis"));
             QVERIFY(e.edtCodigo->isVisible());
             QVERIFY(!e.chkAparece->isChecked());
@@ -166,10 +225,10 @@ private slots:
         EntornoGui g;
         const qint64 iny =
             ubrenova::AgregarProducto(g.db(), QStringLiteral("Inyecto"), QStringLiteral("Inyectable"));
-        auto* v = EjecutaForm<TFProtocolos2>();
+        auto* v = EjecutaForm<TFListadoProtocolos>();
         const int protocolos = contar(g.db(), QStringLiteral("Protocolos"));
         const int tratamientos = contar(g.db(), QStringLiteral("Tratamientos"));
-        agregarPorVentana(v, true, [&](TFCargaProtocolos2& e) {
+        agregarPorVentana(v, true, [&](TFCargaProtocolo& e) {
             e.elegirProducto1(iny);
             QTest::keyClicks(e.edtCantidad1, QStringLiteral("3"));
             QTest::keyClicks(e.edtFrecuencia1, QStringLiteral("00"));
@@ -190,8 +249,8 @@ private slots:
         EntornoGui g;
         const qint64 x = ubrenova::AgregarProducto(g.db(), QStringLiteral("X"), QStringLiteral("Pomo"));
         const qint64 y = ubrenova::AgregarProducto(g.db(), QStringLiteral("Y"), QStringLiteral("Inyectable"));
-        auto* v = EjecutaForm<TFProtocolos2>();
-        const qint64 id = agregarPorVentana(v, true, [&](TFCargaProtocolos2& e) {
+        auto* v = EjecutaForm<TFListadoProtocolos>();
+        const qint64 id = agregarPorVentana(v, true, [&](TFCargaProtocolo& e) {
             e.elegirProducto1(x);
             e.edtCantidad1->setText(QStringLiteral("3"));
             e.edtFrecuencia1->setText(QStringLiteral("2"));
@@ -217,8 +276,8 @@ private slots:
         EntornoGui g;
         const qint64 desc =
             ubrenova::AgregarProducto(g.db(), QStringLiteral("Antibiótico"), QStringLiteral("Descarte"));
-        auto* v = EjecutaForm<TFProtocolos2>();
-        const qint64 id = agregarPorVentana(v, false, [&](TFCargaProtocolos2& e) {
+        auto* v = EjecutaForm<TFListadoProtocolos>();
+        const qint64 id = agregarPorVentana(v, false, [&](TFCargaProtocolo& e) {
             QVERIFY(!e.edtCodigo->isVisible());
             // The first list has no tube and no system product.
             for (int i = 0; i < e.cmbProducto1->count(); ++i) {
@@ -252,10 +311,10 @@ private slots:
         EntornoGui g;
         const qint64 prot = ProtocoloPomo(g.db(), QStringLiteral("X"), 3, 2, 4);
         const qint64 y = ubrenova::AgregarProducto(g.db(), QStringLiteral("Y"), QStringLiteral("Inyectable"));
-        auto* v = EjecutaForm<TFProtocolos2>();
+        auto* v = EjecutaForm<TFListadoProtocolos>();
         v->refrescar(QStringLiteral("ProtocoloID"), prot);
         const int tratamientos = contar(g.db(), QStringLiteral("Tratamientos"));
-        TFProtocolos2::AlAbrirEditor([&](TFCargaProtocolos2& e) {
+        Conducir<TFCargaProtocolo>([&](TFCargaProtocolo& e) {
             QCOMPARE(e.edtCantidad1->text(), QStringLiteral("3"));
             e.elegirProducto2(y);
             e.edtCantidad2->setText(QStringLiteral("2"));
@@ -266,7 +325,6 @@ private slots:
             e.butAceptar->click();
         });
         v->modificar();
-        TFProtocolos2::AlAbrirEditor({});
         QCOMPARE(contar(g.db(), QStringLiteral("Tratamientos")), tratamientos + 1);
         QCOMPARE(contar(g.db(),
                         QStringLiteral("TratamientosXProtocolo WHERE TratamientoXProtocoloProtocoloID = ") +
@@ -275,10 +333,73 @@ private slots:
         QCOMPARE(nombreVisible(g.db(), prot), QStringLiteral("3 pomos X + 2 x 2,5 cc Y"));
     }
 
+    // A protocol that has a second product keeps it: the second list offers no empty choice, and
+    // saving it unchanged keeps its second treatment.
+    void segundoProductoNoSeQuita()
+    {
+        EntornoGui g;
+        const qint64 x = ubrenova::AgregarProducto(g.db(), QStringLiteral("X"), kTipoPomo);
+        const qint64 y = ubrenova::AgregarProducto(g.db(), QStringLiteral("Y"), kTipoInyectable);
+        const qint64 t2 = ubrenova::prueba::AgregarTratamiento(g.db(), y, 1, 10, 1, 2);
+        const qint64 prot = AgregarProtocolo(g.db(), QStringLiteral("p"), true,
+                                             ubrenova::prueba::AgregarTratamiento(g.db(), x, 3, 1, 2, 4), t2);
+        auto* v = EjecutaForm<TFListadoProtocolos>();
+        v->refrescar(QStringLiteral("ProtocoloID"), prot);
+        bool abierto = false;
+        Conducir<TFCargaProtocolo>([&](TFCargaProtocolo& e) {
+            abierto = true;
+            QCOMPARE(e.cmbProducto2->currentText(), QStringLiteral("Y"));
+            for (int i = 0; i < e.cmbProducto2->count(); ++i)
+                QVERIFY(!e.cmbProducto2->itemText(i).isEmpty());
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            e.butAceptar->click();
+        });
+        v->modificar();
+        QVERIFY(abierto);
+        QCOMPARE(ValorUnico(
+                     g.db(),
+                     QStringLiteral("SELECT TratamientoXProtocoloTratamientoID2 FROM TratamientosXProtocolo "
+                                    "WHERE TratamientoXProtocoloProtocoloID = ?"),
+                     {prot})
+                     .toLongLong(),
+                 t2);
+        QCOMPARE(nombreVisible(g.db(), prot), QStringLiteral("3 pomos X + 1 x 10 cc Y"));
+    }
+
+    // The editor has no notes input: saving a protocol rewrites its treatments' values and leaves the
+    // notes the older treatment catalogue gave them.
+    void guardarConservaLasNotas()
+    {
+        BaseTemporal b;
+        const qint64 x = ubrenova::AgregarProducto(b.db, QStringLiteral("X"), kTipoPomo);
+        FilaTratamiento t;
+        t.producto = x;
+        t.cantidad = 3;
+        t.frecuencia = 2;
+        t.descarte = 4;
+        t.dosis = 1;
+        t.notas = QStringLiteral("Aplicar tras el ordeñe");
+        const qint64 tratamiento = AgregarTratamientoSuelto(b.db, t);
+        const qint64 prot = AgregarProtocolo(b.db, QStringLiteral("p"), true, tratamiento);
+        FilaProtocolo fila;
+        for (const FilaProtocolo& f : ListarProtocolos(b.db))
+            if (f.id == prot) fila = f;
+        EntradaProtocolo e = LeerProtocoloParaEditar(b.db, fila);
+        QCOMPARE(e.primero.cantidad, QStringLiteral("3"));
+        e.primero.cantidad = QStringLiteral("2");
+        GuardarProtocolo(b.db, e);
+        const std::optional<FilaTratamiento> guardado = LeerTratamiento(b.db, tratamiento);
+        QVERIFY(guardado);
+        QCOMPARE(guardado->cantidad.toDouble(), 2.0);
+        QCOMPARE(guardado->frecuencia.toDouble(), 2.0);
+        QCOMPARE(guardado->descarte.toDouble(), 4.0);
+        QCOMPARE(guardado->notas, QStringLiteral("Aplicar tras el ordeñe"));
+    }
+
     void protegidosYEnUso()
     {
         EntornoGui g;
-        auto* v = EjecutaForm<TFProtocolos2>();
+        auto* v = EjecutaForm<TFListadoProtocolos>();
         // System protocols can be neither modified nor deleted.
         v->refrescar(QStringLiteral("ProtocoloID"),
                      ProtocoloDelSistema(g.db(), QStringLiteral("Descarte permanente")));
@@ -324,7 +445,7 @@ private slots:
     {
         EntornoGui g;
         const qint64 prot = ProtocoloPomo(g.db(), QStringLiteral("Visible"), 2, 2, 4);
-        auto* v = EjecutaForm<TFProtocolos2>();
+        auto* v = EjecutaForm<TFListadoProtocolos>();
         v->refrescar(QStringLiteral("ProtocoloID"), prot);
         QCOMPARE(v->bMostrar->text(), QStringLiteral("Ocultar"));
         const auto enCarga = [&] {

@@ -381,6 +381,11 @@ private slots:
                "Para cambiarla use --reemplazar.";
         QTest::newRow("tratamiento que no existe") << "ninguno" << dia(5) << "T"
                                                    << "No existe el tratamiento 9999";
+        QTest::newRow("turno que no existe") << "permanente" << dia(6) << "X"
+                                             << "Turno inválido: X (use M, I o T)";
+        QTest::newRow("turno intermedio en un tambo de dos turnos")
+            << "permanente" << dia(6) << "I"
+            << "El tambo no ordeña en turno intermedio";
     }
 
     void altaRechazada()

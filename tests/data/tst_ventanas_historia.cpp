@@ -5,7 +5,7 @@
 #include "data/DemoFarm.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
-#include "reports/Analisis.h"
+#include "reports/ExportacionTratamientos.h"
 #include "support/Fixture.h"
 
 #include <QSqlQuery>

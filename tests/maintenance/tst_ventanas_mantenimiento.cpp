@@ -1,8 +1,9 @@
-#include "app/Ventanas.h"
+#include "app/ui/Ventanas.h"
 #include "data/DataModule.h"
 #include "maintenance/CopiaSeguridad.h"
-#include "maintenance/UCopiaSeguridad.h"
-#include "maintenance/UManual.h"
+#include "maintenance/ui/UAcerca.h"
+#include "maintenance/ui/UCopiaSeguridad.h"
+#include "maintenance/ui/UManual.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
@@ -14,6 +15,7 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace ubrenova;
@@ -234,6 +236,33 @@ private slots:
         QVERIFY(!c->activa);
     }
 
+    // From the menu: the settings shown, a folder typed, "Aceptar" (the default button) saves them.
+    void configuracionDesdeElMenu()
+    {
+        QTemporaryDir destino;
+        EntornoGui e;
+        RegistrarVentanas(*e.principal);
+        bool abierto = false;
+        Conducir<TFCopiaSeguridad>([&](TFCopiaSeguridad& d) {
+            abierto = true;
+            QCOMPARE(d.windowTitle(), QStringLiteral("Copia de seguridad automática"));
+            QVERIFY(d.edtCopia->text().isEmpty());
+            QVERIFY(!d.chkCopia->isChecked());
+            QCOMPARE(d.butAceptar->text(), QStringLiteral("Aceptar"));
+            QVERIFY(d.butAceptar->isDefault());
+            d.edtCopia->setText(destino.path());
+            d.chkCopia->setChecked(true);
+            d.butAceptar->click();
+            QVERIFY(!d.isVisible());
+        });
+        QVERIFY(e.principal->ejecutar(QStringLiteral("actConfiguracionCopia")));
+        QVERIFY(abierto);
+        const auto c = LeerConfigCopia(config_.path());
+        QVERIFY(c);
+        QCOMPARE(c->carpeta, destino.path());
+        QVERIFY(c->activa);
+    }
+
     // Switched on, the copy needs a folder it can write into; switched off, the text is kept as typed.
     void configuracionCompruebaLaCarpeta_data()
     {
@@ -375,6 +404,24 @@ private slots:
                  QStringList{QStringLiteral(
                      "Hay un error de instalación, no se encontró el archivo del manual de uso")});
         QCOMPARE(m.lblPagina->text(), QString());
+    }
+
+    // "Acerca de UbreNova" names the farm the program has open; "Aceptar" closes it.
+    void acercaDesdeElMenu()
+    {
+        EntornoGui e;
+        RegistrarVentanas(*e.principal);
+        bool abierto = false;
+        Conducir<TFAcerca>([&](TFAcerca& a) {
+            abierto = true;
+            QCOMPARE(a.lblBase->toolTip(), QStringLiteral("Base de datos: ") +
+                                               QDir::toNativeSeparators(e.principal->archivoBase()));
+            QVERIFY(a.butAceptar->isDefault());
+            a.butAceptar->click();
+            QVERIFY(!a.isVisible());
+        });
+        QVERIFY(e.principal->ejecutar(QStringLiteral("actAcerca")));
+        QVERIFY(abierto);
     }
 
     void acerca()

@@ -1,6 +1,6 @@
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "platform/GridHelpers.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/GridHelpers.h"
 
 #include <QHelpEvent>
 #include <QToolTip>

@@ -1,7 +1,8 @@
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "platform/GridHelpers.h"
-#include "platform/Planilla.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/GridHelpers.h"
+#include "platform/ui/Membrete.h"
+#include "platform/ui/Planilla.h"
 #include "support/Planilla.h"
 
 #include <QTemporaryDir>
@@ -143,9 +144,14 @@ private slots:
         Dialogs::Guionar(true);
         Dialogs::ResponderArchivo(ruta);
         Dialogs::ResponderMensaje(Dialogs::Boton::No); // do not open it
+        // The farm the program has open heads the sheet.
+        Membrete::Fijar(QStringLiteral("UbreNova 2.1.9"),
+                        [] { return std::optional<QString>(QStringLiteral("La Pampa")); });
         ExportaExcel2(nullptr, g, QStringLiteral("Informe tratamientos.xlsx"),
                       QStringLiteral("Informe de tratamientos"));
+        Membrete::Fijar(QStringLiteral("UbreNova"), {});
         QVERIFY(QFile::exists(ruta));
+        QCOMPARE(LeerPlanilla(ruta).value(QStringLiteral("A2")), QStringLiteral("Tambo: La Pampa"));
         QList<Dialogs::Mostrado> m = Dialogs::Mostrados();
         QCOMPARE(m.size(), 2);
         QCOMPARE(m.at(0).texto, QStringLiteral("Informe tratamientos.xlsx"));

@@ -1,6 +1,6 @@
 #include "data/Region.h"
 #include "platform/Formato.h"
-#include "platform/TraduccionesQt.h"
+#include "platform/ui/TraduccionesQt.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

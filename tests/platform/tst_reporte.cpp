@@ -1,12 +1,14 @@
-#include "platform/Dialogs.h"
 #include "platform/MemTable.h"
-#include "platform/report/DialogoPagina.h"
-#include "platform/report/Reporte.h"
-#include "platform/report/VistaPrevia.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Membrete.h"
+#include "platform/ui/report/DialogoPagina.h"
+#include "platform/ui/report/Reporte.h"
+#include "platform/ui/report/VistaPrevia.h"
 #include "support/Gui.h"
 #include "support/Pdf.h"
 #include "support/Planilla.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPdfDocument>
@@ -127,6 +129,8 @@ private slots:
         for (int i = 1; i <= 60; ++i)
             vacas_->agregar({QStringLiteral("RP%1").arg(i), i * 1.5});
     }
+    void init() { Dialogs::Guionar(true); }
+    void cleanup() { Dialogs::Guionar(false); }
 
     void dosPaginas()
     {
@@ -200,16 +204,16 @@ private slots:
         QCOMPARE(v.reporte().tamano.toSize(), (QSizeF(210, 297) * kPixelesPorMm).toSize());
 
         bool abierto = false;
-        ubrenova::prueba::AlAbrirModal<DialogoPagina>([&](DialogoPagina* d) {
+        ubrenova::prueba::Conducir<DialogoPagina>([&](DialogoPagina& d) {
             abierto = true;
-            QCOMPARE(d->margenesMm(), QMarginsF(12, 9, 11, 8));
-            QCOMPARE(d->orientacion(), QPageLayout::Portrait);
-            QCOMPARE(d->papel(), QPageSize::A4);
-            d->cmbOrientacion->setCurrentIndex(d->cmbOrientacion->findData(orientacion));
-            d->cmbPapel->setCurrentIndex(d->cmbPapel->findData(papel));
-            for (QDoubleSpinBox* s : {d->speIzquierdo, d->speSuperior, d->speDerecho, d->speInferior})
+            QCOMPARE(d.margenesMm(), QMarginsF(12, 9, 11, 8));
+            QCOMPARE(d.orientacion(), QPageLayout::Portrait);
+            QCOMPARE(d.papel(), QPageSize::A4);
+            d.cmbOrientacion->setCurrentIndex(d.cmbOrientacion->findData(orientacion));
+            d.cmbPapel->setCurrentIndex(d.cmbPapel->findData(papel));
+            for (QDoubleSpinBox* s : {d.speIzquierdo, d.speSuperior, d.speDerecho, d.speInferior})
                 s->setValue(margen);
-            d->butAceptar->click();
+            d.butAceptar->click();
         });
         v.configurarPagina();
         QVERIFY(abierto);
@@ -251,9 +255,9 @@ private slots:
     {
         VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {},
                       QStringLiteral("Lista"));
-        ubrenova::prueba::AlAbrirModal<DialogoPagina>([](DialogoPagina* d) {
-            d->cmbOrientacion->setCurrentIndex(1);
-            d->butCancelar->click();
+        ubrenova::prueba::Conducir<DialogoPagina>([](DialogoPagina& d) {
+            d.cmbOrientacion->setCurrentIndex(1);
+            d.butCancelar->click();
         });
         v.configurarPagina();
         QCOMPARE(v.reporte().orientacion, QPageLayout::Portrait);
@@ -384,12 +388,40 @@ private slots:
         v.irAPagina(0);
         QCOMPARE(v.pagina(), 0);
         // Exports are named after the report's title.
-        Dialogs::Guionar(true);
         Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("salida")));
         v.exportarPdf();
         QCOMPARE(Dialogs::Mostrados().first().texto, QStringLiteral("Lista de RP.pdf"));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("salida.pdf"))));
-        Dialogs::Guionar(false);
+    }
+
+    // A report's "Reporte" button: the preview opens, maximised, with the program and the farm the
+    // program names in its page header; its print and page-setup buttons open their dialogs.
+    void mostrarReporte()
+    {
+        Membrete::Fijar(QStringLiteral("UbreNova 2.1.9"),
+                        [] { return std::optional<QString>(QStringLiteral("La Pampa")); });
+        bool abierta = false;
+        ubrenova::prueba::Conducir<VistaPrevia>([&](VistaPrevia& v) {
+            abierta = true;
+            QVERIFY(v.isMaximized());
+            QCOMPARE(v.windowTitle(), QStringLiteral("Vista previa - Lista de RP"));
+            QCOMPARE(v.reporte().textos(0).first(), QStringLiteral("UbreNova 2.1.9"));
+            QVERIFY(v.reporte().textos(0).contains(QStringLiteral("Tambo: La Pampa")));
+            Dialogs::ResponderImpresion({}); // the print dialog, cancelled
+            v.findChild<QAction*>(QStringLiteral("actImprimir"))->trigger();
+            ubrenova::prueba::Conducir<DialogoPagina>([](DialogoPagina& d) {
+                d.cmbOrientacion->setCurrentIndex(d.cmbOrientacion->findData(int(QPageLayout::Landscape)));
+                d.butAceptar->click();
+            });
+            v.findChild<QAction*>(QStringLiteral("actConfigurarPagina"))->trigger();
+            QCOMPARE(v.reporte().orientacion, QPageLayout::Landscape);
+        });
+        MostrarReporte(nullptr, listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {},
+                       QStringLiteral("Lista de RP"));
+        Membrete::Fijar(QStringLiteral("UbreNova"), {});
+        QVERIFY(abierta);
+        QCOMPARE(Dialogs::Mostrados().size(), 1);
+        QCOMPARE(Dialogs::Mostrados().first().tipo, QStringLiteral("impresion"));
     }
 
     void graficos()

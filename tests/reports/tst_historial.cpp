@@ -1,8 +1,10 @@
-#include "platform/DataGrid.h"
-#include "platform/report/VistaPrevia.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/report/VistaPrevia.h"
 #include "reports/Historial.h"
-#include "reports/UInformeHistorial.h"
-#include "reports/UListaVacas.h"
+#include "reports/ui/UCargaLitros.h"
+#include "reports/ui/UInformeHistorial.h"
+#include "reports/ui/UListaVacas.h"
+#include "reports/ui/USeleccionarBacteria.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 #include "support/Pdf.h"
@@ -186,13 +188,11 @@ private slots:
                 .toInt();
         };
         bool abierto = false;
-        AlAbrirDialogoHistorial([&](QDialog& d) {
-            auto* c = qobject_cast<TFCargaLitros*>(&d);
-            QVERIFY(c);
-            c->edtLitros->setText(QStringLiteral("250"));
-            d.accept();
+        Conducir<TFCargaLitros>([&](TFCargaLitros& d) {
+            d.edtLitros->setText(QStringLiteral("250"));
+            d.butAceptar->click();
             abierto = d.isVisible();
-            d.reject();
+            d.butCancelar->click();
         });
         v->butProduccionClick();
         QVERIFY(abierto);
@@ -200,12 +200,11 @@ private slots:
                  QStringLiteral(
                      "La producción promedio debe ser un número entero de litros por día, de 0 a 200."));
         QCOMPARE(litros(), 20);
-        AlAbrirDialogoHistorial([&](QDialog& d) {
-            qobject_cast<TFCargaLitros*>(&d)->edtLitros->setText(QStringLiteral("200"));
-            d.accept();
+        Conducir<TFCargaLitros>([](TFCargaLitros& d) {
+            d.edtLitros->setText(QStringLiteral("200"));
+            d.butAceptar->click();
         });
         v->butProduccionClick();
-        AlAbrirDialogoHistorial({});
         QCOMPARE(litros(), 200);
     }
 
@@ -225,15 +224,12 @@ private slots:
         QVERIFY(!v->butBacteria->isEnabled());
         v->dbgTratamientos->irAFila(0);
         QVERIFY(v->butBacteria->isEnabled());
-        AlAbrirDialogoHistorial([](QDialog& d) {
-            auto* s = qobject_cast<TFSeleccionarBacteria*>(&d);
-            QVERIFY(s);
-            s->cmbBacteria->setCurrentIndex(2);
-            d.accept();
+        Conducir<TFSeleccionarBacteria>([](TFSeleccionarBacteria& d) {
+            d.cmbBacteria->setCurrentIndex(2);
+            d.butAceptar->click();
         });
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->butBacteriaClick();
-        AlAbrirDialogoHistorial({});
         QVERIFY(!v->historial->valor(v->dbgTratamientos->filaActual(), QStringLiteral("BacteriaNombre"))
                      .toString()
                      .isEmpty());
@@ -256,35 +252,42 @@ private slots:
 
         // "RP únicos" lists each cow once; on an empty list it opens empty.
         QStringList unicos;
-        TFListaVacas::AlMostrar([&](TFListaVacas& l) {
+        bool abierta = false;
+        const auto leerLista = [&](TFListaVacas& l) {
+            abierta = true;
             QCOMPARE(l.windowTitle(), QStringLiteral("Historial RP únicos"));
             QVERIFY(l.butReporte->isHidden());
             for (int i = 0; i < l.qryVacas->filas(); ++i)
                 unicos << l.qryVacas->valor(i, QStringLiteral("RP")).toString();
-        });
+        };
+        Conducir<TFListaVacas>(leerLista);
         v->rpUnicos();
         QCOMPARE(unicos, QStringList({"1", "2", "3"}));
         unicos.clear();
+        abierta = false;
         v->dtpDesde->setDate(dia(100));
         v->dtpHasta->setDate(dia(101));
         v->ActualizarHistorial();
+        Conducir<TFListaVacas>(leerLista);
         v->rpUnicos();
+        QVERIFY(abierta);
         QVERIFY(unicos.isEmpty());
-        TFListaVacas::AlMostrar({});
-        v->butBacteriaClick(); // nothing on an empty list
+        // Nothing on an empty list: no dialog opens.
+        Dialogs::OlvidarMostrados();
+        v->butBacteriaClick();
         v->butProduccionClick();
+        QVERIFY(Dialogs::Mostrados().isEmpty());
 
         QTemporaryDir dir;
         v->dtpDesde->setDate(dia(0));
         v->dtpHasta->setDate(dia(30));
         v->rbMastitis->setChecked(true);
         v->filtroMultiple({QStringLiteral("1"), QStringLiteral("2")});
-        VistaPrevia::Interceptar([&](VistaPrevia& p) {
+        Conducir<VistaPrevia>([&](VistaPrevia& p) {
             Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("h.pdf")));
             p.exportarPdf();
         });
         v->reporte();
-        VistaPrevia::Interceptar({});
         const QString t = TextoPdf(dir.filePath(QStringLiteral("h.pdf"))).simplified();
         QVERIFY(t.contains(QStringLiteral("Informe Historial")));
         QVERIFY(t.contains(QStringLiteral("Período: ") + dia(0).toString(QStringLiteral("dd/MM/yyyy")) +

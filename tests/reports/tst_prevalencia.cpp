@@ -2,11 +2,11 @@
 #include "data/DemoFarm.h"
 #include "data/Estado.h"
 #include "data/Region.h"
-#include "platform/DataGrid.h"
-#include "platform/Graficos.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Graficos.h"
 #include "reports/Prevalencia.h"
-#include "reports/UInformePrevalencia.h"
-#include "reports/UListaVacas.h"
+#include "reports/ui/UInformePrevalencia.h"
+#include "reports/ui/UListaVacas.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
@@ -85,6 +85,47 @@ private slots:
         QCOMPARE(r.prevalencia ? QVariant(*r.prevalencia) : QVariant(), prevalencia);
         QCOMPARE(r.incidencia ? QVariant(*r.incidencia) : QVariant(), incidencia);
         QCOMPARE(r.sanas ? QVariant(*r.sanas) : QVariant(), sanas);
+    }
+
+    // What "Guardar" stores comes from the calculation: figures without a value as 0, a blank VO as
+    // 0, healthy cows without a value as empty, and the look-back window as -14 or -21.
+    void registroAGuardar_data()
+    {
+        QTest::addColumn<QVariant>("vo");
+        QTest::addColumn<bool>("b14");
+        QTest::addColumn<double>("prevalencia");
+        QTest::addColumn<double>("incidencia");
+        QTest::addColumn<QVariant>("sanas");
+        QTest::addColumn<int>("evaluacion");
+        QTest::newRow("VO 101, 14 días")
+            << QVariant(101) << true << 100.0 / 101 << 2.0 << QVariant(100) << -14;
+        QTest::newRow("VO vacío, 21 días") << QVariant() << false << 0.0 << 0.0 << QVariant() << -21;
+    }
+    void registroAGuardar()
+    {
+        QFETCH(QVariant, vo);
+        QFETCH(bool, b14);
+        QFETCH(double, prevalencia);
+        QFETCH(double, incidencia);
+        QFETCH(QVariant, sanas);
+        QFETCH(int, evaluacion);
+        BaseTemporal b;
+        armar(b.db);
+        const QDate inicio(2024, 6, 1);
+        const ResultadoPrevalencia r = CalcularPrevalencia(
+            b.db, inicio, vo.isValid() ? std::optional<int>(vo.toInt()) : std::nullopt, b14);
+        const RegistroPrevalencia g = RegistroAGuardar(r);
+        QCOMPARE(g.fecha, inicio);
+        QCOMPARE(g.fechaFin, QDate(2024, 6, 16));
+        QCOMPARE(FinIncidencia(inicio), QDate(2024, 6, 16));
+        QCOMPARE(g.vo.toInt(), vo.toInt());
+        QVERIFY(!g.vo.isNull());
+        QCOMPARE(g.vacasTratamiento.toInt(), 1);
+        QCOMPARE(g.nuevos.toInt(), static_cast<int>(r.nuevos.size()));
+        QCOMPARE(g.prevalencia, prevalencia);
+        QCOMPARE(g.incidencia, incidencia);
+        QCOMPARE(g.vacasSanas, sanas);
+        QCOMPARE(g.evaluacion.toInt(), evaluacion);
     }
 
     void contadoresJuntosIgualesAPorSeparado()
@@ -187,14 +228,14 @@ private slots:
         v->edtVO->setText(QStringLiteral("101"));
         QCOMPARE(LeerEstado(g.db()).vo, 101);
         QStringList nuevos;
-        TFListaVacas::AlMostrar([&](TFListaVacas& l) {
+        Conducir<TFListaVacas>([&](TFListaVacas& l) {
             QCOMPARE(l.windowTitle(), QStringLiteral("Nuevos casos"));
             for (int i = 0; i < l.qryVacas->filas(); ++i)
                 nuevos << l.qryVacas->valor(i, QStringLiteral("RP")).toString();
         });
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
-        v->calcular();
-        TFListaVacas::AlMostrar({});
+        // Clicked as a user does: the focus leaves the date box before the figures are calculated.
+        QTest::mouseClick(v->butCalcular, Qt::LeftButton);
         QCOMPARE(nuevos, QStringList({"B", "C"}));
         QCOMPARE(v->lblEnTrat->text(), QStringLiteral("1"));
         QCOMPARE(v->lblSanas->text(), QStringLiteral("100"));

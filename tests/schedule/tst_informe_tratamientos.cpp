@@ -212,6 +212,42 @@ private slots:
             QVERIFY(l.protocoloXMastitisID.toLongLong() > 0);
     }
 
+    // A farm's own discard product named like a culture is listed as discarded until the discharge,
+    // as the list has always shown it, but only the system's open-ended products take a discharge.
+    void descartePropioConNombreCET()
+    {
+        BaseTemporal b;
+        const qint64 prot = AgregarProtocolo(
+            b.db, QStringLiteral("cultivo casero"), false,
+            tratamiento(b.db, QStringLiteral("CET casero"), QStringLiteral("Descarte"), {}, {}, {}, 2));
+        const qint64 id = caso(b.db, AgregarVaca(b.db, QStringLiteral("6")), 0, prot);
+        QCOMPARE(lineas(b.db, 5, "M"), QStringList{QStringLiteral("6|CET casero. Descarte hasta ALTA DI")});
+        QVERIFY(!GenerarReporte(b.db, LeerEstado(b.db), dia(5), QStringLiteral("M"))
+                     .first()
+                     .protocoloXMastitisID.isValid());
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 RegistrarAltaManual(b.db, vinculo(b.db, id), dia(5), QStringLiteral("M")));
+    }
+
+    // A discharge is recorded only on a shift the farm milks.
+    void altaSoloEnTurnosDelTambo()
+    {
+        BaseTemporal b;
+        const qint64 id = caso(b.db, AgregarVaca(b.db, QStringLiteral("7")), 0,
+                               ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente")));
+        for (const char* turno : {"I", "X", ""})
+            QVERIFY_THROWS_EXCEPTION(
+                DbError, RegistrarAltaManual(b.db, vinculo(b.db, id), dia(2), QString::fromLatin1(turno)));
+        QCOMPARE(lineas(b.db, 3, "M"), QStringList{QStringLiteral("7|Descarte hasta ALTA DI")});
+
+        Estado e = LeerEstado(b.db);
+        e.prefTurnoIntermedio = true;
+        GuardarEstado(b.db, e);
+        RegistrarAltaManual(b.db, vinculo(b.db, id), dia(2), QStringLiteral("I"));
+        QCOMPARE(lineas(b.db, 2, "M"), QStringList{QStringLiteral("7|Descarte hasta ALTA DI")});
+        QCOMPARE(lineas(b.db, 2, "T"), QStringList());
+    }
+
     void protocoloCET()
     {
         BaseTemporal b;

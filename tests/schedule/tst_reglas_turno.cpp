@@ -141,6 +141,54 @@ private slots:
         QCOMPARE(Aviso(kDia0, kDia0.addDays(-7), uno, nulo, nulo), 0);
     }
 
+    // "< Turno anterior" and "Turno siguiente >" of the treatment list, and the shift whose cases
+    // tell whether a cow is still under treatment.
+    void turnoSiguienteYAnterior_data()
+    {
+        QTest::addColumn<bool>("intermedio");
+        QTest::addColumn<QString>("turno");
+        QTest::addColumn<int>("diaSiguiente");
+        QTest::addColumn<QString>("siguiente");
+        QTest::addColumn<int>("diaAnterior");
+        QTest::addColumn<QString>("anterior");
+        QTest::newRow("dos turnos, mañana") << false << "M" << 0 << "T" << -1 << "T";
+        QTest::newRow("dos turnos, tarde") << false << "T" << 1 << "M" << 0 << "M";
+        // Without the intermediate shift an "I" is the afternoon.
+        QTest::newRow("dos turnos, I es la tarde") << false << "I" << 1 << "M" << 0 << "M";
+        QTest::newRow("tres turnos, mañana") << true << "M" << 0 << "I" << -1 << "T";
+        QTest::newRow("tres turnos, intermedio") << true << "I" << 0 << "T" << 0 << "M";
+        QTest::newRow("tres turnos, tarde") << true << "T" << 1 << "M" << 0 << "I";
+    }
+    void turnoSiguienteYAnterior()
+    {
+        QFETCH(bool, intermedio);
+        QFETCH(QString, turno);
+        QFETCH(int, diaSiguiente);
+        QFETCH(QString, siguiente);
+        QFETCH(int, diaAnterior);
+        QFETCH(QString, anterior);
+        const DiaTurno s = TurnoSiguiente(kDia0, turno, intermedio);
+        QCOMPARE(s.dia, kDia0.addDays(diaSiguiente));
+        QCOMPARE(s.turno, siguiente);
+        const DiaTurno a = TurnoAnterior(kDia0, turno, intermedio);
+        QCOMPARE(a.dia, kDia0.addDays(diaAnterior));
+        QCOMPARE(a.turno, anterior);
+    }
+
+    // Stepping forward and back again returns to the same shift, across the turn of the day too.
+    void turnoIdaYVuelta()
+    {
+        for (bool intermedio : {false, true}) {
+            const QStringList turnos = intermedio ? QStringList{"M", "I", "T"} : QStringList{"M", "T"};
+            for (const QString& t : turnos) {
+                const DiaTurno s = TurnoSiguiente(kDia0, t, intermedio);
+                const DiaTurno vuelta = TurnoAnterior(s.dia, s.turno, intermedio);
+                QCOMPARE(vuelta.dia, kDia0);
+                QCOMPARE(vuelta.turno, t);
+            }
+        }
+    }
+
     void lecturaEntera()
     {
         QCOMPARE(LeerEntero(QVariant(2.5)), 2);

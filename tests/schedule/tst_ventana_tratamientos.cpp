@@ -1,11 +1,11 @@
-#include "app/Ventanas.h"
-#include "cases/ControlesCaso.h"
-#include "cases/UCargarVacas.h"
+#include "app/ui/Ventanas.h"
+#include "cases/ui/ControlesCaso.h"
+#include "cases/ui/UCargarVacas.h"
 #include "data/Estado.h"
 #include "data/SqlValues.h"
-#include "platform/DataGrid.h"
-#include "platform/report/VistaPrevia.h"
-#include "schedule/UInformeTratamientos.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/report/VistaPrevia.h"
+#include "schedule/ui/UInformeTratamientos.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 #include "support/Pdf.h"
@@ -282,12 +282,11 @@ private slots:
         QTemporaryDir dir;
         const auto pdf = [&](bool completo) {
             const QString ruta = dir.filePath(completo ? QStringLiteral("c.pdf") : QStringLiteral("r.pdf"));
-            VistaPrevia::Interceptar([&](VistaPrevia& p) {
+            Conducir<VistaPrevia>([&](VistaPrevia& p) {
                 Dialogs::ResponderArchivo(ruta);
                 p.exportarPdf();
             });
             v->reporte(completo);
-            VistaPrevia::Interceptar({});
             return QString(TextoPdf(ruta)).simplified();
         };
         const QString simple = pdf(false);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/UMain.h"
-#include "platform/Dialogs.h"
+#include "app/ui/UMain.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -36,20 +36,22 @@ public:
     std::unique_ptr<ui::TFMain> principal;
 };
 
-// Runs `hacer` on the modal dialog of type T as soon as it shows.
+// The next modal dialog the program opens must be a T: `hacer` fills it and presses its buttons,
+// as the user would. A dialog of another class fails the test; a dialog left open (a failed check
+// inside `hacer`) is closed by the facade, so the test never waits.
 template <class T>
-void AlAbrirModal(std::function<void(T*)> hacer)
+void Conducir(std::function<void(T&)> hacer)
 {
-    QTimer::singleShot(0, [hacer] {
-        T* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d) {
-            qWarning("No se abrió el diálogo esperado");
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    ui::Dialogs::ConducirDialogo([hacer](QDialog& d) {
+        T* t = qobject_cast<T*>(&d);
+        if (!t) {
+            const QByteArray esperado = T::staticMetaObject.className();
+            QTest::qFail(("Se abrió " + QByteArray(d.metaObject()->className()) + " en lugar de " + esperado)
+                             .constData(),
+                         __FILE__, __LINE__);
             return;
         }
-        hacer(d);
-        // A failed check inside must not leave the test waiting on an open dialog.
-        if (d->isVisible()) d->reject();
+        hacer(*t);
     });
 }
 

@@ -1,0 +1,88 @@
+#include "app/ui/Ventanas.h"
+
+#include "app/ui/UMain.h"
+#include "cases/ui/UAdministracionVacas.h"
+#include "cases/ui/UCargarVacas.h"
+#include "cases/ui/UListaBacterias.h"
+#include "cases/ui/UListaEnfermedades.h"
+#include "catalogues/ui/UListadoProtocolos.h"
+#include "catalogues/ui/UProductos.h"
+#include "catalogues/ui/UProtocolosOcultos.h"
+#include "catalogues/ui/UTratamientos.h"
+#include "maintenance/ui/ComandosCopia.h"
+#include "maintenance/ui/UAcerca.h"
+#include "maintenance/ui/UCopiaSeguridad.h"
+#include "maintenance/ui/UManual.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/ui/UInformeHistorial.h"
+#include "reports/ui/UInformePrevalencia.h"
+#include "reports/ui/UExportarTratamientos.h"
+#include "reports/ui/UInformeConsumos.h"
+#include "reports/ui/UInformeEficacia.h"
+#include "reports/ui/UInformeEnfermedades.h"
+#include "reports/ui/UInformeResultadoCultivos.h"
+#include "schedule/ui/UInformeTratamientos.h"
+
+namespace ubrenova::ui {
+
+void RegistrarVentanas(TFMain& m)
+{
+    m.registrarVentana(QStringLiteral("actCargarVacas"), [] { EjecutaForm<TFCargarVacas>(); });
+    m.alEstarListo([] { EjecutaForm<TFCargarVacas>(); });
+    m.registrarVentana(QStringLiteral("actHistorial"), [] { EjecutaForm<TFInformeHistorial>(); });
+    m.registrarVentana(QStringLiteral("actPrevalencia"), [] { EjecutaForm<TFInformePrevalencia>(); });
+    m.registrarVentana(QStringLiteral("actConsumos"), [] { EjecutaForm<TFInformeConsumos>(); });
+    m.registrarVentana(QStringLiteral("actEficacia"), [] { EjecutaForm<TFInformeEficacia>(); });
+    m.registrarVentana(QStringLiteral("actResultadoCultivos"),
+                       [] { EjecutaForm<TFInformeResultadoCultivos>(); });
+    m.registrarVentana(QStringLiteral("actEnfermedades"), [] { EjecutaForm<TFInformeEnfermedades>(); });
+    m.registrarVentana(QStringLiteral("actExportarTratamientos"),
+                       [] { EjecutaForm<TFExportarTratamientos>(); });
+    m.registrarVentana(QStringLiteral("actTratamientos"), [] { EjecutaForm<TFInformeTratamientos>(); });
+    // "Informe Tratamientos" of the case-entry window: the list of its date and shift, in the open
+    // window or a new one.
+    TFCargarVacas::AlPedirInforme([](const QDate& fecha, const QString& turno) {
+        TFInformeTratamientos* v = EjecutaForm<TFInformeTratamientos>(true);
+        v->fijar(fecha, turno);
+        v->GenerarReporte();
+    });
+    m.registrarVentana(QStringLiteral("actListadoProductos"), [] { EjecutaForm<TFProductos>(); });
+    m.registrarVentana(QStringLiteral("actCargaTratamientos"), [] { EjecutaForm<TFTratamientos>(); });
+    m.registrarVentana(QStringLiteral("actProtocolos"), [] { EjecutaForm<TFProtocolosOcultos>(); });
+    m.registrarVentana(QStringLiteral("actListadoProtocolos"), [] { EjecutaForm<TFListadoProtocolos>(); });
+    m.registrarVentana(QStringLiteral("actAdministracionVacas"),
+                       [] { EjecutaForm<TFAdministracionVacas>(); });
+    m.registrarVentana(QStringLiteral("actListaBacterias"), [] { EjecutaForm<TFBacterias>(); });
+    m.registrarVentana(QStringLiteral("actListaEnfermedades"), [] { EjecutaForm<TFEnfermedades>(); });
+
+    TFMain* principal = &m;
+    const auto marcoCopia = [principal] {
+        return MarcoCopia{principal,
+                          &principal->base(),
+                          principal->archivoBase(),
+                          principal->pathALL(),
+                          [] { CerrarTodo(); },
+                          [principal] { principal->actualizarBarraEstado(); }};
+    };
+    m.registrarVentana(QStringLiteral("actGuardar"), [marcoCopia] { GuardarCopiaSeguridad(marcoCopia()); });
+    m.registrarVentana(QStringLiteral("actRecuperar"),
+                       [marcoCopia] { RecuperarCopiaSeguridad(marcoCopia()); });
+    m.registrarVentana(QStringLiteral("actConfiguracionCopia"), [principal] {
+        TFCopiaSeguridad d(principal->pathALL(), principal);
+        Dialogs::Ejecutar(d);
+    });
+    m.alCerrar([marcoCopia] { OfrecerCopiaAutomatica(marcoCopia()); });
+    m.registrarVentana(QStringLiteral("actManual"), [principal] {
+        auto* manual = principal->findChild<TFManual*>();
+        if (!manual) manual = new TFManual(ArchivoManual(), principal);
+        manual->showMaximized();
+        manual->raise();
+        manual->activateWindow();
+    });
+    m.registrarVentana(QStringLiteral("actAcerca"), [principal] {
+        TFAcerca d(principal->archivoBase(), principal);
+        Dialogs::Ejecutar(d);
+    });
+}
+
+} // namespace ubrenova::ui

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "cases/Casos.h"
+
+#include <QDate>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace ubrenova::ui {
+
+class CultivoYCausa;
+class DataGrid;
+class GradoMastitis;
+class GrillaProtocolos;
+class MemTable;
+class PadUbre;
+
+// "Cargar Vacas": where each case is recorded ("Carga"), and the cases of the chosen date and
+// shift are listed, corrected and deleted ("Datos").
+class TFCargarVacas : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr bool kMaximizada = false;
+    explicit TFCargarVacas(QWidget* padre = nullptr);
+
+    // The entry ("Carga").
+    QTabWidget* pagVacas = nullptr;
+    QDateEdit* dtpFecha = nullptr;
+    QRadioButton* rdManana = nullptr;
+    QRadioButton* rdIntermedio = nullptr;
+    QRadioButton* rdTarde = nullptr;
+    QComboBox* cmbRPs = nullptr;
+    PadUbre* pad = nullptr;
+    QPlainTextEdit* memNotasRP = nullptr;
+    GradoMastitis* grado = nullptr;
+    GrillaProtocolos* dbgProtocolo = nullptr;
+    CultivoYCausa* cultivo = nullptr;
+    QGroupBox* grpAviso = nullptr;
+    QCheckBox* chk7dias = nullptr;
+    QCheckBox* chk14dias = nullptr;
+    QCheckBox* chk21dias = nullptr;
+    QLineEdit* edtNotas = nullptr;
+    QPushButton* butAgregar = nullptr;
+    QPushButton* butTratamientos = nullptr;
+    QPushButton* butSalir = nullptr;
+    // The list ("Datos").
+    DataGrid* dbgTurno = nullptr;
+    QPushButton* ButModificar = nullptr;
+    QPushButton* butEliminar = nullptr;
+    QLabel* lblFecha = nullptr;
+
+    qint64 RPID() const { return rpid_; }
+    QString turno() const; // letter of the checked shift button, empty when none
+    void cmbRPsCloseUp();
+    void butAgregarClick();
+    void LimpiarDatos();
+    void PreparaQueryMastitis();
+    void cambiarFecha(const QDate& fecha); // as the calendar closing on a new day
+    // The protocol list read again; `conservar` keeps the ticks of the protocols still listed.
+    void recargarProtocolos(bool conservar = false);
+    void tildarProtocolo(qint64 protocolo, bool tildado);
+    void ButModificarClick();
+    void butEliminarClick();
+    void butTratamientosClick();
+
+    // What "Informe Tratamientos" opens (the treatment list window binds itself here).
+    static void AlPedirInforme(std::function<void(const QDate&, const QString&)> f);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void construirCarga(QWidget* pagina);
+    void construirDatos(QWidget* pagina);
+    void protocoloTildado(int fila);
+    void cuartoPresionado(int cuarto, bool presionado);
+    void cargarVacas();
+    void seguirRP(bool releer);
+    void aplicarFecha(const QDate& fecha);
+    void recargarCatalogos(unsigned cambios);
+    void ordenarTab();
+    void encajarEnArea();
+    void FormResize();
+
+    qint64 rpid_ = -1;
+    bool bTeclas_ = false;
+    QDate fechaAplicada_;
+    MemTable* casos_ = nullptr;
+    QWidget* bloqueInferior_ = nullptr;
+    bool conectadaActivacion_ = false;
+    bool encajada_ = false;
+};
+
+} // namespace ubrenova::ui

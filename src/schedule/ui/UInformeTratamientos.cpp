@@ -1,0 +1,384 @@
+#include "schedule/ui/UInformeTratamientos.h"
+
+#include "data/Estado.h"
+#include "platform/Formato.h"
+#include "platform/ui/CursorEspera.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/GridHelpers.h"
+#include "platform/ui/Intentar.h"
+#include "platform/ui/SelectorFecha.h"
+#include "platform/ui/Sesion.h"
+#include "platform/ui/report/Plantillas.h"
+#include "platform/ui/report/VistaPrevia.h"
+#include "schedule/ReglasTurno.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ubrenova::ui {
+
+namespace {
+// Only until-discharge lines carry their case's link, and with it the "Alta" action.
+bool tieneCaso(const QVariant& id)
+{
+    return !id.isNull() && id.toLongLong() != 0;
+}
+} // namespace
+
+TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : QWidget(padre)
+{
+    setWindowTitle(QStringLiteral("Informe de Tratamientos"));
+    setObjectName(QStringLiteral("FInformeTratamientos"));
+    auto* capa = new QVBoxLayout(this);
+    auto* arriba = new QHBoxLayout();
+    arriba->addWidget(new QLabel(QStringLiteral("Fecha"), this));
+    dtpFecha = new QDateEdit(QDate::currentDate(), this);
+    dtpFecha->setCalendarPopup(true);
+    PrepararSelectorFecha(dtpFecha);
+    arriba->addWidget(dtpFecha);
+    auto* grpTurno = new QGroupBox(QStringLiteral("Turno"), this);
+    auto* lt = new QHBoxLayout(grpTurno);
+    rdManana = new QRadioButton(QStringLiteral("Mañana"), grpTurno);
+    rdIntermedio = new QRadioButton(QStringLiteral("Intermedio"), grpTurno);
+    rdTarde = new QRadioButton(QStringLiteral("Tarde"), grpTurno);
+    rdManana->setChecked(true);
+    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
+        lt->addWidget(r);
+    arriba->addWidget(grpTurno);
+    butAnterior = new QPushButton(QStringLiteral("< Turno anterior"), this);
+    butSiguiente = new QPushButton(QStringLiteral("Turno siguiente >"), this);
+    butAlta = new QPushButton(QStringLiteral("Alta"), this);
+    butAlta->setEnabled(false);
+    arriba->addWidget(butAnterior);
+    arriba->addWidget(butSiguiente);
+    arriba->addWidget(butAlta);
+    auto* grpFiltros = new QGroupBox(QStringLiteral("Filtros"), this);
+    // Two lines of filters keep the top row within a 1024-pixel screen.
+    auto* lf = new QGridLayout(grpFiltros);
+    lf->setVerticalSpacing(2);
+    chkAplicar = new QCheckBox(QStringLiteral("Aplicar"), grpFiltros);
+    chkAlta = new QCheckBox(QStringLiteral("Verificar alta"), grpFiltros);
+    chkCET = new QCheckBox(QStringLiteral("Ocultar CET espera resultado"), grpFiltros);
+    lf->addWidget(chkAplicar, 0, 0);
+    lf->addWidget(chkAlta, 0, 1);
+    lf->addWidget(chkCET, 1, 0, 1, 2);
+    arriba->addWidget(grpFiltros);
+    arriba->addStretch();
+    capa->addLayout(arriba);
+
+    vtInforme = new MemTable({{QStringLiteral("RP"), QMetaType::QString},
+                              {QStringLiteral("Detalle"), QMetaType::QString},
+                              {QStringLiteral("Obs"), QMetaType::QString},
+                              {QStringLiteral("ProtocoloXMastitisID"), QMetaType::LongLong},
+                              {QStringLiteral("ProtocoloNombre"), QMetaType::QString},
+                              {QStringLiteral("FechaAlta"), QMetaType::QDate},
+                              {QStringLiteral("Tipo"), QMetaType::QString},
+                              {QStringLiteral("ResultadoCultivo"), QMetaType::QString},
+                              {QStringLiteral("Bacteria"), QMetaType::QString},
+                              {QStringLiteral("Enfermedad"), QMetaType::QString}},
+                             this);
+    dbgTratamientos = new DataGrid(this);
+    dbgTratamientos->setTabla(vtInforme);
+    dbgTratamientos->setColumnas(
+        {ColumnaGrilla(QStringLiteral("RP"), QStringLiteral("RP"), 63),
+         ColumnaGrilla(QStringLiteral("Detalle"), QStringLiteral("Detalle"), 568),
+         ColumnaGrilla(QStringLiteral("Obs"), QStringLiteral("Observaciones"), 400),
+         ColumnaGrilla(QStringLiteral("FechaAlta"), QStringLiteral("Alta"), 70),
+         ColumnaGrilla(QStringLiteral("ResultadoCultivo"), QStringLiteral("Resultado cultivo"), 90),
+         ColumnaGrilla(QStringLiteral("Bacteria"), QStringLiteral("Bacteria"), 90),
+         ColumnaGrilla(QStringLiteral("Enfermedad"), QStringLiteral("Enfermedad"), 90)});
+    dbgTratamientos->setFilasAlternas(palette().color(QPalette::Light), palette().color(QPalette::Base));
+    dbgTratamientos->setFiltroVisible(true);
+    capa->addWidget(dbgTratamientos, 1);
+    auto* abajo = new QHBoxLayout();
+    BitBtn1 = new QPushButton(QStringLiteral("Reporte"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Reporte completo"), this);
+    butExporta = new QPushButton(QStringLiteral("Exportación"), this);
+    for (QPushButton* b : {BitBtn1, BitBtn2, butExporta})
+        abajo->addWidget(b);
+    abajo->addStretch();
+    capa->addLayout(abajo);
+
+    // Any change of the date (typed, arrows, wheel, calendar) rebuilds the list: after a short pause
+    // while the user is still typing or stepping, at once when the calendar closes or the picker is
+    // left, and always before anything acts on the list.
+    recalculo_ = new QTimer(this);
+    recalculo_->setSingleShot(true);
+    recalculo_->setInterval(300);
+    connect(recalculo_, &QTimer::timeout, this, [this] { GenerarReporte(); });
+    connect(dtpFecha, &QDateEdit::dateChanged, recalculo_, qOverload<>(&QTimer::start));
+    connect(dtpFecha->calendarWidget(), &QCalendarWidget::clicked, this, [this] { ponerAlDia(); });
+    connect(dtpFecha, &QDateEdit::editingFinished, this, [this] { ponerAlDia(); });
+    for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
+        connect(r, &QRadioButton::clicked, this, [this] { GenerarReporte(); });
+    connect(butAnterior, &QPushButton::clicked, this, &TFInformeTratamientos::butAnteriorClick);
+    connect(butSiguiente, &QPushButton::clicked, this, &TFInformeTratamientos::butSiguienteClick);
+    connect(chkAplicar, &QCheckBox::clicked, this, &TFInformeTratamientos::chkAplicarClick);
+    connect(chkAlta, &QCheckBox::clicked, this, &TFInformeTratamientos::chkAltaClick);
+    connect(chkCET, &QCheckBox::clicked, this, &TFInformeTratamientos::chkCETClick);
+    connect(butAlta, &QPushButton::clicked, this, &TFInformeTratamientos::butAltaClick);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { reporte(false); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { reporte(true); });
+    connect(butExporta, &QPushButton::clicked, this, &TFInformeTratamientos::exportar);
+    connect(dbgTratamientos, &DataGrid::filaCambiada, this, [this] { vtInformeAfterScroll(); });
+
+    // Showing: the farm's shift names, the intermediate shift only where it is milked.
+    const Estado estado = Sesion::estado();
+    rdManana->setText(estado.tm);
+    rdIntermedio->setText(estado.ti);
+    rdTarde->setText(estado.tt);
+    rdIntermedio->setVisible(estado.prefTurnoIntermedio);
+    if (!desdeCarga) GenerarReporte(); // today's list; the case-entry window sets its own
+}
+
+QString TFInformeTratamientos::turno() const
+{
+    if (rdManana->isChecked()) return QStringLiteral("M");
+    if (rdIntermedio->isChecked()) return QStringLiteral("I");
+    return QStringLiteral("T");
+}
+
+void TFInformeTratamientos::fijar(const QDate& fecha, const QString& t)
+{
+    dtpFecha->setDate(fecha);
+    rdManana->setChecked(t == QStringLiteral("M"));
+    rdIntermedio->setChecked(t == QStringLiteral("I"));
+    rdTarde->setChecked(t == QStringLiteral("T"));
+}
+
+FiltrosInforme TFInformeTratamientos::filtros() const
+{
+    FiltrosInforme f;
+    f.aplicar = chkAplicar->isChecked();
+    f.verificarAlta = chkAlta->isChecked();
+    f.ocultarCET = chkCET->isChecked();
+    return f;
+}
+
+void TFInformeTratamientos::GenerarReporte()
+{
+    recalculo_->stop();
+    const Marca antes = marcaActual();
+    CursorEspera espera;
+    Intentar(this, [&] {
+        lineas_ =
+            ubrenova::GenerarReporte(Sesion::db(), Sesion::estado(), dtpFecha->date(), turno(), filtros());
+    });
+    mostrarLineas(antes);
+}
+
+void TFInformeTratamientos::AplicarFiltros()
+{
+    const Marca antes = marcaActual();
+    ubrenova::AplicarFiltros(lineas_, filtros());
+    mostrarLineas(antes);
+}
+
+bool TFInformeTratamientos::ponerAlDia()
+{
+    if (!recalculo_->isActive()) return false;
+    GenerarReporte();
+    return true;
+}
+
+TFInformeTratamientos::Marca TFInformeTratamientos::marcaActual() const
+{
+    const int f = dbgTratamientos->filaActual();
+    if (f < 0) return {};
+    return {vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID")),
+            vtInforme->valor(f, QStringLiteral("RP")).toString(), true};
+}
+
+// The recomputed list stays on the case the user was on (an until-discharge line by its case),
+// else on a plain line of the same cow, else on its first line.
+void TFInformeTratamientos::mostrarLineas(const Marca& antes)
+{
+    QList<QVariantList> filas;
+    for (const LineaInforme& l : lineas_)
+        filas.append({l.rp, l.detalle, l.obs, l.protocoloXMastitisID, QVariant(),
+                      l.fechaAlta.isValid() ? QVariant(l.fechaAlta) : QVariant(), l.tipo, l.resultadoCultivo,
+                      l.bacteria, l.enfermedad});
+    vtInforme->reemplazar(filas);
+    const QList<int> visibles = dbgTratamientos->filasVisibles();
+    int fila = -1;
+    if (antes.hay) {
+        for (int f : visibles) {
+            const QVariant caso = vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"));
+            const bool mismo =
+                tieneCaso(antes.caso)
+                    ? tieneCaso(caso) && caso.toLongLong() == antes.caso.toLongLong()
+                    : !tieneCaso(caso) && vtInforme->valor(f, QStringLiteral("RP")).toString() == antes.rp;
+            if (mismo) {
+                fila = f;
+                break;
+            }
+        }
+    }
+    if (fila < 0 && !visibles.isEmpty()) fila = visibles.first();
+    dbgTratamientos->irAFila(fila);
+    vtInformeAfterScroll();
+}
+
+void TFInformeTratamientos::vtInformeAfterScroll()
+{
+    const int f = dbgTratamientos->filaActual();
+    butAlta->setEnabled(f >= 0 && tieneCaso(vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"))));
+}
+
+void TFInformeTratamientos::butAnteriorClick()
+{
+    const DiaTurno anterior = TurnoAnterior(dtpFecha->date(), turno(), rdIntermedio->isVisibleTo(this));
+    fijar(anterior.dia, anterior.turno);
+    GenerarReporte();
+}
+
+void TFInformeTratamientos::butSiguienteClick()
+{
+    const DiaTurno siguiente = TurnoSiguiente(dtpFecha->date(), turno(), rdIntermedio->isVisibleTo(this));
+    fijar(siguiente.dia, siguiente.turno);
+    GenerarReporte();
+}
+
+// Checking one of "Aplicar" and "Verificar alta" alone narrows the list in place; anything that
+// shows more lines (unchecking, or checking the second one) computes it again.
+void TFInformeTratamientos::chkAplicarClick()
+{
+    ponerAlDia();
+    if (chkAplicar->isChecked() && !chkAlta->isChecked())
+        AplicarFiltros();
+    else
+        GenerarReporte();
+}
+
+void TFInformeTratamientos::chkAltaClick()
+{
+    ponerAlDia();
+    if (chkAlta->isChecked() && !chkAplicar->isChecked())
+        AplicarFiltros();
+    else
+        GenerarReporte();
+}
+
+void TFInformeTratamientos::chkCETClick()
+{
+    ponerAlDia();
+    if (chkCET->isChecked())
+        AplicarFiltros();
+    else
+        GenerarReporte();
+}
+
+void TFInformeTratamientos::butAltaClick()
+{
+    // A date change still waiting is applied first; when the chosen case is not on the new date's
+    // list, nothing is discharged and the user is told to choose again on that list.
+    const QVariant elegido = marcaActual().caso;
+    if (ponerAlDia() && marcaActual().caso != elegido) {
+        Dialogs::Informacion(this,
+                             QStringLiteral("La lista cambió al %1: elija de nuevo la vaca a dar de alta.")
+                                 .arg(TextoFecha(dtpFecha->date(), QStringLiteral("dd/mm/yyyy"))));
+        return;
+    }
+    const int f = dbgTratamientos->filaActual();
+    if (f < 0) return;
+    const QVariant id = vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"));
+    if (!tieneCaso(id)) return;
+    const QString rp = vtInforme->valor(f, QStringLiteral("RP")).toString();
+    if (!ConfirmarSiNo(this, QStringLiteral("¿Confirma el alta del descarte de la vaca RP %1?").arg(rp)))
+        return;
+    // The list keeps its text until the next computation. The confirmed line shows any earlier
+    // discharge in its "Alta" column, so the new one replaces it.
+    Intentar(this, [&] {
+        RegistrarAltaManual(Sesion::db(), id.toLongLong(), dtpFecha->date(), turno(), AltaPrevia::Reemplazar);
+    });
+}
+
+reporte::Plantilla TFInformeTratamientos::plantilla(bool completo) const
+{
+    using namespace reporte;
+    Plantilla p;
+    p.orientacion = completo ? QPageLayout::Landscape : QPageLayout::Portrait;
+    p.margenesMm = completo ? QMarginsF(5, 14, 5, 14) : QMarginsF(14, 10, 14, 10);
+    const double ancho = completo ? 1084.73 : 687.87;
+    Banda enc = EncabezadoEstandar(QStringLiteral("Informe de Tratamientos"), ancho, 111.12);
+    enc.textos << TextoEn(QStringLiteral("Fecha: [FECHA]"), 0, 48, 300, 16, 9)
+               << TextoEn(QStringLiteral("Turno: [TURNO]"), 0, 68, 300, 16, 9);
+    struct Col
+    {
+        const char* titulo;
+        const char* campo;
+        double x, w;
+        const char* nombre;
+        const char* nombreTitulo;
+        bool solo;
+    };
+    const Col cols[] = {
+        {"RP", "RP", 0, 72.66, "", "", false},
+        {"Detalle", "Detalle", 76.66, 329.42, "", "", false},
+        {"Observaciones", "Obs", 411.97, 212.25, "", "", false},
+        {"Alta", "FechaAlta", 627.40, 57.29, "memoAlta", "Memo10", false},
+        {"Resultado cultivo", "ResultadoCultivo", 687.87, 94.49, "", "", true},
+        {"Bacteria", "Bacteria", 786.14, 151.18, "", "", true},
+        {"Enfermedad", "Enfermedad", 941.10, 143.62, "", "", true},
+    };
+    Seccion s;
+    s.datos.nombre = QStringLiteral("MasterData1");
+    s.datos.datos = QStringLiteral("frdbTratamientos");
+    s.datos.alto = 23.78;
+    for (const Col& c : cols) {
+        if (c.solo && !completo) continue;
+        Texto titulo = TextoEn(QString::fromUtf8(c.titulo), c.x, 91, c.w, 14, 8, true);
+        titulo.nombre = QString::fromLatin1(c.nombreTitulo);
+        enc.textos << titulo;
+        Texto dato = TextoEn(QStringLiteral("[frdbTratamientos.\"%1\"]").arg(QString::fromLatin1(c.campo)),
+                             c.x, 3, c.w, 18, 8, QByteArray(c.campo) == "RP");
+        dato.nombre = QString::fromLatin1(c.nombre);
+        dato.crece = QByteArray(c.campo) == "Detalle" || QByteArray(c.campo) == "Obs";
+        if (QByteArray(c.campo) == "FechaAlta") dato.formato = QStringLiteral("dd/mm/yyyy");
+        s.datos.textos << dato;
+    }
+    enc.lineas << Linea{QLineF(0, 107, ancho, 107)};
+    s.datos.lineas << Linea{QLineF(0, 22.68, ancho, 22.68), Qt::DotLine};
+    p.encabezadoPagina = enc;
+    p.secciones << s;
+    // "Reporte" prints no discharge column.
+    if (!completo) {
+        p.ocultar(QStringLiteral("memoAlta"));
+        p.ocultar(QStringLiteral("Memo10"));
+    }
+    return p;
+}
+
+void TFInformeTratamientos::reporte(bool completo)
+{
+    ponerAlDia();
+    const Estado estado = Sesion::estado();
+    const QString t = turno();
+    reporte::Variables v;
+    v.insert(QStringLiteral("FECHA"), TextoFecha(dtpFecha->date(), QStringLiteral("dd/mm/yyyy")));
+    v.insert(QStringLiteral("TURNO"), NombreTurno(estado, t));
+    MostrarReporte(this, plantilla(completo),
+                   {{QStringLiteral("frdbTratamientos"), {vtInforme, dbgTratamientos->filasVisibles()}}}, v,
+                   QStringLiteral("Informe de Tratamientos"));
+    const QList<int> visibles = dbgTratamientos->filasVisibles();
+    dbgTratamientos->irAFila(visibles.isEmpty() ? -1 : visibles.first());
+}
+
+void TFInformeTratamientos::exportar()
+{
+    ponerAlDia();
+    ExportaExcel2(this, *dbgTratamientos, QStringLiteral("Informe tratamientos.xlsx"),
+                  QStringLiteral("Informe de tratamientos"));
+}
+
+} // namespace ubrenova::ui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "support/Fixture.h"
+
+namespace ubrenova::prueba {
+
+// A case of a new cow `rp` on `fecha` under the protocol `prot`, on the quarters named in `cuartos`
+// (e.g. "DI TD").
+inline qint64 CasoEnCuartos(const Database& db, const QString& rp, const QDate& fecha, qint64 prot,
+                            const QString& cuartos, const QString& turno = QStringLiteral("M"))
+{
+    CasoPrueba c(AgregarVaca(db, rp), fecha, turno);
+    c.di = cuartos.contains(QStringLiteral("DI"));
+    c.dd = cuartos.contains(QStringLiteral("DD"));
+    c.ti = cuartos.contains(QStringLiteral("TI"));
+    c.td = cuartos.contains(QStringLiteral("TD"));
+    c.protocolo = prot;
+    return AgregarCaso(db, c);
+}
+
+} // namespace ubrenova::prueba
