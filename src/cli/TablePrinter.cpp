@@ -40,7 +40,10 @@ QString Celda(const QVariant& valor, Clase clase)
     return t;
 }
 
-void ImprimirFila(QTextStream& out, const QStringList& celdas) { out << celdas.join(QLatin1Char('\t')) << '\n'; }
+void ImprimirFila(QTextStream& out, const QStringList& celdas)
+{
+    out << celdas.join(QLatin1Char('\t')) << '\n';
+}
 
 void ImprimirConsulta(QTextStream& out, QSqlQuery& q)
 {
@@ -54,7 +57,8 @@ void ImprimirConsulta(QTextStream& out, QSqlQuery& q)
     ImprimirFila(out, cabecera);
     while (q.next()) {
         QStringList fila;
-        for (int i = 0; i < r.count(); ++i) fila << Celda(q.value(i), clases.at(i));
+        for (int i = 0; i < r.count(); ++i)
+            fila << Celda(q.value(i), clases.at(i));
         ImprimirFila(out, fila);
     }
 }

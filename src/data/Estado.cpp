@@ -8,8 +8,9 @@ namespace ubrenova {
 
 Estado LeerEstado(const Database& db)
 {
-    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT EstadoTambo, EstadoPrefTurnoIntermedio, EstadoTM, EstadoTI, "
-                                                   "EstadoTT, EstadoSeparadorCSV, EstadoVO FROM Estado LIMIT 1"));
+    QSqlQuery q =
+        AbrirConsulta(db, QStringLiteral("SELECT EstadoTambo, EstadoPrefTurnoIntermedio, EstadoTM, EstadoTI, "
+                                         "EstadoTT, EstadoSeparadorCSV, EstadoVO FROM Estado LIMIT 1"));
     if (!q.next()) throw DbError(QStringLiteral("Falta la fila de configuración del tambo (tabla Estado)"));
     Estado e;
     e.tambo = q.value(0).toString();
@@ -24,10 +25,11 @@ Estado LeerEstado(const Database& db)
 
 void GuardarEstado(const Database& db, const Estado& e)
 {
-    EjecutarConsulta(db,
-                     QStringLiteral("UPDATE Estado SET EstadoTambo = ?, EstadoPrefTurnoIntermedio = ?, EstadoTM = ?, "
-                                    "EstadoTI = ?, EstadoTT = ?, EstadoSeparadorCSV = ?"),
-                     {e.tambo, e.prefTurnoIntermedio ? 1 : 0, e.tm, e.ti, e.tt, e.separadorCSV});
+    EjecutarConsulta(
+        db,
+        QStringLiteral("UPDATE Estado SET EstadoTambo = ?, EstadoPrefTurnoIntermedio = ?, EstadoTM = ?, "
+                       "EstadoTI = ?, EstadoTT = ?, EstadoSeparadorCSV = ?"),
+        {e.tambo, e.prefTurnoIntermedio ? 1 : 0, e.tm, e.ti, e.tt, e.separadorCSV});
 }
 
 void GuardarVO(const Database& db, int vo)

@@ -9,11 +9,11 @@ class Database;
 // The farm's settings: the one row of table Estado, read live by every screen.
 struct Estado
 {
-    QString tambo;                      // farm name
-    bool prefTurnoIntermedio = false;   // an intermediate milking shift exists
-    QString tm, ti, tt;                 // display names of the shifts M, I, T
-    QString separadorCSV;               // field separator of the treatment export
-    int vo = 0;                         // cows in milk (edited by the prevalence window)
+    QString tambo;                    // farm name
+    bool prefTurnoIntermedio = false; // an intermediate milking shift exists
+    QString tm, ti, tt;               // display names of the shifts M, I, T
+    QString separadorCSV;             // field separator of the treatment export
+    int vo = 0;                       // cows in milk (edited by the prevalence window)
 };
 
 // Throws DbError when the row cannot be read.

@@ -28,11 +28,18 @@ QString AsignarCodigoProtocolo(const QString& base, QStringList& dados)
     for (int n = 1; n <= 9; ++n) {
         const QString digito = QString::number(n);
         switch (codigo.size()) {
-        case 2: codigo = codigo + digito; break;
+        case 2:
+            codigo = codigo + digito;
+            break;
         case 3:
-        case 4: codigo = codigo.left(2) + digito; break;
-        case 5: codigo = codigo.left(4) + digito; break;
-        default: break;
+        case 4:
+            codigo = codigo.left(2) + digito;
+            break;
+        case 5:
+            codigo = codigo.left(4) + digito;
+            break;
+        default:
+            break;
         }
         if (!usado(codigo)) {
             dados << codigo;

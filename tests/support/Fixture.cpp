@@ -15,25 +15,31 @@ BaseTemporal::BaseTemporal()
         qFatal("No se pudo crear la base de prueba: %s", qPrintable(detalle));
 }
 
-QDate dia(int n) { return QDate(2024, 3, 4).addDays(n); }
+QDate dia(int n)
+{
+    return QDate(2024, 3, 4).addDays(n);
+}
 
 qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo, bool sistema,
                        const QVariant& precio)
 {
-    return Insertar(db,
-                    QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema, "
-                                   "ProductoPrecio) VALUES (?, ?, ?, ?)"),
-                    {nombre, tipo, sistema ? 1 : 0, precio.isValid() ? precio : QVariant(QMetaType(QMetaType::Double))});
+    return Insertar(
+        db,
+        QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema, "
+                       "ProductoPrecio) VALUES (?, ?, ?, ?)"),
+        {nombre, tipo, sistema ? 1 : 0, precio.isValid() ? precio : QVariant(QMetaType(QMetaType::Double))});
 }
 
-qint64 AgregarTratamiento(const Database& db, qint64 producto, const QVariant& cantidad, const QVariant& dosis,
-                          const QVariant& frecuencia, const QVariant& descarte)
+qint64 AgregarTratamiento(const Database& db, qint64 producto, const QVariant& cantidad,
+                          const QVariant& dosis, const QVariant& frecuencia, const QVariant& descarte)
 {
     const auto v = [](const QVariant& x) { return x.isValid() ? x : QVariant(QMetaType(QMetaType::Double)); };
-    return Insertar(db,
-                    QStringLiteral("INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, "
-                                   "TratamientoDosis, TratamientoFrecuencia, TratamientoDescarte) VALUES (?, ?, ?, ?, ?)"),
-                    {producto, v(cantidad), v(dosis), v(frecuencia), v(descarte)});
+    return Insertar(
+        db,
+        QStringLiteral(
+            "INSERT INTO Tratamientos (TratamientoProductoID, TratamientoCantidad, "
+            "TratamientoDosis, TratamientoFrecuencia, TratamientoDescarte) VALUES (?, ?, ?, ?, ?)"),
+        {producto, v(cantidad), v(dosis), v(frecuencia), v(descarte)});
 }
 
 qint64 AgregarProtocolo(const Database& db, const QString& nombre, bool mastitis, qint64 tratamiento1,
@@ -43,12 +49,13 @@ qint64 AgregarProtocolo(const Database& db, const QString& nombre, bool mastitis
                                QStringLiteral("INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, "
                                               "ProtocoloVisible) VALUES (?, ?, ?)"),
                                {nombre, mastitis ? 1 : 0, visible ? 1 : 0});
-    EjecutarConsulta(db,
-                     QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
-                                    "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) "
-                                    "VALUES (?, ?, ?)"),
-                     {id, tratamiento1,
-                      tratamiento2 ? QVariant(*tratamiento2) : QVariant(QMetaType(QMetaType::LongLong))});
+    EjecutarConsulta(
+        db,
+        QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
+                       "TratamientoXProtocoloTratamientoID, TratamientoXProtocoloTratamientoID2) "
+                       "VALUES (?, ?, ?)"),
+        {id, tratamiento1,
+         tratamiento2 ? QVariant(*tratamiento2) : QVariant(QMetaType(QMetaType::LongLong))});
     return id;
 }
 
@@ -77,21 +84,22 @@ qint64 AgregarCaso(const Database& db, const CasoPrueba& c)
 
 void DarAltaManual(const Database& db, qint64 mastitisId, const QDate& fecha, const QString& turno)
 {
-    EjecutarConsulta(db,
-                     QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisAltaManual = ?, "
-                                    "ProtocoloXMastitisAltaManualTurno = ? WHERE ProtocoloXMastitisMastitisID = ?"),
-                     {fecha.toJulianDay(), turno, mastitisId});
+    EjecutarConsulta(
+        db,
+        QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisAltaManual = ?, "
+                       "ProtocoloXMastitisAltaManualTurno = ? WHERE ProtocoloXMastitisMastitisID = ?"),
+        {fecha.toJulianDay(), turno, mastitisId});
 }
 
 qint64 ProtocoloDelSistema(const Database& db, const QString& producto)
 {
-    const QVariant id = ValorUnico(
-        db,
-        QStringLiteral("SELECT TratamientoXProtocoloProtocoloID FROM TratamientosXProtocolo "
-                       "JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
-                       "JOIN Productos ON TratamientoProductoID = ProductoID "
-                       "WHERE ProductoSistema = 1 AND ProductoNombre = ?"),
-        {producto});
+    const QVariant id =
+        ValorUnico(db,
+                   QStringLiteral("SELECT TratamientoXProtocoloProtocoloID FROM TratamientosXProtocolo "
+                                  "JOIN Tratamientos ON TratamientoXProtocoloTratamientoID = TratamientoID "
+                                  "JOIN Productos ON TratamientoProductoID = ProductoID "
+                                  "WHERE ProductoSistema = 1 AND ProductoNombre = ?"),
+                   {producto});
     if (!id.isValid()) qFatal("Falta el protocolo del sistema %s", qPrintable(producto));
     return id.toLongLong();
 }

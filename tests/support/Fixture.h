@@ -26,8 +26,8 @@ QDate dia(int n);
 
 qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo, bool sistema = false,
                        const QVariant& precio = {});
-qint64 AgregarTratamiento(const Database& db, qint64 producto, const QVariant& cantidad, const QVariant& dosis,
-                          const QVariant& frecuencia, const QVariant& descarte);
+qint64 AgregarTratamiento(const Database& db, qint64 producto, const QVariant& cantidad,
+                          const QVariant& dosis, const QVariant& frecuencia, const QVariant& descarte);
 qint64 AgregarProtocolo(const Database& db, const QString& nombre, bool mastitis, qint64 tratamiento1,
                         std::optional<qint64> tratamiento2 = std::nullopt, bool visible = true);
 qint64 AgregarVaca(const Database& db, const QString& rp, const QVariant& litros = 20);

@@ -39,8 +39,7 @@ public:
 // The next modal dialog the program opens must be a T: `hacer` fills it and presses its buttons,
 // as the user would. A dialog of another class fails the test; a dialog left open (a failed check
 // inside `hacer`) is closed by the facade, so the test never waits.
-template <class T>
-void Conducir(std::function<void(T&)> hacer)
+template <class T> void Conducir(std::function<void(T&)> hacer)
 {
     ui::Dialogs::ConducirDialogo([hacer](QDialog& d) {
         T* t = qobject_cast<T*>(&d);
@@ -59,7 +58,8 @@ void Conducir(std::function<void(T&)> hacer)
 inline QStringList TextosMostrados()
 {
     QStringList r;
-    for (const ui::Dialogs::Mostrado& m : ui::Dialogs::Mostrados()) r << m.texto;
+    for (const ui::Dialogs::Mostrado& m : ui::Dialogs::Mostrados())
+        r << m.texto;
     return r;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/DataGrid.h"
 #include "platform/MemTable.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QPushButton>
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 namespace ubrenova::ui::reporte {
 
-Texto TextoEn(const QString& texto, double x, double y, double ancho, double alto, double puntos, bool negrita,
-              Qt::Alignment alineacion)
+Texto TextoEn(const QString& texto, double x, double y, double ancho, double alto, double puntos,
+              bool negrita, Qt::Alignment alineacion)
 {
     Texto t;
     t.texto = texto;
@@ -14,20 +14,23 @@ Texto TextoEn(const QString& texto, double x, double y, double ancho, double alt
     return t;
 }
 
-Banda EncabezadoEstandar(const QString& titulo, double ancho, double alto, const QString& formatoFecha, double puntosTitulo)
+Banda EncabezadoEstandar(const QString& titulo, double ancho, double alto, const QString& formatoFecha,
+                         double puntosTitulo)
 {
     Banda b;
     b.nombre = QStringLiteral("PageHeader1");
     b.alto = alto;
     b.textos << TextoEn(QStringLiteral("[VERSION]"), 0, 0, ancho / 2, 16, 9, true);
-    Texto fecha = TextoEn(QStringLiteral("[Date]"), ancho / 2, 0, ancho / 2, 16, 9, false, Qt::AlignRight | Qt::AlignTop);
+    Texto fecha = TextoEn(QStringLiteral("[Date]"), ancho / 2, 0, ancho / 2, 16, 9, false,
+                          Qt::AlignRight | Qt::AlignTop);
     fecha.formato = formatoFecha;
     b.textos << fecha;
     Texto t = TextoEn(titulo, 0, 24, ancho, 20, puntosTitulo, true, Qt::AlignHCenter | Qt::AlignTop);
     t.fuente.subrayado = true;
     t.nombre = QStringLiteral("Titulo");
     b.textos << t;
-    b.textos << TextoEn(QStringLiteral("Tambo: [TAMBO]"), ancho / 2, 48, ancho / 2, 16, 9, false, Qt::AlignRight | Qt::AlignTop);
+    b.textos << TextoEn(QStringLiteral("Tambo: [TAMBO]"), ancho / 2, 48, ancho / 2, 16, 9, false,
+                        Qt::AlignRight | Qt::AlignTop);
     return b;
 }
 
