@@ -92,16 +92,50 @@ QString desdeHistorial()
                "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID");
 }
 
-// Litres withdrawn up to and including each case's day, per cow: a running sum over the cow's cases
-// in date order (peers of the same day included), NULL while no listed case precedes.
-const QString kAcumulados = QStringLiteral(
-    "LEFT JOIN (SELECT M.MastitisID AS AcumuladoID, "
-    "CASE WHEN M.MastitisRPID IS NULL OR M.MastitisFecha IS NULL THEN NULL ELSE "
-    "SUM(CASE WHEN M.MastitisFecha IS NOT NULL THEN D.Litros END) "
-    "OVER (PARTITION BY M.MastitisRPID ORDER BY M.MastitisFecha) END AS DescarteAcumulado "
-    "FROM Mastitis AS M LEFT JOIN (SELECT MastitisID AS LitrosID, SUM(Descarte) AS Litros FROM vDescartes "
-    "GROUP BY MastitisID) AS D ON D.LitrosID = M.MastitisID) AS Acumulados "
-    "ON Acumulados.AcumuladoID = Mastitis.MastitisID");
+// Litres of milk a case's row withdraws: its withdrawal in days (the first withdrawal over shifts
+// per day for a "Descarte" product, else the longer span) times the cow's litres, plus the days up to
+// the manual discharge of a permanent discard.
+QString litrosDescartados()
+{
+    const QString dias =
+        QStringLiteral("(CASE WHEN Productos.ProductoTipo = %1 THEN "
+                       "Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %2 END)")
+            .arg(Texto2SQL(kTipoDescarte), spanMayor());
+    return QStringLiteral("COALESCE(%1 * RPs.RPLitros, 0) + (CASE WHEN vProtocolos.ProtocoloNombre = %2 "
+                          "AND ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
+                          "(ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha) * "
+                          "RPs.RPLitros ELSE 0 END)")
+        .arg(dias, Texto2SQL(kDescartePermanente));
+}
+
+// Whether a case's row withdraws any milk at all (vDescartes lists only those rows).
+QString conDescarte()
+{
+    const auto l = [](const QString& t) {
+        return QStringLiteral("(%1.TratamientoCantidad * (%2 * 1.0 / Mastitis.MastitisTurnos) "
+                              "+ %1.TratamientoDescarte)")
+            .arg(t, frecuencia(t));
+    };
+    const QString a = l(QStringLiteral("Tratamientos")), b = l(QStringLiteral("Tratamientos_1"));
+    return QStringLiteral(
+               "(CASE WHEN Productos.ProductoTipo = %1 THEN Tratamientos.TratamientoDescarte "
+               "WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %2 > %3 THEN %2 ELSE %3 END) <> 0")
+        .arg(Texto2SQL(kTipoDescarte), a, b);
+}
+
+// Litres withdrawn up to and including each case's day, per cow: a running sum, in date order (peers
+// of the same day included), of what each row of the history withdraws as vDescartes counts it;
+// NULL while no such row precedes. The history has the same rows per case as vDescartes before its
+// filter, so one pass over the history gives the sum without reading the withdrawals again.
+QString descarteAcumulado()
+{
+    return QStringLiteral(
+               "CASE WHEN Mastitis.MastitisRPID IS NULL OR Mastitis.MastitisFecha IS NULL THEN NULL "
+               "ELSE SUM(CASE WHEN Mastitis.MastitisFecha IS NOT NULL AND %1 THEN %2 END) "
+               "OVER (PARTITION BY Mastitis.MastitisRPID ORDER BY Mastitis.MastitisFecha) END "
+               "AS DescarteAcumulado")
+        .arg(conDescarte(), litrosDescartados());
+}
 
 QString historial(int diasRecidiva, bool completo, bool recidivas)
 {
@@ -155,14 +189,11 @@ QString historial(int diasRecidiva, bool completo, bool recidivas)
              "Tratamientos_1.TratamientoCantidad * (%1 * 1.0 / Mastitis.MastitisTurnos) AS Duracion2")
              .arg(frecuencia(QStringLiteral("Tratamientos_1")))
       << QStringLiteral("Mastitis.MastitisObservaciones");
-    if (completo) c << QStringLiteral("Acumulados.DescarteAcumulado");
+    if (completo) c << descarteAcumulado();
     c << QStringLiteral("RPs.RPBajaFecha") << QStringLiteral("Enfermedades.EnfermedadNombre")
       << QStringLiteral("Mastitis.MastitisResultadoCultivo");
 
-    QString sql =
-        QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QLatin1Char(' ') + desdeHistorial();
-    if (completo) sql += QLatin1Char(' ') + kAcumulados;
-    return sql;
+    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QLatin1Char(' ') + desdeHistorial();
 }
 
 QString consumoTotal()
@@ -302,39 +333,19 @@ VistaGuardada vMastitis()
 
 VistaGuardada vDescartes()
 {
-    const QString dias =
-        QStringLiteral("(CASE WHEN Productos.ProductoTipo = %1 THEN "
-                       "Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %2 END)")
-            .arg(Texto2SQL(kTipoDescarte), spanMayor());
-    const QString largo = [] {
-        const auto l = [](const QString& t) {
-            return QStringLiteral("(%1.TratamientoCantidad * (%2 * 1.0 / Mastitis.MastitisTurnos) "
-                                  "+ %1.TratamientoDescarte)")
-                .arg(t, frecuencia(t));
-        };
-        const QString a = l(QStringLiteral("Tratamientos")), b = l(QStringLiteral("Tratamientos_1"));
-        return QStringLiteral(
-                   "(CASE WHEN Productos.ProductoTipo = %1 THEN Tratamientos.TratamientoDescarte "
-                   "WHEN Tratamientos_1.TratamientoCantidad IS NULL OR %2 > %3 THEN %2 ELSE %3 END)")
-            .arg(Texto2SQL(kTipoDescarte), a, b);
-    }();
     const QString select =
-        QStringLiteral(
-            "SELECT Mastitis.MastitisID, Mastitis.MastitisRPID AS DescarteRP, "
-            "Mastitis.MastitisFecha AS DescarteFecha, "
-            "COALESCE(%1 * RPs.RPLitros, 0) + (CASE WHEN vProtocolos.ProtocoloNombre = %2 "
-            "AND ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL THEN "
-            "(ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha) * RPs.RPLitros "
-            "ELSE 0 END) AS Descarte "
-            "FROM vMastitis AS Mastitis "
-            "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
-            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
-            "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-            "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
-            "vProtocolos.ProtocoloID")
-            .arg(dias, Texto2SQL(kDescartePermanente)) +
+        QStringLiteral("SELECT Mastitis.MastitisID, Mastitis.MastitisRPID AS DescarteRP, "
+                       "Mastitis.MastitisFecha AS DescarteFecha, ") +
+        litrosDescartados() +
+        QStringLiteral(" AS Descarte "
+                       "FROM vMastitis AS Mastitis "
+                       "LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
+                       "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+                       "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                       "LEFT JOIN vProtocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+                       "vProtocolos.ProtocoloID") +
         sql::UnirTratamientosDeProtocolo(QStringLiteral("vProtocolos.ProtocoloID"), false) +
-        QStringLiteral(" WHERE ") + largo + QStringLiteral(" <> 0");
+        QStringLiteral(" WHERE ") + conDescarte();
     return {QStringLiteral("vDescartes"), select};
 }
 

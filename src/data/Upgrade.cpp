@@ -261,6 +261,9 @@ void pasoIndices(const Database& db)
         {QStringLiteral("ProtocoloXMastitisAltaManual"),
          QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisAltaManual)")},
         {QStringLiteral("MastitisTurnos"), QStringLiteral("Mastitis (MastitisTurnos)")},
+        // The open-ended cases still running on a day: by protocol, undischarged or discharged later.
+        {QStringLiteral("ProtocoloXMastitisProtocoloAlta"),
+         QStringLiteral("ProtocolosXMastitis (ProtocoloXMastitisProtocoloID, ProtocoloXMastitisAltaManual)")},
     };
     const bool faltaRPID = !IsIndexField(db, QStringLiteral("Mastitis"), QStringLiteral("MastitisRPID"));
     QList<QPair<QString, QString>> faltan;

@@ -37,10 +37,22 @@ double fraccionSeleccion(const QString& turno)
     return 0.5;
 }
 
+// The protocols whose product discards the milk until a manual discharge.
+QString protocolosHastaAlta()
+{
+    return QStringLiteral(
+               "SELECT TratamientoXProtocoloProtocoloID FROM TratamientosXProtocolo JOIN Tratamientos "
+               "ON TratamientoXProtocoloTratamientoID = TratamientoID JOIN Productos ON "
+               "TratamientoProductoID = ProductoID WHERE ProductoNombre IN ") +
+           expr::ProductosHastaAlta();
+}
+
 // Cases that may be relevant on day D: those at most 21 days old, those of the open-ended system
-// products, and the mastitis case of each cow last recorded up to that shift. A discharge day on or
-// after D is also a reason, so the candidates reach back as far as the longest withdrawal any
-// treatment can give (a span in shifts is never shorter in days); the exact test is made on them.
+// products not discharged before D, and the mastitis case of each cow last recorded up to that
+// shift. A discharge day on or after D is also a reason, so the candidates reach back as far as the
+// longest withdrawal any treatment can give (a span in shifts is never shorter in days); the exact
+// test is made on them. An open-ended case discharged before D and older than that reach gives no
+// line (its discard, counted in shifts, ended long before), so it is not read.
 QString consultaSeleccion()
 {
     return QStringLiteral(
@@ -77,11 +89,12 @@ QString consultaSeleccion()
                "WHERE Mastitis.MastitisID IN ("
                "  SELECT MastitisID FROM Mastitis WHERE MastitisFecha >= :limite "
                "  UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
-               "  WHERE ProtocoloXMastitisProtocoloID IN (SELECT TratamientoXProtocoloProtocoloID "
-               "    FROM TratamientosXProtocolo JOIN Tratamientos ON "
-               "    TratamientoXProtocoloTratamientoID = TratamientoID JOIN Productos ON "
-               "    TratamientoProductoID = ProductoID WHERE ProductoNombre IN ") +
-           expr::ProductosHastaAlta() +
+               "  WHERE ProtocoloXMastitisAltaManual IS NULL AND ProtocoloXMastitisProtocoloID IN (") +
+           protocolosHastaAlta() +
+           QStringLiteral(
+               ") UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+               "  WHERE ProtocoloXMastitisAltaManual >= :altaDesde AND ProtocoloXMastitisProtocoloID IN (") +
+           protocolosHastaAlta() +
            QStringLiteral(")) AND ((Mastitis.MastitisFecha >= :desde21 OR FechaAlta >= :dia) OR "
                           "Productos.ProductoNombre IN ") +
            expr::ProductosHastaAlta() +
@@ -171,6 +184,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
     q.bindValue(QStringLiteral(":desde21b"), Dia(fecha.addDays(-21)));
     q.bindValue(QStringLiteral(":dia"), Dia(fecha));
     q.bindValue(QStringLiteral(":dia2"), Dia(fecha));
+    q.bindValue(QStringLiteral(":altaDesde"), Dia(fecha));
     q.bindValue(QStringLiteral(":fraccion"), fraccionSeleccion(turno));
     if (!q.exec()) throw DbError(q.lastError().text());
 

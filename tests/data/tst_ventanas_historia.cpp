@@ -3,9 +3,11 @@
 #include "data/Contadores.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
+#include "data/Estado.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
 #include "reports/ExportacionTratamientos.h"
+#include "schedule/InformeTratamientos.h"
 #include "support/Fixture.h"
 
 #include <QSqlQuery>
@@ -151,6 +153,10 @@ private slots:
         tardio.td = true;
         tardio.protocolo = descarte;
         DarAltaManual(db, AgregarCaso(db, tardio), QDate(2026, 6, 2), QStringLiteral("M"));
+        CasoPrueba viejo(AgregarVaca(db, QStringLiteral("V-VIEJA")), QDate(2018, 1, 10));
+        viejo.dd = true;
+        viejo.protocolo = descarte;
+        DarAltaManual(db, AgregarCaso(db, viejo), QDate(2018, 2, 1), QStringLiteral("T"));
         CasoPrueba sinProtocolo(AgregarVaca(db, QStringLiteral("V-SIN")), QDate(2020, 1, 10));
         sinProtocolo.dd = true;
         AgregarCaso(db, sinProtocolo);
@@ -197,6 +203,49 @@ private slots:
         const QStringList exportacion = exportacionCompleta(db, dia.addDays(-30), dia);
         QVERIFY(!exportacion.isEmpty());
         QCOMPARE(texto(EventosExportacion(db, dia.addDays(-30), dia)), exportacion);
+    }
+
+    // The shift list reads the open-ended cases of years before only while they can still show:
+    // undischarged, or discharged on that day or later.
+    void listaDelTurno_data()
+    {
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<QString>("turno");
+        QTest::addColumn<QString>("rp");
+        QTest::addColumn<QString>("detalle"); // empty: the cow has no line
+
+        QTest::newRow("caso abierto años después") << QDate(2022, 7, 15) << "M"
+                                                   << "V-ABIERTA"
+                                                   << "Descarte hasta ALTA DI";
+        QTest::newRow("alta vieja") << QDate(2022, 7, 15) << "M"
+                                    << "V-VIEJA"
+                                    << "";
+        QTest::newRow("víspera del alta tardía") << QDate(2026, 6, 1) << "T"
+                                                 << "V-TARDIA"
+                                                 << "Descarte hasta ALTA TD";
+        QTest::newRow("turno del alta tardía") << QDate(2026, 6, 2) << "M"
+                                               << "V-TARDIA"
+                                               << "";
+        QTest::newRow("después del alta tardía") << QDate(2026, 6, 3) << "T"
+                                                 << "V-TARDIA"
+                                                 << "";
+        QTest::newRow("alta vieja, último día") << QDate(2026, 6, 30) << "T"
+                                                << "V-VIEJA"
+                                                << "";
+        QTest::newRow("caso abierto, último día") << QDate(2026, 6, 30) << "T"
+                                                  << "V-ABIERTA"
+                                                  << "Descarte hasta ALTA DI";
+    }
+    void listaDelTurno()
+    {
+        QFETCH(QDate, dia);
+        QFETCH(QString, turno);
+        QFETCH(QString, rp);
+        QFETCH(QString, detalle);
+        QStringList lineas;
+        for (const LineaInforme& l : GenerarReporte(base.db, LeerEstado(base.db), dia, turno))
+            if (l.rp == rp) lineas << l.detalle;
+        QCOMPARE(lineas, detalle.isEmpty() ? QStringList() : QStringList{detalle});
     }
 };
 
