@@ -94,13 +94,13 @@ int ComandoContadores(Contexto& c, const QStringList& args)
     const bool b14 = ventana == QStringLiteral("14");
     Database db;
     Conectar(db, c);
-    const int enTratamiento = VacasEnTratamiento(db, fecha);
-    const int nuevos = NuevosCasos(db, fecha.addDays(1), fecha.addDays(15), b14).size();
-    const int descontar = DescontarSanas(db, fecha.addDays(1), b14);
+    // The three figures of the day (the new cases of the 15 days after it) from one read of the
+    // cases that can still count.
+    const ContadoresPrevalencia k = ContarParaPrevalencia(db, fecha, b14);
     ImprimirFila(c.salida, {QStringLiteral("VacasEnTratamiento"), QStringLiteral("NuevosCasos"),
                             QStringLiteral("DescontarSanas")});
-    ImprimirFila(c.salida,
-                 {QString::number(enTratamiento), QString::number(nuevos), QString::number(descontar)});
+    ImprimirFila(c.salida, {QString::number(k.enTratamiento), QString::number(k.nuevos.size()),
+                            QString::number(k.descontar)});
     return 0;
 }
 

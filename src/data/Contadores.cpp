@@ -111,14 +111,14 @@ int descontarSanas(const Database& db, const QString& prefijo, const QList<QVari
         .toInt();
 }
 
-// The bound values of CasosVigentesDesde() for the cases that can still count on `dia`.
-QList<QVariant> vigentesEn(const Database& db, const QDate& dia)
-{
-    const QVariant l = Dia(dia.addDays(-AlcanceMaximo(db)));
-    return {l, l};
-}
-
 } // namespace
+
+QList<QVariant> CasosVigentesEntre(const Database& db, const QDate& desde, const QDate& hasta)
+{
+    const int alcance = AlcanceMaximo(db);
+    const QVariant l = Dia(desde.addDays(-alcance));
+    return {l, Dia(hasta.addDays(alcance)), l};
+}
 
 int AlcanceMaximo(const Database& db)
 {
@@ -134,10 +134,10 @@ int AlcanceMaximo(const Database& db)
 
 QString CasosVigentesDesde()
 {
-    // Each branch is an index look-up or range but the last, which walks two indexes once without
-    // reading the cases (a case without any link is left only by old files).
+    // Each branch is an index look-up or range but the last, which walks the case keys once probing
+    // the link index, without reading the cases (a case without any link is left only by old files).
     return QStringLiteral(
-               "SELECT MastitisID FROM Mastitis WHERE MastitisFecha >= ? "
+               "SELECT MastitisID FROM Mastitis WHERE MastitisFecha BETWEEN ? AND ? "
                "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
                "WHERE ProtocoloXMastitisAltaManual >= ? "
                "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
@@ -159,9 +159,8 @@ QString CasosVigentesDesde()
                "Protocolos.ProtocoloID), X'') AS Hasta FROM Protocolos) AS Huecos JOIN ProtocolosXMastitis "
                "ON ProtocoloXMastitisProtocoloID > Huecos.Desde AND ProtocoloXMastitisProtocoloID < "
                "Huecos.Hasta "
-               "UNION SELECT MastitisID FROM Mastitis WHERE MastitisID NOT IN (SELECT "
-               "ProtocoloXMastitisMastitisID "
-               "FROM ProtocolosXMastitis WHERE ProtocoloXMastitisMastitisID IS NOT NULL)");
+               "UNION SELECT MastitisID FROM Mastitis WHERE NOT EXISTS (SELECT 1 FROM ProtocolosXMastitis "
+               "WHERE ProtocoloXMastitisMastitisID = Mastitis.MastitisID)");
 }
 
 bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, double turno)
@@ -178,20 +177,20 @@ bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, dou
 int VacasEnTratamiento(const Database& db, const QDate& fecha)
 {
     return vacasEnTratamiento(db, conHistorial(QString(), false, kColumnasContadores, CasosVigentesDesde()),
-                              vigentesEn(db, fecha), fecha);
+                              CasosVigentesEntre(db, fecha, fecha), fecha);
 }
 
 QList<NuevoCaso> NuevosCasos(const Database& db, const QDate& desde, const QDate& hasta, bool b14)
 {
     // The look-back window starts the earliest day whose discharges count.
     return nuevosCasos(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde()),
-                       vigentesEn(db, desde.addDays(-ventana(b14))), desde, hasta, b14);
+                       CasosVigentesEntre(db, desde.addDays(-ventana(b14)), hasta), desde, hasta, b14);
 }
 
 int DescontarSanas(const Database& db, const QDate& desde, bool b14)
 {
     return descontarSanas(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde()),
-                          vigentesEn(db, desde.addDays(-ventana(b14))), desde, b14);
+                          CasosVigentesEntre(db, desde.addDays(-ventana(b14)), desde), desde, b14);
 }
 
 ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& inicio, bool b14)
@@ -205,11 +204,12 @@ ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& ini
     ContadoresPrevalencia r;
     try {
         // Only the cases that can still count on the earliest day any of the three looks at.
-        EjecutarConsulta(db,
-                         QStringLiteral("INSERT INTO temp.HistorialContadores SELECT ") +
-                             kColumnasContadores + QStringLiteral(" FROM (") +
-                             HistorialSinRecidivasDe(CasosVigentesDesde()) + QStringLiteral(")"),
-                         vigentesEn(db, qMin(inicio, inicio.addDays(1 - ventana(b14)))));
+        EjecutarConsulta(
+            db,
+            QStringLiteral("INSERT INTO temp.HistorialContadores SELECT ") + kColumnasContadores +
+                QStringLiteral(" FROM (") + HistorialSinRecidivasDe(CasosVigentesDesde()) +
+                QStringLiteral(")"),
+            CasosVigentesEntre(db, qMin(inicio, inicio.addDays(1 - ventana(b14))), inicio.addDays(15)));
         const QString prefijo =
             QStringLiteral("WITH vHistorial AS (SELECT * FROM temp.HistorialContadores) ");
         r.enTratamiento = vacasEnTratamiento(db, prefijo, {}, inicio);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace ubrenova {
 
@@ -13,12 +14,16 @@ class Database;
 // never longer in days, with one shift a day or more).
 int AlcanceMaximo(const Database& db);
 
-// A SELECT of the MastitisIDs of every case that can have a discharge day on or after its two bound
-// parameters (both the same day L, L = day - AlcanceMaximo() or earlier) or none at all: the cases
-// dated on or after L, the ones discharged by hand on or after L, the open-ended ones not yet
-// discharged, and those whose discharge day cannot be computed (no protocol, a protocol line
-// missing a figure, an odd number of shifts a day). Every other case ends before the day.
+// A SELECT of the MastitisIDs of every case that can count between two days: its three bound
+// parameters are L, U, L, with L = the first day - AlcanceMaximo() (or earlier) and U = the last
+// day + AlcanceMaximo() (or later: a case whose figures are negative can end before its own day).
+// It holds the cases dated from L to U, the ones discharged by hand on or after L, the
+// open-ended ones not yet discharged, and those whose discharge day cannot be computed (no
+// protocol, a protocol line missing a figure, an odd number of shifts a day). Every other case
+// ends before the first day or begins after the last.
 QString CasosVigentesDesde();
+// Its bound values for the days from `desde` to `hasta`.
+QList<QVariant> CasosVigentesEntre(const Database& db, const QDate& desde, const QDate& hasta);
 
 // Whether the cow has a mastitis treatment running at that day and shift (fraction of the day),
 // or a mastitis case that has no discharge day yet.

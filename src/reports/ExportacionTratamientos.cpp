@@ -56,8 +56,9 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
         QStringLiteral("WHERE vHistorial.ProtocoloNombre = '%1' AND %2 BETWEEN ? AND ? ")
             .arg(kDescartePermanente, alta) +
         QStringLiteral(") ORDER BY Inicio, ") + OrdenTexto(QStringLiteral("RP"));
-    const QVariant d = Dia(desde), h = Dia(hasta), l = Dia(desde.addDays(-AlcanceMaximo(db) - 1));
-    QSqlQuery q = AbrirConsulta(db, sql, {l, l, d, h, d, h, d, h, d, h});
+    const QVariant d = Dia(desde), h = Dia(hasta);
+    QSqlQuery q = AbrirConsulta(
+        db, sql, CasosVigentesEntre(db, desde.addDays(-1), hasta) + QList<QVariant>{d, h, d, h, d, h, d, h});
     QList<EventoExportacion> r;
     while (q.next())
         r.append({q.value(0).toString(), FechaDe(q.value(1)), q.value(2).toString(), q.value(3).toString(),

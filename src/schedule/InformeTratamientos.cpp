@@ -49,8 +49,8 @@ QString protocolosHastaAlta()
 
 // Cases that may be relevant on day D: those at most 21 days old, those of the open-ended system
 // products not discharged before D, and the mastitis case of each cow last recorded up to that
-// shift. A discharge day on or after D is also a reason, so the candidates reach back as far as the
-// longest withdrawal any treatment can give (a span in shifts is never shorter in days); the exact
+// shift; none of a later day. A discharge day on or after D is also a reason, so the candidates reach back as
+// far as the longest withdrawal any treatment can give (a span in shifts is never shorter in days); the exact
 // test is made on them. An open-ended case discharged before D and older than that reach gives no
 // line (its discard, counted in shifts, ended long before), so it is not read.
 QString consultaSeleccion()
@@ -87,7 +87,7 @@ QString consultaSeleccion()
                "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
                "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID "
                "WHERE Mastitis.MastitisID IN ("
-               "  SELECT MastitisID FROM Mastitis WHERE MastitisFecha >= :limite "
+               "  SELECT MastitisID FROM Mastitis WHERE MastitisFecha BETWEEN :limite AND :hastaDia "
                "  UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
                "  WHERE ProtocoloXMastitisAltaManual IS NULL AND ProtocoloXMastitisProtocoloID IN (") +
            protocolosHastaAlta() +
@@ -185,6 +185,9 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
     q.bindValue(QStringLiteral(":dia"), Dia(fecha));
     q.bindValue(QStringLiteral(":dia2"), Dia(fecha));
     q.bindValue(QStringLiteral(":altaDesde"), Dia(fecha));
+    // A case of a later day gives no line (its shifts have not begun), but one recorded with fewer
+    // shifts a day than the farm milks now can reach back by up to two days.
+    q.bindValue(QStringLiteral(":hastaDia"), Dia(fecha.addDays(2)));
     q.bindValue(QStringLiteral(":fraccion"), fraccionSeleccion(turno));
     if (!q.exec()) throw DbError(q.lastError().text());
 
