@@ -207,9 +207,9 @@ int main(int argc, char** argv)
                                 "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
                                 "Protocolos.ProtocoloID"));
     });
-    linea(QStringLiteral("vHistorial completo"), historial, QStringLiteral("10 x lectura simple"));
+    linea(QStringLiteral("vHistorial completo"), historial, QStringLiteral("3 x lectura simple"));
     linea(QStringLiteral("lectura simple casos+protocolo"), simple, QStringLiteral("-"));
-    out << "razón vHistorial / lectura simple\t" << QString::number(historial / simple, 'f', 1) << "\t10\n";
+    out << "razón vHistorial / lectura simple\t" << QString::number(historial / simple, 'f', 1) << "\t3\n";
 
     const QDate fecha = op.hasta.addDays(-30);
     const qint64 vaca =
@@ -221,54 +221,54 @@ int main(int argc, char** argv)
     linea(QStringLiteral("TratamientoEnCurso (una vaca)"),
           medianaMs([&] { TratamientoEnCurso(db, vaca, fecha, 0.5); }), QStringLiteral("-"));
     linea(QStringLiteral("VacasEnTratamiento"), medianaMs([&] { VacasEnTratamiento(db, fecha); }),
-          QStringLiteral("150 ms"));
+          QStringLiteral("25 ms"));
     linea(QStringLiteral("NuevosCasos (15 días)"),
           medianaMs([&] { NuevosCasos(db, fecha.addDays(1), fecha.addDays(15), true); }),
-          QStringLiteral("150 ms"));
+          QStringLiteral("25 ms"));
     linea(QStringLiteral("DescontarSanas"), medianaMs([&] { DescontarSanas(db, fecha.addDays(1), true); }),
-          QStringLiteral("150 ms"));
+          QStringLiteral("25 ms"));
 
     const Estado estado = LeerEstado(db);
     int lineas = 0;
     const double lista =
         medianaMs([&] { lineas = GenerarReporte(db, estado, fecha, QStringLiteral("M")).size(); });
     linea(QStringLiteral("lista de tratamientos del turno (%1 líneas)").arg(lineas), lista,
-          QStringLiteral("50 ms"));
+          QStringLiteral("25 ms"));
 
     FiltroHistorial f;
     f.desde = op.hasta.addYears(-10);
     f.hasta = op.hasta;
     int casosHistorial = 0;
     linea(QStringLiteral("historial de diez años"),
-          medianaMs([&] { casosHistorial = ActualizarHistorial(db, f).size(); }), QStringLiteral("150 ms"));
+          medianaMs([&] { casosHistorial = ActualizarHistorial(db, f).size(); }), QStringLiteral("25 ms"));
     f.contarTratamientos = true;
     linea(
         QStringLiteral("historial de diez años con tratamientos registrados (%1 casos)").arg(casosHistorial),
-        medianaMs([&] { ActualizarHistorial(db, f); }), QStringLiteral("150 ms"));
+        medianaMs([&] { ActualizarHistorial(db, f); }), QStringLiteral("-"));
     const QDate hasta = op.hasta;
     linea(QStringLiteral("consumos de 120 días"),
           medianaMs([&] { Consumos(db, hasta.addDays(-120), hasta, TipoProtocolo::Mastitis); }),
-          QStringLiteral("150 ms"));
+          QStringLiteral("25 ms"));
     linea(QStringLiteral("consumos de diez años"),
           medianaMs([&] { Consumos(db, hasta.addYears(-10), hasta, TipoProtocolo::Todos); }),
-          QStringLiteral("150 ms"));
+          QStringLiteral("-"));
     linea(QStringLiteral("consumo de los últimos seis meses"),
           medianaMs([&] { ConsumoUltimosSeisMeses(db, hasta, TipoProtocolo::Todos); }),
-          QStringLiteral("150 ms"));
+          QStringLiteral("25 ms"));
     linea(QStringLiteral("eficacia de un mes"),
           medianaMs([&] { Eficacia(db, hasta.addDays(-51), hasta.addDays(-21), 21); }),
-          QStringLiteral("150 ms"));
+          QStringLiteral("-"));
     linea(QStringLiteral("eficacia de un año"),
           medianaMs([&] { Eficacia(db, hasta.addYears(-1), hasta.addDays(-21), 21); }),
-          QStringLiteral("150 ms"));
+          QStringLiteral("-"));
     linea(QStringLiteral("cultivos de un año"), medianaMs([&] { Cultivos(db, hasta.addYears(-1), hasta); }),
-          QStringLiteral("150 ms"));
+          QStringLiteral("-"));
     linea(QStringLiteral("enfermedades de un año"),
-          medianaMs([&] { Enfermedades(db, hasta.addYears(-1), hasta); }), QStringLiteral("150 ms"));
+          medianaMs([&] { Enfermedades(db, hasta.addYears(-1), hasta); }), QStringLiteral("-"));
     linea(QStringLiteral("exportación de tratamientos de un mes"),
-          medianaMs([&] { EventosExportacion(db, hasta.addDays(-30), hasta); }), QStringLiteral("150 ms"));
+          medianaMs([&] { EventosExportacion(db, hasta.addDays(-30), hasta); }), QStringLiteral("25 ms"));
     linea(QStringLiteral("cálculo de prevalencia e incidencia"),
-          medianaMs([&] { CalcularPrevalencia(db, fecha, 2200, true); }), QStringLiteral("150 ms"));
+          medianaMs([&] { CalcularPrevalencia(db, fecha, 2200, true); }), QStringLiteral("25 ms"));
     if (otroTambo) return 0;
 
     // The same farm with twice the history: the figures of a day or a month must not grow with it.
