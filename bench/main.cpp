@@ -240,7 +240,7 @@ int main(int argc, char** argv)
     f.hasta = op.hasta;
     int casosHistorial = 0;
     linea(QStringLiteral("historial de diez años"),
-          medianaMs([&] { casosHistorial = ActualizarHistorial(db, f).size(); }), QStringLiteral("25 ms"));
+          medianaMs([&] { casosHistorial = ActualizarHistorial(db, f).size(); }), QStringLiteral("-"));
     f.contarTratamientos = true;
     linea(
         QStringLiteral("historial de diez años con tratamientos registrados (%1 casos)").arg(casosHistorial),
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
           QStringLiteral("25 ms"));
     linea(QStringLiteral("eficacia de un mes"),
           medianaMs([&] { Eficacia(db, hasta.addDays(-51), hasta.addDays(-21), 21); }),
-          QStringLiteral("-"));
+          QStringLiteral("25 ms"));
     linea(QStringLiteral("eficacia de un año"),
           medianaMs([&] { Eficacia(db, hasta.addYears(-1), hasta.addDays(-21), 21); }),
           QStringLiteral("-"));

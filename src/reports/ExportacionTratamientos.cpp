@@ -28,10 +28,10 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
     // The four kinds of line are sorted together, so the key of the RP is taken over their union.
     // Only the cases that can start or end in the period are read: a discharge line on or after
     // `desde` belongs to a case dated at most the longest treatment span before it (or to an
-    // open-ended one).
+    // open-ended one). Their history is built once for the four kinds of line.
     const QString sql =
         QStringLiteral("WITH Vigentes AS MATERIALIZED (") + CasosVigentesDesde() +
-        QStringLiteral("), vHistorial AS NOT MATERIALIZED (") +
+        QStringLiteral("), vHistorial AS MATERIALIZED (") +
         HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes")) + QStringLiteral(") ") +
         QStringLiteral(
             "SELECT * FROM (SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "
