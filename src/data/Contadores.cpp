@@ -134,8 +134,8 @@ int AlcanceMaximo(const Database& db)
 
 QString CasosVigentesDesde()
 {
-    // Each branch is an index look-up or range but the last, which walks the case keys once probing
-    // the link index, without reading the cases (a case without any link is left only by old files).
+    // Each branch is an index look-up or range. Every case has a link: case entry writes one (to
+    // protocol 0 when none is chosen) and opening a file gives one to a case an old file left without.
     return QStringLiteral(
                "SELECT MastitisID FROM Mastitis WHERE MastitisFecha BETWEEN ? AND ? "
                "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
@@ -158,9 +158,7 @@ QString CasosVigentesDesde()
                "COALESCE((SELECT MIN(P.ProtocoloID) FROM Protocolos AS P WHERE P.ProtocoloID > "
                "Protocolos.ProtocoloID), X'') AS Hasta FROM Protocolos) AS Huecos JOIN ProtocolosXMastitis "
                "ON ProtocoloXMastitisProtocoloID > Huecos.Desde AND ProtocoloXMastitisProtocoloID < "
-               "Huecos.Hasta "
-               "UNION SELECT MastitisID FROM Mastitis WHERE NOT EXISTS (SELECT 1 FROM ProtocolosXMastitis "
-               "WHERE ProtocoloXMastitisMastitisID = Mastitis.MastitisID)");
+               "Huecos.Hasta");
 }
 
 bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, double turno)

@@ -362,6 +362,25 @@ void pasoCodigosYSeparador(const Database& db)
     tx.confirmar();
 }
 
+// A case without any protocol link (left by old files) gets the link the program itself writes for
+// a case recorded with no protocol: protocol 0. Every figure reads both alike (no protocol, no
+// discharge day); with the link, the figures of a day find such a case through the link index
+// instead of walking the whole history, and a correction of the case has a link to update.
+void pasoVinculosFaltantes(const Database& db)
+{
+    const QString sinVinculo =
+        QStringLiteral("FROM Mastitis WHERE NOT EXISTS (SELECT 1 FROM ProtocolosXMastitis "
+                       "WHERE ProtocolosXMastitis.ProtocoloXMastitisMastitisID = Mastitis.MastitisID)");
+    if (ValorUnico(db, QStringLiteral("SELECT EXISTS (SELECT 1 ") + sinVinculo + QStringLiteral(")"))
+            .toInt() == 0)
+        return;
+    Transaccion tx(db);
+    EjecutarConsulta(db, QStringLiteral("INSERT INTO ProtocolosXMastitis (ProtocoloXMastitisMastitisID, "
+                                        "ProtocoloXMastitisProtocoloID) SELECT MastitisID, 0 ") +
+                             sinVinculo);
+    tx.confirmar();
+}
+
 } // namespace
 
 void ActualizarEsquema(const Database& db, const QString& separadorDecimal)
@@ -381,6 +400,7 @@ void ActualizarEsquema(const Database& db, const QString& separadorDecimal)
     pasoColumnasRPs(db);
     pasoCuartosPerdidos(db);
     pasoIndices(db);
+    pasoVinculosFaltantes(db);
     pasoCodigosYSeparador(db);
 }
 

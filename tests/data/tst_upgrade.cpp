@@ -162,6 +162,38 @@ private slots:
             QStringList({QStringLiteral("Descarte permanente|1"), QStringLiteral("Vaca parada|0")}));
     }
 
+    // A case an old file left without any protocol link gets the "no protocol" link (0) case entry
+    // writes; a case with its link keeps it, and the next opening writes nothing more.
+    void casoSinVinculoRecibeElDeNingunProtocolo()
+    {
+        BaseTemporal b;
+        const qint64 vaca = AgregarVaca(b.db, QStringLiteral("77"));
+        CasoPrueba sinVinculo(vaca, dia(0));
+        sinVinculo.di = true;
+        const qint64 huerfano = AgregarCaso(b.db, sinVinculo);
+        CasoPrueba conVinculo(vaca, dia(3));
+        conVinculo.dd = true;
+        conVinculo.protocolo = ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente"));
+        const qint64 vinculado = AgregarCaso(b.db, conVinculo);
+        b.db.cerrar();
+        const auto vinculos = [](const Database& db) {
+            return columna(db, QStringLiteral("SELECT ProtocoloXMastitisMastitisID || '|' || "
+                                              "ProtocoloXMastitisProtocoloID FROM ProtocolosXMastitis "
+                                              "ORDER BY ProtocoloXMastitisMastitisID"));
+        };
+        const QStringList esperados = {QStringLiteral("%1|0").arg(huerfano),
+                                       QStringLiteral("%1|%2").arg(vinculado).arg(*conVinculo.protocolo)};
+        {
+            Database db;
+            QVERIFY(conectar(db, b.archivo));
+            QCOMPARE(vinculos(db), esperados);
+        }
+        Database db;
+        QVERIFY(conectar(db, b.archivo));
+        QCOMPARE(vinculos(db), esperados);
+        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT total_changes()")).toInt(), 0); // no row written
+    }
+
     void semillaCETUnaSolaVez()
     {
         BaseTemporal b;

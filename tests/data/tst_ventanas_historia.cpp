@@ -1,6 +1,7 @@
 // The figures of a day read only the cases that can still matter on it; on a farm with a long
 // history they must equal the same rules applied to the saved case history read whole.
 #include "data/Contadores.h"
+#include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
 #include "data/Estado.h"
@@ -143,7 +144,8 @@ private slots:
         op.hasta = QDate(2026, 6, 30);
         LlenarTamboDemo(db, op);
         // Cases from years before that still count: one kept out of the milk until today, one
-        // discharged by hand years later, one recorded without a protocol link and one linked to none.
+        // discharged by hand years later, one an old file left without a protocol link and one
+        // linked to none.
         const qint64 descarte = ProtocoloDelSistema(db, QStringLiteral("Descarte permanente"));
         CasoPrueba abierto(AgregarVaca(db, QStringLiteral("V-ABIERTA")), QDate(2019, 3, 5));
         abierto.di = true;
@@ -164,6 +166,9 @@ private slots:
         sinElegir.ti = true;
         sinElegir.protocolo = 0; // case entry links "no protocol" as protocol 0
         AgregarCaso(db, sinElegir);
+        // The file is opened again, as a farm's old file would be.
+        base.db.cerrar();
+        QVERIFY(ConectaBase(base.db, base.archivo, SiFalta::Fallar));
     }
 
     void figurasDelDia_data()
