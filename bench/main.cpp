@@ -259,8 +259,7 @@ int main(int argc, char** argv)
           medianaMs([&] { Eficacia(db, hasta.addDays(-51), hasta.addDays(-21), 21); }),
           QStringLiteral("25 ms"));
     linea(QStringLiteral("eficacia de un año"),
-          medianaMs([&] { Eficacia(db, hasta.addYears(-1), hasta.addDays(-21), 21); }),
-          QStringLiteral("-"));
+          medianaMs([&] { Eficacia(db, hasta.addYears(-1), hasta.addDays(-21), 21); }), QStringLiteral("-"));
     linea(QStringLiteral("cultivos de un año"), medianaMs([&] { Cultivos(db, hasta.addYears(-1), hasta); }),
           QStringLiteral("-"));
     linea(QStringLiteral("enfermedades de un año"),
