@@ -185,9 +185,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
     q.bindValue(QStringLiteral(":dia"), Dia(fecha));
     q.bindValue(QStringLiteral(":dia2"), Dia(fecha));
     q.bindValue(QStringLiteral(":altaDesde"), Dia(fecha));
-    // A case of a later day gives no line (its shifts have not begun), but one recorded with fewer
-    // shifts a day than the farm milks now can reach back by up to two days.
-    q.bindValue(QStringLiteral(":hastaDia"), Dia(fecha.addDays(2)));
+    q.bindValue(QStringLiteral(":hastaDia"), Dia(fecha));
     q.bindValue(QStringLiteral(":fraccion"), fraccionSeleccion(turno));
     if (!q.exec()) throw DbError(q.lastError().text());
 
@@ -214,6 +212,9 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
     while (q.next()) {
         const QString rp = q.value(cRP).toString();
         const QDate fechaIni = FechaDe(q.value(cFecha));
+        // A case of a later day is no work for this shift, even one recorded with fewer shifts a day
+        // than the farm milks now (whose shift count would otherwise reach back into this day).
+        if (fechaIni > fecha) continue;
         const int turnos = LeerEntero(q.value(cTurnos));
         const int s0 = TurnoANumero(q.value(cTurno).toString(), intermedio);
         const bool di = q.value(cDI).toInt() != 0, dd = q.value(cDD).toInt() != 0,

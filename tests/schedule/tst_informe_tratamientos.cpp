@@ -326,6 +326,20 @@ private slots:
         QCOMPARE(lineas(b.db, 1, "T"), QStringList{QStringLiteral("1|Verificar para dar el ALTA TD")});
     }
 
+    // A case recorded on a two-shift farm that later milks three: next morning's case is no work
+    // for tonight's shift.
+    void casoDelDiaSiguienteNoEntraEnLaLista()
+    {
+        BaseTemporal b;
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("1")), 1,
+             ProtocoloPomo(b.db, QStringLiteral("P"), 2, 1, 2), QStringLiteral("DD"), QStringLiteral("M"), 2);
+        Estado e = LeerEstado(b.db);
+        e.prefTurnoIntermedio = true;
+        GuardarEstado(b.db, e);
+        QCOMPARE(lineas(b.db, 0, "T"), QStringList());
+        QCOMPARE(lineas(b.db, 1, "M"), QStringList{QStringLiteral("1|Aplicar (1º) P cuarto DD")});
+    }
+
     void filtros()
     {
         BaseTemporal b;
