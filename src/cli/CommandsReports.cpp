@@ -14,7 +14,6 @@
 #include "reports/Prevalencia.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace ubrenova::cli {
 
@@ -217,11 +216,7 @@ int ComandoExportar(Contexto& c, const QStringList& args)
         salida.write(texto);
         return 0;
     }
-    // Written beside the destination and renamed over it when complete: a failure leaves the
-    // destination as it was.
-    QSaveFile f(destino);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit())
-        throw ErrorCli(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(destino, f.errorString()));
+    EscribirExportacion(destino, texto);
     return 0;
 }
 

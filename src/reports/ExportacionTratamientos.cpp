@@ -8,6 +8,7 @@
 #include "data/SqlValues.h"
 #include "reports/ConsultasInformes.h"
 
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -83,6 +84,13 @@ QByteArray TextoExportacion(const QList<EventoExportacion>& eventos, const QStri
         }
     }
     return texto.toUtf8();
+}
+
+void EscribirExportacion(const QString& ruta, const QByteArray& texto)
+{
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit())
+        throw DbError(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, f.errorString()));
 }
 
 } // namespace ubrenova

@@ -24,5 +24,8 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
 // The file's text: five fields joined by the separator, days in the regional short format, CR LF;
 // a DC305 longer than 8 characters is split over two lines (first 8; first 6 and the 9th and 10th).
 QByteArray TextoExportacion(const QList<EventoExportacion>& eventos, const QString& separador);
+// Writes the file beside `ruta` and renames it into place when complete, so a failure leaves any
+// earlier file as it was. Throws DbError ("No se pudo escribir el archivo …: reason").
+void EscribirExportacion(const QString& ruta, const QByteArray& texto);
 
 } // namespace ubrenova

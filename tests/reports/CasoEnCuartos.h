@@ -10,10 +10,7 @@ inline qint64 CasoEnCuartos(const Database& db, const QString& rp, const QDate& 
                             const QString& cuartos, const QString& turno = QStringLiteral("M"))
 {
     CasoPrueba c(AgregarVaca(db, rp), fecha, turno);
-    c.di = cuartos.contains(QStringLiteral("DI"));
-    c.dd = cuartos.contains(QStringLiteral("DD"));
-    c.ti = cuartos.contains(QStringLiteral("TI"));
-    c.td = cuartos.contains(QStringLiteral("TD"));
+    c.marcarCuartos(cuartos);
     c.protocolo = prot;
     return AgregarCaso(db, c);
 }

@@ -30,10 +30,7 @@ qint64 caso(const Database& db, qint64 vaca, int d, qint64 protocolo,
             int turnos = 2)
 {
     CasoPrueba c(vaca, dia(d), turno, turnos);
-    c.di = cuartos.contains(QStringLiteral("DI"));
-    c.dd = cuartos.contains(QStringLiteral("DD"));
-    c.ti = cuartos.contains(QStringLiteral("TI"));
-    c.td = cuartos.contains(QStringLiteral("TD"));
+    c.marcarCuartos(cuartos);
     c.protocolo = protocolo;
     return AgregarCaso(db, c);
 }

@@ -46,6 +46,15 @@ struct CasoPrueba
     std::optional<qint64> protocolo; // no link row when empty
     QVariant grado;
     QString observaciones;
+
+    // Ticks the quarters named in `nombres` (e.g. "DI TD").
+    void marcarCuartos(const QString& nombres)
+    {
+        di = nombres.contains(QStringLiteral("DI"));
+        dd = nombres.contains(QStringLiteral("DD"));
+        ti = nombres.contains(QStringLiteral("TI"));
+        td = nombres.contains(QStringLiteral("TD"));
+    }
 };
 // Writes the case as case entry does (its shift fraction from the shift and shifts per day) and
 // returns its MastitisID.

@@ -1,6 +1,7 @@
 #include "reports/ui/UExportarTratamientos.h"
 
 #include "data/Estado.h"
+#include "platform/ui/ArchivoGuardar.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -9,7 +10,6 @@
 #include "reports/ui/ControlesInforme.h"
 
 #include <QDateEdit>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -67,24 +67,19 @@ void TFExportarTratamientos::exportar()
     }
     QString separador;
     if (!Intentar(this, [&] { separador = Sesion::estado().separadorCSV; })) return;
-    QString ruta = Dialogs::ArchivoGuardar(
+    const QString ruta = ElegirArchivoGuardar(
         this, QStringLiteral("Exportacion de tratamientos"), QStringLiteral("Archivo CSV (*.csv)"),
         QStringLiteral("Ubrenova_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-            QStringLiteral(".csv"));
+            QStringLiteral(".csv"),
+        QStringLiteral(".csv"));
     if (ruta.isEmpty()) return;
-    if (!ruta.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) ruta += QStringLiteral(".csv");
     if (QFileInfo::exists(ruta) &&
         !Dialogs::Pregunta(this, QStringLiteral("El archivo ya existe, ¿Desea reemplazarlo?"),
                            QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
         return;
     {
         CursorEspera espera;
-        QFile f(ruta);
-        const QByteArray texto = TextoExportacion(lista_, separador);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size()) {
-            Dialogs::Error(this, QStringLiteral("No se pudo escribir el archivo %1").arg(ruta));
-            return;
-        }
+        if (!Intentar(this, [&] { EscribirExportacion(ruta, TextoExportacion(lista_, separador)); })) return;
     }
     grilla->irAFila(0);
     Dialogs::Informacion(this, QStringLiteral("Exportación finalizada."));
