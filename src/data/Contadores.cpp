@@ -132,8 +132,9 @@ int AlcanceMaximo(const Database& db)
     return static_cast<int>(std::ceil(shifts)) + 1;
 }
 
-QString CasosVigentesDesde()
+QString CasosVigentesDesde(const Database& db)
 {
+    const QString tope = MasAllaDeNumeros(db.motor());
     // Each branch is an index look-up or range. Every case has a link: case entry writes one (to
     // protocol 0 when none is chosen) and opening a file gives one to a case an old file left without.
     return QStringLiteral(
@@ -146,19 +147,21 @@ QString CasosVigentesDesde()
            QStringLiteral(") UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
                           "WHERE ProtocoloXMastitisProtocoloID IN (") +
            protocolosDonde(expr::FechaAlta() + QStringLiteral(" IS NULL")) +
+           QStringLiteral(") UNION SELECT MastitisID FROM Mastitis "
+                          "WHERE MastitisTurnos IS NULL OR MastitisTurnos < 1") +
+           NoNumerico(db.motor(), QStringLiteral("MastitisTurnos")) +
+           // Links to no protocol (0 when none was chosen): the ranges between the catalogue's
+           // protocol numbers, each an index range.
            QStringLiteral(
-               ") UNION SELECT MastitisID FROM Mastitis "
-               "WHERE MastitisTurnos IS NULL OR MastitisTurnos < 1 OR MastitisTurnos >= '' "
-               // Links to no protocol (0 when none was chosen): the ranges between the
-               // catalogue's protocol numbers, each an index range.
-               "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
-               "WHERE ProtocoloXMastitisProtocoloID IS NULL OR ProtocoloXMastitisProtocoloID >= X'' "
-               "OR ProtocoloXMastitisProtocoloID < COALESCE((SELECT MIN(ProtocoloID) FROM Protocolos), X'') "
+               " UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+               "WHERE ProtocoloXMastitisProtocoloID IS NULL OR ProtocoloXMastitisProtocoloID >= %1 "
+               "OR ProtocoloXMastitisProtocoloID < COALESCE((SELECT MIN(ProtocoloID) FROM Protocolos), %1) "
                "UNION SELECT ProtocoloXMastitisMastitisID FROM (SELECT ProtocoloID AS Desde, "
                "COALESCE((SELECT MIN(P.ProtocoloID) FROM Protocolos AS P WHERE P.ProtocoloID > "
-               "Protocolos.ProtocoloID), X'') AS Hasta FROM Protocolos) AS Huecos JOIN ProtocolosXMastitis "
+               "Protocolos.ProtocoloID), %1) AS Hasta FROM Protocolos) AS Huecos JOIN ProtocolosXMastitis "
                "ON ProtocoloXMastitisProtocoloID > Huecos.Desde AND ProtocoloXMastitisProtocoloID < "
-               "Huecos.Hasta");
+               "Huecos.Hasta")
+               .arg(tope);
 }
 
 bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, double turno)
@@ -174,20 +177,20 @@ bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, dou
 
 int VacasEnTratamiento(const Database& db, const QDate& fecha)
 {
-    return vacasEnTratamiento(db, conHistorial(QString(), false, kColumnasContadores, CasosVigentesDesde()),
+    return vacasEnTratamiento(db, conHistorial(QString(), false, kColumnasContadores, CasosVigentesDesde(db)),
                               CasosVigentesEntre(db, fecha, fecha), fecha);
 }
 
 QList<NuevoCaso> NuevosCasos(const Database& db, const QDate& desde, const QDate& hasta, bool b14)
 {
     // The look-back window starts the earliest day whose discharges count.
-    return nuevosCasos(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde()),
+    return nuevosCasos(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db)),
                        CasosVigentesEntre(db, desde.addDays(-ventana(b14)), hasta), desde, hasta, b14);
 }
 
 int DescontarSanas(const Database& db, const QDate& desde, bool b14)
 {
-    return descontarSanas(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde()),
+    return descontarSanas(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db)),
                           CasosVigentesEntre(db, desde.addDays(-ventana(b14)), desde), desde, b14);
 }
 
@@ -195,17 +198,19 @@ ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& ini
 {
     // The history is read once into a temporary table the three counters share.
     EjecutarConsulta(db, QStringLiteral("DROP TABLE IF EXISTS temp.HistorialContadores"));
-    EjecutarConsulta(
-        db, QStringLiteral(
-                "CREATE TEMP TABLE HistorialContadores (MastitisRPID INTEGER, RPRP TEXT COLLATE NOCASE, "
-                "MastitisFecha, Cuartos TEXT, FechaAlta, ProtocoloNombre TEXT)"));
+    const QString libre = TipoLibre(db.motor());
+    EjecutarConsulta(db,
+                     QStringLiteral("CREATE TEMP TABLE HistorialContadores (MastitisRPID INTEGER, RPRP TEXT "
+                                    "COLLATE NOCASE, MastitisFecha%1, Cuartos TEXT, FechaAlta%1, "
+                                    "ProtocoloNombre TEXT)")
+                         .arg(libre));
     ContadoresPrevalencia r;
     try {
         // Only the cases that can still count on the earliest day any of the three looks at.
         EjecutarConsulta(
             db,
             QStringLiteral("INSERT INTO temp.HistorialContadores SELECT ") + kColumnasContadores +
-                QStringLiteral(" FROM (") + HistorialSinRecidivasDe(CasosVigentesDesde()) +
+                QStringLiteral(" FROM (") + HistorialSinRecidivasDe(CasosVigentesDesde(db)) +
                 QStringLiteral(")"),
             CasosVigentesEntre(db, qMin(inicio, inicio.addDays(1 - ventana(b14))), inicio.addDays(15)));
         const QString prefijo =

@@ -21,7 +21,7 @@ int AlcanceMaximo(const Database& db);
 // open-ended ones not yet discharged, and those whose discharge day cannot be computed (no
 // protocol, a protocol line missing a figure, an odd number of shifts a day). Every other case
 // ends before the first day or begins after the last.
-QString CasosVigentesDesde();
+QString CasosVigentesDesde(const Database& db);
 // Its bound values for the days from `desde` to `hasta`.
 QList<QVariant> CasosVigentesEntre(const Database& db, const QDate& desde, const QDate& hasta);
 

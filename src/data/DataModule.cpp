@@ -1,6 +1,8 @@
 #include "data/DataModule.h"
 
+#include "data/Conexion.h"
 #include "data/Database.h"
+#include "data/Dialecto.h"
 #include "data/Estado.h"
 #include "data/Schema.h"
 #include "data/Upgrade.h"
@@ -13,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ubrenova {
@@ -44,30 +47,100 @@ void borrarCreacionesAbandonadas(const QString& archivo)
 // and is left exactly as it was (no upgrade step writes into it).
 void exigirTablasDelTambo(const Database& db)
 {
+    const QList<ObjetoDeBase> objetos = ObjetosDeBase(db);
     for (const char* t : {"Mastitis", "RPs", "Productos", "Tratamientos", "Protocolos",
                           "TratamientosXProtocolo", "ProtocolosXMastitis", "Estado"})
-        if (!ValorUnico(db,
-                        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
-                                       "COLLATE NOCASE"),
-                        {QString::fromLatin1(t)})
-                 .toInt())
+        if (std::none_of(objetos.cbegin(), objetos.cend(), [&](const ObjetoDeBase& o) {
+                return o.tipo == QStringLiteral("table") &&
+                       o.nombre.compare(QString::fromLatin1(t), Qt::CaseInsensitive) == 0;
+            }))
             throw DbError(
                 QStringLiteral("El archivo %1 no es una base de datos de UbreNova (falta la tabla %2)")
                     .arg(db.archivo(), QString::fromLatin1(t)));
+}
+
+bool sinTablas(const Database& db)
+{
+    const QList<ObjetoDeBase> objetos = ObjetosDeBase(db);
+    return std::none_of(objetos.cbegin(), objetos.cend(),
+                        [](const ObjetoDeBase& o) { return o.tipo == QStringLiteral("table"); });
+}
+
+// Several PCs may open a server database at once: one at a time creates or upgrades its schema
+// (the others wait, then find it current).
+class TurnoEsquema
+{
+public:
+    explicit TurnoEsquema(const Database& db) : db_(db)
+    {
+        EjecutarConsulta(db_, kSqlNativo +
+                                  QStringLiteral("SELECT pg_advisory_lock(hashtext('ubrenova-esquema'))"));
+    }
+    ~TurnoEsquema()
+    {
+        try {
+            EjecutarConsulta(
+                db_, kSqlNativo + QStringLiteral("SELECT pg_advisory_unlock(hashtext('ubrenova-esquema'))"));
+        } catch (const DbError&) {
+        }
+    }
+    TurnoEsquema(const TurnoEsquema&) = delete;
+    TurnoEsquema& operator=(const TurnoEsquema&) = delete;
+
+private:
+    const Database& db_;
+};
+
+void prepararServidor(const Database& db)
+{
+    Transaccion tx(db);
+    for (const QString& sql : FuncionesServidor())
+        EjecutarConsulta(db, kSqlNativo + sql);
+    tx.confirmar();
+}
+
+// A server database: the farm's tables are created in it on the first connection (the farm's
+// administrator only creates the role and the empty database).
+void conectarServidor(Database& db, const QString& direccion, SiFalta siFalta,
+                      const std::function<void(Database&)>& llenar = {}, bool exigirVacia = false)
+{
+    db.abrir(direccion);
+    TurnoEsquema turno(db);
+    prepararServidor(db);
+    const bool vacia = sinTablas(db);
+    if (exigirVacia && !vacia)
+        throw DbError(QStringLiteral("La base de datos %1 ya contiene un tambo").arg(db.archivo()));
+    if (vacia) {
+        if (siFalta == SiFalta::Fallar)
+            throw DbError(QStringLiteral("La base de datos %1 del servidor no contiene ningún tambo")
+                              .arg(db.archivo()));
+        CrearArchivoInicial(db);
+    }
+    exigirTablasDelTambo(db);
+    ActualizarEsquema(db, QLocale().decimalPoint());
+    if (vacia && llenar) llenar(db);
 }
 
 } // namespace
 
 bool BaseVacia(const QString& archivo)
 {
+    if (EsDireccionServidor(archivo)) {
+        try {
+            Database db;
+            db.abrir(archivo, true);
+            return sinTablas(db);
+        } catch (const DbError&) {
+            return false;
+        }
+    }
     const QFileInfo f(archivo);
     if (!f.exists() || f.isDir()) return false;
     if (f.size() == 0) return true;
     try {
         Database db;
         db.abrir(archivo, true);
-        return ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"))
-                   .toInt() == 0;
+        return sinTablas(db);
     } catch (const DbError&) {
         return false; // not a database at all: not ours to throw away
     }
@@ -75,6 +148,11 @@ bool BaseVacia(const QString& archivo)
 
 void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>& llenar)
 {
+    if (EsDireccionServidor(archivo)) {
+        Database db;
+        conectarServidor(db, archivo, SiFalta::Crear, llenar, true);
+        return;
+    }
     if (!QDir().mkpath(QFileInfo(archivo).absolutePath()))
         throw DbError(QStringLiteral("No se pudo crear la carpeta de %1").arg(archivo));
     borrarCreacionesAbandonadas(archivo);
@@ -107,6 +185,11 @@ void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>
 bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString* detalle)
 {
     try {
+        if (EsDireccionServidor(archivo)) {
+            conectarServidor(db, archivo, siFalta);
+            LeerEstado(db);
+            return true;
+        }
         if (QFileInfo(archivo).isDir())
             throw DbError(
                 QStringLiteral("%1 es una carpeta, no el archivo de la base de datos").arg(archivo));

@@ -1,5 +1,8 @@
 #include "data/Database.h"
 
+#include "data/Conexion.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -20,11 +23,20 @@ QString textoError(const QSqlError& e)
     return t;
 }
 
-QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& parametros)
+QSqlQuery preparar(const Database& db, const QString& sql0, const QVariantList& parametros)
 {
     if (!db.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
     QSqlQuery q(db.conexion());
-    q.setForwardOnly(true);
+    // The server's driver reads a forward-only result row by row from the connection, and any other
+    // statement run meanwhile (a look-up inside a loop over rows) silently drops the rows not yet
+    // read; the whole result is fetched at once instead.
+    q.setForwardOnly(!db.esServidor());
+    const QString sql = db.esServidor() ? TraducirParaServidor(sql0, parametros) : sql0;
+    // The server prepares only queries and row changes; a statement without values runs as it is.
+    if (db.esServidor() && parametros.isEmpty()) {
+        if (!q.exec(sql)) throw DbError(textoError(q.lastError()));
+        return q;
+    }
     if (!q.prepare(sql)) throw DbError(textoError(q.lastError()));
     for (const QVariant& v : parametros)
         q.addBindValue(v);
@@ -77,8 +89,69 @@ void Database::conectar(const QString& archivo, bool soloLectura)
     }
 }
 
+void Database::conectarServidor(const QString& direccion, bool soloLectura)
+{
+    cerrar();
+    QString error;
+    const std::optional<DatosServidor> d = LeerDireccion(direccion, &error);
+    if (!d) throw DbError(error);
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombreConexion_);
+        if (!c.isValid()) {
+            c = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nombreConexion_);
+            throw DbError(
+                QStringLiteral("Falta el controlador de PostgreSQL de Qt (paquete libqt6sql6-psql)"));
+        }
+        c.setHostName(d->host);
+        if (d->puerto > 0) c.setPort(d->puerto);
+        c.setDatabaseName(d->base);
+        c.setUserName(d->usuario);
+        const QString contrasena = d->contrasena.isEmpty() ? ContrasenaRecordada(direccion) : d->contrasena;
+        if (!contrasena.isEmpty()) c.setPassword(contrasena);
+        QStringList opciones;
+        for (auto it = d->opciones.cbegin(); it != d->opciones.cend(); ++it)
+            opciones << it.key() + QLatin1Char('=') + it.value();
+        if (!d->opciones.contains(QStringLiteral("connect_timeout")))
+            opciones << QStringLiteral("connect_timeout=10");
+        if (!d->opciones.contains(QStringLiteral("application_name")))
+            opciones << QStringLiteral("application_name=UbreNova");
+        c.setConnectOptions(opciones.join(QLatin1Char(';')));
+        // An exact numeric the server may still give (a division of exact numbers) reads as a
+        // double, as SQLite's REAL does.
+        c.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!c.open()) {
+            const QString t = textoError(c.lastError());
+            c = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nombreConexion_);
+            throw DbError(t);
+        }
+    }
+    archivo_ = DescribirDestino(direccion);
+    motor_ = Motor::Servidor;
+    try {
+        EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET client_min_messages TO warning"));
+        // Compiling a plan costs seconds on the history's wide views and never pays back on a farm's
+        // queries.
+        EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET jit TO off"));
+        if (ValorUnico(*this, kSqlNativo + QStringLiteral("SHOW server_encoding")).toString() !=
+            QStringLiteral("UTF8"))
+            throw DbError(QStringLiteral("La base de datos del servidor debe usar la codificación UTF8"));
+        if (soloLectura)
+            EjecutarConsulta(
+                *this, kSqlNativo + QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    } catch (...) {
+        cerrar();
+        throw;
+    }
+}
+
 void Database::abrir(const QString& archivo, bool soloLectura)
 {
+    if (EsDireccionServidor(archivo)) {
+        conectarServidor(archivo, soloLectura);
+        return;
+    }
     const QFileInfo f(archivo);
     if (!f.exists())
         throw DbError(QStringLiteral("No se encontró el archivo de la base de datos: %1").arg(archivo));
@@ -93,6 +166,9 @@ void Database::abrir(const QString& archivo, bool soloLectura)
 void Database::crear(const QString& archivo)
 {
     if (QFileInfo::exists(archivo)) throw DbError(QStringLiteral("El archivo ya existe: %1").arg(archivo));
+    if (EsDireccionServidor(archivo))
+        throw DbError(QStringLiteral("Una base de datos del servidor no se crea como archivo: %1")
+                          .arg(DescribirDestino(archivo)));
     conectar(archivo, false);
 }
 
@@ -105,6 +181,7 @@ void Database::cerrar()
     }
     QSqlDatabase::removeDatabase(nombreConexion_);
     archivo_.clear();
+    motor_ = Motor::Archivo;
 }
 
 bool Database::abierta() const
@@ -145,14 +222,43 @@ QVariant ValorUnico(const Database& db, const QString& sql, const QVariantList& 
 qint64 Insertar(const Database& db, const QString& sql, const QVariantList& parametros)
 {
     QSqlQuery q = preparar(db, sql, parametros);
-    const QVariant id = q.lastInsertId();
+    // The server's driver knows no inserted key; the session's last generated key is the row's.
+    const QVariant id =
+        db.esServidor() ? ValorUnico(db, kSqlNativo + QStringLiteral("SELECT lastval()")) : q.lastInsertId();
+    if (!id.isValid()) throw DbError(QStringLiteral("No se obtuvo la clave del registro agregado"));
+    return id.toLongLong();
+}
+
+void SentenciaRepetida::ejecutar(const QVariantList& valores)
+{
+    if (!preparada_) {
+        q_ = QSqlQuery(db_.conexion());
+        if (!q_.prepare(db_.esServidor() ? TraducirParaServidor(sql_, valores) : sql_))
+            throw DbError(textoError(q_.lastError()));
+        preparada_ = true;
+    }
+    for (int i = 0; i < valores.size(); ++i)
+        q_.bindValue(i, valores.at(i));
+    if (!q_.exec()) throw DbError(textoError(q_.lastError()));
+}
+
+qint64 SentenciaRepetida::ultimaClave() const
+{
+    const QVariant id = db_.esServidor() ? ValorUnico(db_, kSqlNativo + QStringLiteral("SELECT lastval()"))
+                                         : q_.lastInsertId();
     if (!id.isValid()) throw DbError(QStringLiteral("No se obtuvo la clave del registro agregado"));
     return id.toLongLong();
 }
 
 bool IsIndexField(const Database& db, const QString& tabla, const QString& nombreIndice)
 {
-    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT name FROM pragma_index_list(?)"), {tabla});
+    QSqlQuery q =
+        db.esServidor()
+            ? AbrirConsulta(db,
+                            kSqlNativo + QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname "
+                                                        "= current_schema() AND lower(tablename) = lower(?)"),
+                            {tabla})
+            : AbrirConsulta(db, QStringLiteral("SELECT name FROM pragma_index_list(?)"), {tabla});
     while (q.next())
         if (q.value(0).toString().compare(nombreIndice, Qt::CaseInsensitive) == 0) return true;
     return false;
@@ -160,20 +266,91 @@ bool IsIndexField(const Database& db, const QString& tabla, const QString& nombr
 
 bool ExisteObjeto(const Database& db, const QString& nombre)
 {
-    return ValorUnico(db,
-                      QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table','view') "
-                                     "AND name = ? COLLATE NOCASE"),
-                      {nombre})
-               .toInt() > 0;
+    for (const ObjetoDeBase& o : ObjetosDeBase(db))
+        if ((o.tipo == QStringLiteral("table") || o.tipo == QStringLiteral("view")) &&
+            o.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool ExisteIndice(const Database& db, const QString& nombre)
+{
+    for (const ObjetoDeBase& o : ObjetosDeBase(db))
+        if (o.tipo == QStringLiteral("index") && o.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QStringList ColumnasDe(const Database& db, const QString& tabla)
 {
     QStringList columnas;
-    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla});
+    QSqlQuery q =
+        db.esServidor()
+            ? AbrirConsulta(db,
+                            kSqlNativo +
+                                QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                               "table_schema = current_schema() AND lower(table_name) = "
+                                               "lower(?) ORDER BY ordinal_position"),
+                            {tabla})
+            : AbrirConsulta(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla});
     while (q.next())
         columnas << q.value(0).toString();
     return columnas;
+}
+
+QList<ObjetoDeBase> ObjetosDeBase(const Database& db)
+{
+    // The server's indexes that back a key are its own doing, as SQLite's automatic ones are.
+    QSqlQuery q = AbrirConsulta(
+        db, db.esServidor()
+                ? kSqlNativo +
+                      QStringLiteral(
+                          "SELECT CASE WHEN table_type = 'VIEW' THEN 'view' ELSE 'table' END, table_name "
+                          "FROM information_schema.tables WHERE table_schema = current_schema() "
+                          "UNION ALL SELECT 'index', indexname FROM pg_indexes i WHERE schemaname = "
+                          "current_schema() AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
+                          "k.conname = i.indexname AND k.connamespace = current_schema()::regnamespace)")
+                : QStringLiteral(
+                      "SELECT CASE WHEN type = 'table' AND sql LIKE 'CREATE VIRTUAL%' THEN 'virtual' "
+                      "ELSE type END, name FROM sqlite_master WHERE type IN ('table', 'view', 'index', "
+                      "'trigger') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    QList<ObjetoDeBase> r;
+    while (q.next())
+        r.append({q.value(0).toString(), q.value(1).toString()});
+    return r;
+}
+
+namespace {
+
+QString huella(const QString& texto)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+bool VistaConTexto(const Database& db, const QString& nombre, const QString& texto)
+{
+    if (!db.esServidor())
+        return ValorUnico(db,
+                          QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                          {nombre})
+                   .toString() == texto;
+    return ValorUnico(db,
+                      kSqlNativo +
+                          QStringLiteral("SELECT obj_description(c.oid, 'pg_class') FROM pg_class c "
+                                         "WHERE c.relkind = 'v' AND c.relname = ? AND c.relnamespace = "
+                                         "current_schema()::regnamespace"),
+                      {nombre})
+               .toString() == huella(texto);
+}
+
+void MarcarVista(const Database& db, const QString& nombre, const QString& texto)
+{
+    if (!db.esServidor()) return;
+    // Both are the program's own: a view name of its own and a hexadecimal digest.
+    EjecutarConsulta(db, kSqlNativo +
+                             QStringLiteral("COMMENT ON VIEW \"%1\" IS '%2'").arg(nombre, huella(texto)));
 }
 
 // A write transaction takes the write lock at its start: it waits its turn behind other writers
@@ -182,6 +359,13 @@ Transaccion::Transaccion(const Database& db) : db_(db)
 {
     EjecutarConsulta(db_, QStringLiteral("BEGIN IMMEDIATE"));
     abierta_ = true;
+}
+
+// On a server the commit also tells the other PCs that something changed (delivered only if the
+// transaction commits).
+static void anunciarCambio(const Database& db)
+{
+    if (db.esServidor()) EjecutarConsulta(db, kSqlNativo + QStringLiteral("NOTIFY ") + kCanalCambios);
 }
 
 Transaccion::~Transaccion()
@@ -198,6 +382,7 @@ void Transaccion::confirmar()
 {
     if (!abierta_) return;
     try {
+        anunciarCambio(db_);
         EjecutarConsulta(db_, QStringLiteral("COMMIT"));
     } catch (const DbError&) {
         // A failed commit leaves the transaction open: undo it so the connection stays usable.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/Dialecto.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -19,8 +22,9 @@ public:
     QString mensaje() const { return QString::fromUtf8(what()); }
 };
 
-// One SQLite connection to the farm's database file. Every read and write of the system goes
-// through one of these; the connection is closed when the object dies.
+// One connection to the farm's database: the SQLite file, or a PostgreSQL database on a server
+// (see Conexion.h). Every read and write of the system goes through one of these; the connection
+// is closed when the object dies.
 class Database
 {
 public:
@@ -29,22 +33,27 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing file (throws DbError when it is missing or is not a database).
-    // With soloLectura the connection refuses every write.
-    void abrir(const QString& archivo, bool soloLectura = false);
+    // Opens an existing file, or connects to a server address (throws DbError when it is missing,
+    // is not a database or the server refuses). With soloLectura the connection refuses every write.
+    void abrir(const QString& destino, bool soloLectura = false);
     // Creates a new, empty file and opens it (throws DbError when it already exists).
     void crear(const QString& archivo);
     void cerrar();
 
     bool abierta() const;
+    // The file, or the server address without its password.
     QString archivo() const { return archivo_; }
+    Motor motor() const { return motor_; }
+    bool esServidor() const { return motor_ == Motor::Servidor; }
     QSqlDatabase conexion() const;
 
 private:
     void conectar(const QString& archivo, bool soloLectura);
+    void conectarServidor(const QString& direccion, bool soloLectura);
 
     QString nombreConexion_;
     QString archivo_;
+    Motor motor_ = Motor::Archivo;
 };
 
 // Whether the file starts as every SQLite database does (an empty file counts: it is an empty
@@ -61,12 +70,44 @@ QVariant ValorUnico(const Database& db, const QString& sql, const QVariantList& 
 // Runs an insert and returns the key the database gave the new row.
 qint64 Insertar(const Database& db, const QString& sql, const QVariantList& parametros = {});
 
+// One write run many times with different values (bulk loading): compiled once, at its first run.
+class SentenciaRepetida
+{
+public:
+    SentenciaRepetida(const Database& db, const QString& sql) : db_(db), sql_(sql) {}
+    void ejecutar(const QVariantList& valores);
+    // The key the database gave the row the last run inserted.
+    qint64 ultimaClave() const;
+
+private:
+    const Database& db_;
+    QString sql_;
+    QSqlQuery q_;
+    bool preparada_ = false;
+};
+
 // Whether the table has an index of that name (letter case ignored).
 bool IsIndexField(const Database& db, const QString& tabla, const QString& nombreIndice);
 // Whether a table or view of that name exists.
 bool ExisteObjeto(const Database& db, const QString& nombre);
 // The column names a query over the table gives, empty when the table cannot be read.
 QStringList ColumnasDe(const Database& db, const QString& tabla);
+// Whether an index of that name exists (letter case ignored).
+bool ExisteIndice(const Database& db, const QString& nombre);
+
+// The database's own objects, without the engine's bookkeeping: tipo is "table", "view",
+// "index", "trigger" or "virtual" (a SQLite virtual table).
+struct ObjetoDeBase
+{
+    QString tipo;
+    QString nombre;
+};
+QList<ObjetoDeBase> ObjetosDeBase(const Database& db);
+
+// Whether the saved query `nombre` was created from exactly `texto` (MarcarVista records it on
+// the server, whose catalogue keeps a view's text only in its own normalised form).
+bool VistaConTexto(const Database& db, const QString& nombre, const QString& texto);
+void MarcarVista(const Database& db, const QString& nombre, const QString& texto);
 
 // All or nothing: the work between construction and confirmar() is undone when the guard dies
 // without it (an exception, an early return).

@@ -47,20 +47,6 @@ struct ProtocoloDemo
     bool conCuartos = true;
 };
 
-void ejecutar(QSqlQuery& q, const QVariantList& valores)
-{
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores.at(i));
-    if (!q.exec()) throw DbError(q.lastError().text());
-}
-
-QSqlQuery preparar(const Database& db, const QString& sql)
-{
-    QSqlQuery q(db.conexion());
-    if (!q.prepare(sql)) throw DbError(q.lastError().text());
-    return q;
-}
-
 struct Catalogo
 {
     QVector<ProtocoloDemo> mastitis, otros, abiertos;
@@ -202,15 +188,15 @@ void LlenarTamboDemo(const Database& db, const OpcionesDemo& op)
     const int dias = qMax(1, op.anios * 365);
     const QDate inicio = op.hasta.addDays(-(dias - 1));
 
-    QSqlQuery insVaca = preparar(
+    SentenciaRepetida insVaca(
         db, QStringLiteral(
                 "INSERT INTO RPs (RPRP, RPLitros, RPCronica, RPPerdidoDI, RPPerdidoDD, RPPerdidoTI, "
                 "RPPerdidoTD, RPBajaFecha, RPBajaMotivo, RPRechazo, RPUbreDesprendida, RPBajaCondicion) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QSqlQuery insLog =
-        preparar(db, QStringLiteral("INSERT INTO CuartosPerdidos (CuartoPerdidoRPID, CuartoPerdidoFecha, "
-                                    "CuartoPerdidoDI, CuartoPerdidoDD, CuartoPerdidoTI, "
-                                    "CuartoPerdidoTD) VALUES (?, ?, ?, ?, ?, ?)"));
+    SentenciaRepetida insLog(
+        db, QStringLiteral("INSERT INTO CuartosPerdidos (CuartoPerdidoRPID, CuartoPerdidoFecha, "
+                           "CuartoPerdidoDI, CuartoPerdidoDD, CuartoPerdidoTI, "
+                           "CuartoPerdidoTD) VALUES (?, ?, ?, ?, ?, ?)"));
     const QStringList motivos = {QStringLiteral("Muerta"), QStringLiteral("Venta"),
                                  QStringLiteral("Transferida"), QStringLiteral("Otro")};
     QVector<Vaca> vacas;
@@ -221,32 +207,32 @@ void LlenarTamboDemo(const Database& db, const OpcionesDemo& op)
         QDate baja;
         if (azar.probabilidad(25)) baja = inicio.addDays(azar.entre(dias / 10, dias - 1));
         const QVariant sinTexto(QMetaType(QMetaType::QString));
-        ejecutar(insVaca,
-                 {QString::number(1000 + i), azar.entre(14, 38), azar.probabilidad(3) ? 1 : 0,
-                  perdido[0] ? 1 : 0, perdido[1] ? 1 : 0, perdido[2] ? 1 : 0, perdido[3] ? 1 : 0, Dia(baja),
-                  baja.isValid() ? QVariant(QStringLiteral("Baja registrada en la demostración")) : sinTexto,
-                  azar.probabilidad(2) ? 1 : 0, azar.probabilidad(1) ? 1 : 0,
-                  baja.isValid() ? QVariant(motivos.at(azar.entre(0, 3))) : sinTexto});
-        const qint64 id = insVaca.lastInsertId().toLongLong();
+        insVaca.ejecutar(
+            {QString::number(1000 + i), azar.entre(14, 38), azar.probabilidad(3) ? 1 : 0, perdido[0] ? 1 : 0,
+             perdido[1] ? 1 : 0, perdido[2] ? 1 : 0, perdido[3] ? 1 : 0, Dia(baja),
+             baja.isValid() ? QVariant(QStringLiteral("Baja registrada en la demostración")) : sinTexto,
+             azar.probabilidad(2) ? 1 : 0, azar.probabilidad(1) ? 1 : 0,
+             baja.isValid() ? QVariant(motivos.at(azar.entre(0, 3))) : sinTexto});
+        const qint64 id = insVaca.ultimaClave();
         vacas.append({id, baja});
         if (perdido[0] || perdido[1] || perdido[2] || perdido[3]) {
             QVariantList fila = {id, Dia(inicio.addDays(azar.entre(0, dias - 1)))};
             for (bool p : perdido)
                 fila << (p ? QVariant(QStringLiteral("Alta")) : sinTexto);
-            ejecutar(insLog, fila);
+            insLog.ejecutar(fila);
         }
     }
 
-    QSqlQuery insCaso = preparar(
+    SentenciaRepetida insCaso(
         db,
         QStringLiteral("INSERT INTO Mastitis (MastitisFecha, MastitisTurno, MastitisRPID, MastitisCuartoDI, "
                        "MastitisCuartoDD, MastitisCuartoTI, MastitisCuartoTD, MastitisGrado, MastitisTurnos, "
                        "MastitisBacteriaID, MastitisObservaciones, MastitisTurnoHora, MastitisEnfermedadID, "
                        "MastitisResultadoCultivo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?)"));
-    QSqlQuery insLink =
-        preparar(db, QStringLiteral("INSERT INTO ProtocolosXMastitis (ProtocoloXMastitisMastitisID, "
-                                    "ProtocoloXMastitisProtocoloID, ProtocoloXMastitisAltaManual, "
-                                    "ProtocoloXMastitisAltaManualTurno) VALUES (?, ?, ?, ?)"));
+    SentenciaRepetida insLink(db,
+                              QStringLiteral("INSERT INTO ProtocolosXMastitis (ProtocoloXMastitisMastitisID, "
+                                             "ProtocoloXMastitisProtocoloID, ProtocoloXMastitisAltaManual, "
+                                             "ProtocoloXMastitisAltaManualTurno) VALUES (?, ?, ?, ?)"));
     const QStringList observaciones = {QString(),
                                        QString(),
                                        QString(),
@@ -281,11 +267,11 @@ void LlenarTamboDemo(const Database& db, const OpcionesDemo& op)
             enfermedad = azar.entre(1, 7);
         }
         const QString obs = observaciones.at(azar.entre(0, observaciones.size() - 1));
-        ejecutar(insCaso,
-                 {Dia(fecha), tarde ? QStringLiteral("T") : QStringLiteral("M"), vaca.id, cuartos[0] ? 1 : 0,
-                  cuartos[1] ? 1 : 0, cuartos[2] ? 1 : 0, cuartos[3] ? 1 : 0, grado, bacteria,
-                  obs.isNull() ? nuloTexto : QVariant(obs), tarde ? 0.5 : 0.0, enfermedad, cultivo});
-        const qint64 caso = insCaso.lastInsertId().toLongLong();
+        insCaso.ejecutar({Dia(fecha), tarde ? QStringLiteral("T") : QStringLiteral("M"), vaca.id,
+                          cuartos[0] ? 1 : 0, cuartos[1] ? 1 : 0, cuartos[2] ? 1 : 0, cuartos[3] ? 1 : 0,
+                          grado, bacteria, obs.isNull() ? nuloTexto : QVariant(obs), tarde ? 0.5 : 0.0,
+                          enfermedad, cultivo});
+        const qint64 caso = insCaso.ultimaClave();
         QVariant alta = nulo, altaTurno = nuloTexto;
         if (prot.abierto) {
             const QDate dAlta = fecha.addDays(azar.entre(3, 15));
@@ -294,7 +280,7 @@ void LlenarTamboDemo(const Database& db, const OpcionesDemo& op)
                 altaTurno = azar.probabilidad(50) ? QStringLiteral("M") : QStringLiteral("T");
             }
         }
-        ejecutar(insLink, {caso, prot.id, alta, altaTurno});
+        insLink.ejecutar({caso, prot.id, alta, altaTurno});
     };
 
     const int casos = qMax(1, op.vacas * op.anios * 2 / 3);

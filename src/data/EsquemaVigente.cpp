@@ -17,11 +17,6 @@ struct Esquema
     QStringList vistas;
 };
 
-// The engine's own bookkeeping (sqlite_sequence, ...) is not part of what the program builds.
-const QString kObjetosPropios =
-    QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
-                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
-
 // Built once per run: a new file in memory, made as a fresh install makes it and upgraded.
 Esquema construirVigente()
 {
@@ -30,14 +25,13 @@ Esquema construirVigente()
     CrearArchivoInicial(db);
     ActualizarEsquema(db, QStringLiteral("."));
     Esquema e;
-    QSqlQuery q = AbrirConsulta(db, kObjetosPropios);
-    while (q.next()) {
-        const QString nombre = q.value(1).toString();
-        if (q.value(0).toString() == QStringLiteral("view"))
-            e.vistas << nombre;
-        else
-            e.tablas.insert(nombre, ColumnasDe(db, nombre));
+    for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
+        if (o.tipo == QStringLiteral("view"))
+            e.vistas << o.nombre;
+        else if (o.tipo == QStringLiteral("table"))
+            e.tablas.insert(o.nombre, ColumnasDe(db, o.nombre));
     }
+    e.vistas.sort();
     return e;
 }
 
@@ -52,16 +46,9 @@ const Esquema& vigente()
 QStringList FaltasDeEsquema(const Database& db)
 {
     QMap<QString, QString> tipos; // lower-case name -> "table", "view" or "virtual"
-    {
-        QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master "
-                                                       "WHERE type IN ('table', 'view')"));
-        while (q.next()) {
-            const bool virtual_ = q.value(2).toString().trimmed().startsWith(QStringLiteral("CREATE VIRTUAL"),
-                                                                             Qt::CaseInsensitive);
-            tipos.insert(q.value(1).toString().toLower(),
-                         virtual_ ? QStringLiteral("virtual") : q.value(0).toString());
-        }
-    }
+    for (const ObjetoDeBase& o : ObjetosDeBase(db))
+        if (o.tipo != QStringLiteral("index") && o.tipo != QStringLiteral("trigger"))
+            tipos.insert(o.nombre.toLower(), o.tipo);
     const Esquema& e = vigente();
     QStringList faltas;
     for (auto t = e.tablas.cbegin(); t != e.tablas.cend(); ++t) {

@@ -234,7 +234,8 @@ QString NumeroATexto(const QString& x, const QString& separadorDecimal)
 
 QString Techo(const QString& x)
 {
-    return QStringLiteral("(CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)))").arg(x);
+    return QStringLiteral("(CAST(%1 AS INTEGER) + CASE WHEN %1 > CAST(%1 AS INTEGER) THEN 1 ELSE 0 END)")
+        .arg(x);
 }
 
 // The open-ended products end on their manual discharge. Otherwise their protocol name is none of

@@ -15,20 +15,9 @@ namespace ubrenova {
 
 namespace {
 
-// A probe: whether the statement compiles and runs (a missing table or column makes it fail).
-bool prueba(const Database& db, const QString& sql)
-{
-    try {
-        AbrirConsulta(db, sql);
-        return true;
-    } catch (const DbError&) {
-        return false;
-    }
-}
-
 bool existe(const Database& db, const QString& nombre)
 {
-    return prueba(db, QStringLiteral("SELECT * FROM ") + nombre + QStringLiteral(" LIMIT 0"));
+    return ExisteObjeto(db, nombre);
 }
 
 bool tieneColumna(const Database& db, const QString& tabla, const QString& columna)
@@ -36,20 +25,10 @@ bool tieneColumna(const Database& db, const QString& tabla, const QString& colum
     return ColumnasDe(db, tabla).contains(columna, Qt::CaseInsensitive);
 }
 
-void intentar(const Database& db, const QString& sql)
-{
-    try {
-        EjecutarConsulta(db, sql);
-    } catch (const DbError&) {
-    }
-}
-
 // Whether the saved query is there with exactly this version's text (regional separator included).
 bool vistaAlDia(const Database& db, const VistaGuardada& vista)
 {
-    return ValorUnico(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
-                      {vista.nombre})
-               .toString() == vista.crear();
+    return VistaConTexto(db, vista.nombre, vista.crear());
 }
 
 // A saved query is dropped and created anew whenever its text differs from this version's; an
@@ -58,8 +37,10 @@ void recrearVista(const Database& db, const VistaGuardada& vista)
 {
     if (vistaAlDia(db, vista)) return;
     Transaccion tx(db);
-    intentar(db, QStringLiteral("DROP VIEW ") + vista.nombre);
-    if (!existe(db, vista.nombre)) EjecutarConsulta(db, vista.crear());
+    if (ExisteObjeto(db, vista.nombre))
+        EjecutarConsulta(db, QStringLiteral("DROP VIEW IF EXISTS ") + vista.nombre);
+    EjecutarConsulta(db, vista.crear());
+    MarcarVista(db, vista.nombre, vista.crear());
     tx.confirmar();
 }
 
@@ -74,16 +55,10 @@ void quitarObjetosAjenos(const Database& db)
           vistas::vHistorial(), vistas::vHistorial14(), vistas::vConsumos()})
         nombres << v.nombre;
     QList<QPair<QString, QString>> ajenos;
-    {
-        QSqlQuery q =
-            AbrirConsulta(db, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type <> 'view' "
-                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-        while (q.next()) {
-            const QString tipoObjeto = q.value(0).toString(), nombre = q.value(1).toString();
-            if (tipoObjeto == QStringLiteral("trigger") || nombres.contains(nombre, Qt::CaseInsensitive))
-                ajenos.append({tipoObjeto, nombre});
-        }
-    }
+    for (const ObjetoDeBase& o : ObjetosDeBase(db))
+        if (o.tipo != QStringLiteral("view") &&
+            (o.tipo == QStringLiteral("trigger") || nombres.contains(o.nombre, Qt::CaseInsensitive)))
+            ajenos.append({o.tipo == QStringLiteral("virtual") ? QStringLiteral("table") : o.tipo, o.nombre});
     if (ajenos.isEmpty()) return;
     Transaccion tx(db);
     for (const auto& [tipoObjeto, nombre] : ajenos) {
@@ -161,13 +136,13 @@ void pasoHistoriales(const Database& db)
 {
     if (vistaAlDia(db, vistas::vHistorial()) && vistaAlDia(db, vistas::vHistorial14())) return;
     Transaccion tx(db);
-    try {
-        EjecutarConsulta(db, QStringLiteral("DROP VIEW vHistorial"));
-        EjecutarConsulta(db, QStringLiteral("DROP VIEW vHistorial14"));
-    } catch (const DbError&) {
-    }
     for (const VistaGuardada& v : {vistas::vHistorial(), vistas::vHistorial14()})
-        if (!existe(db, v.nombre)) EjecutarConsulta(db, v.crear());
+        if (ExisteObjeto(db, v.nombre))
+            EjecutarConsulta(db, QStringLiteral("DROP VIEW IF EXISTS ") + v.nombre);
+    for (const VistaGuardada& v : {vistas::vHistorial(), vistas::vHistorial14()}) {
+        EjecutarConsulta(db, v.crear());
+        MarcarVista(db, v.nombre, v.crear());
+    }
     tx.confirmar();
 }
 
@@ -268,11 +243,7 @@ void pasoIndices(const Database& db)
     const bool faltaRPID = !IsIndexField(db, QStringLiteral("Mastitis"), QStringLiteral("MastitisRPID"));
     QList<QPair<QString, QString>> faltan;
     for (const auto& i : indices)
-        if (!ValorUnico(
-                 db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                 {i.first})
-                 .toInt())
-            faltan << i;
+        if (!ExisteIndice(db, i.first)) faltan << i;
     if (!faltaRPID && faltan.isEmpty()) return;
     Transaccion tx(db);
     if (faltaRPID)

@@ -31,7 +31,7 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
     // `desde` belongs to a case dated at most the longest treatment span before it (or to an
     // open-ended one). Their history is built once for the four kinds of line.
     const QString sql =
-        QStringLiteral("WITH Vigentes AS MATERIALIZED (") + CasosVigentesDesde() +
+        QStringLiteral("WITH Vigentes AS MATERIALIZED (") + CasosVigentesDesde(db) +
         QStringLiteral("), vHistorial AS MATERIALIZED (") +
         HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes")) + QStringLiteral(") ") +
         QStringLiteral(

@@ -87,22 +87,22 @@ QString consultaSeleccion()
                "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
                "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID "
                "WHERE Mastitis.MastitisID IN ("
-               "  SELECT MastitisID FROM Mastitis WHERE MastitisFecha BETWEEN :limite AND :hastaDia "
+               "  SELECT MastitisID FROM Mastitis WHERE MastitisFecha BETWEEN ? AND ? "
                "  UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
                "  WHERE ProtocoloXMastitisAltaManual IS NULL AND ProtocoloXMastitisProtocoloID IN (") +
            protocolosHastaAlta() +
            QStringLiteral(
                ") UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
-               "  WHERE ProtocoloXMastitisAltaManual >= :altaDesde AND ProtocoloXMastitisProtocoloID IN (") +
+               "  WHERE ProtocoloXMastitisAltaManual >= ? AND ProtocoloXMastitisProtocoloID IN (") +
            protocolosHastaAlta() +
-           QStringLiteral(")) AND ((Mastitis.MastitisFecha >= :desde21 OR FechaAlta >= :dia) OR "
+           QStringLiteral(")) AND ((Mastitis.MastitisFecha >= ? OR ") + expr::FechaAlta() + QStringLiteral(" >= ?) OR "
                           "Productos.ProductoNombre IN ") +
            expr::ProductosHastaAlta() +
            QStringLiteral(
                " OR (Protocolos.ProtocoloMastitis AND (SELECT MAX(M.MastitisID) FROM Mastitis AS M "
                "WHERE M.MastitisRPID = Mastitis.MastitisRPID AND M.MastitisFecha + "
                "(CASE WHEN M.MastitisTurno = 'M' THEN 0 WHEN M.MastitisTurno = 'I' THEN 0.3 ELSE 0.5 END) "
-               "BETWEEN :desde21b AND :dia2 + :fraccion) = Mastitis.MastitisID)) "
+               "BETWEEN ? AND ? + ?) = Mastitis.MastitisID)) "
                "ORDER BY ") +
            expr::ClaveOrden(QStringLiteral("RPs.RPRP")) +
            QStringLiteral(", RPs.RPRP, Mastitis.MastitisFecha, Mastitis.MastitisID, "
@@ -176,18 +176,12 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
     const int s = TurnoANumero(turno, intermedio);
     const int limite = qMax(21, AlcanceMaximo(db));
 
-    QSqlQuery q(db.conexion());
-    q.setForwardOnly(true);
-    if (!q.prepare(consultaSeleccion())) throw DbError(q.lastError().text());
-    q.bindValue(QStringLiteral(":limite"), Dia(fecha.addDays(-limite)));
-    q.bindValue(QStringLiteral(":desde21"), Dia(fecha.addDays(-21)));
-    q.bindValue(QStringLiteral(":desde21b"), Dia(fecha.addDays(-21)));
-    q.bindValue(QStringLiteral(":dia"), Dia(fecha));
-    q.bindValue(QStringLiteral(":dia2"), Dia(fecha));
-    q.bindValue(QStringLiteral(":altaDesde"), Dia(fecha));
-    q.bindValue(QStringLiteral(":hastaDia"), Dia(fecha));
-    q.bindValue(QStringLiteral(":fraccion"), fraccionSeleccion(turno));
-    if (!q.exec()) throw DbError(q.lastError().text());
+    // In the order they appear: the cases of the days read, the discharges from the day on, the
+    // last three weeks.
+    const QVariant dia = Dia(fecha), hace21 = Dia(fecha.addDays(-21));
+    QSqlQuery q = AbrirConsulta(
+        db, consultaSeleccion(),
+        {Dia(fecha.addDays(-limite)), dia, dia, hace21, dia, hace21, dia, fraccionSeleccion(turno)});
 
     QList<LineaInforme> informe;
     QList<LineaInforme> avisos;

@@ -96,8 +96,10 @@ private slots:
         QCOMPARE(h.value(QStringLiteral("Productos.ProductoTipo")).toString(), QStringLiteral("Pomo"));
         // Cost has no quarter factor; tube consumption has.
         QCOMPARE(h.value(QStringLiteral("Costo")).toDouble(), 300.0);
-        QCOMPARE(ValorUnico(db, QStringLiteral("SELECT Total || ' ' || Unidad FROM vConsumos")).toString(),
-                 QStringLiteral("6.0 pomos"));
+        QSqlQuery consumo = AbrirConsulta(db, QStringLiteral("SELECT Total, Unidad FROM vConsumos"));
+        QVERIFY(consumo.next());
+        QCOMPARE(consumo.value(0).toDouble(), 6.0);
+        QCOMPARE(consumo.value(1).toString(), QStringLiteral("pomos"));
         QCOMPARE(fila(db, QStringLiteral("vDescartes"), id).value(QStringLiteral("Descarte")).toDouble(),
                  90.0);
     }

@@ -7,9 +7,60 @@
 
 namespace ubrenova::prueba {
 
+bool PruebaEnServidor()
+{
+    return qEnvironmentVariable("UBRENOVA_PRUEBA_MOTOR") == QStringLiteral("servidor");
+}
+
+namespace {
+
+// The private server's maintenance database, as scripts/servidor-prueba prints it.
+QString direccionAdministracion()
+{
+    const QString d = qEnvironmentVariable("UBRENOVA_PRUEBA_SERVIDOR");
+    if (d.isEmpty())
+        qFatal("Esta prueba usa el servidor PostgreSQL de prueba: ejecute scripts/test, o antes "
+               "eval \"$(bash scripts/servidor-prueba iniciar)\"");
+    return d;
+}
+
+void administrar(const QString& sql)
+{
+    Database db;
+    db.abrir(direccionAdministracion());
+    EjecutarConsulta(db, kSqlNativo + sql);
+}
+
+} // namespace
+
+BaseVaciaEnServidor::BaseVaciaEnServidor()
+{
+    static int contador = 0;
+    nombre_ = QStringLiteral("prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contador);
+    administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre_);
+    administrar(QStringLiteral("CREATE DATABASE ") + nombre_);
+    direccion = direccionAdministracion();
+    direccion.replace(QStringLiteral(":///postgres?"), QStringLiteral(":///") + nombre_ + QLatin1Char('?'));
+}
+
+BaseVaciaEnServidor::~BaseVaciaEnServidor()
+{
+    // To look at a failed test's database afterwards.
+    if (qEnvironmentVariableIsSet("UBRENOVA_PRUEBA_CONSERVAR")) return;
+    try {
+        administrar(QStringLiteral("DROP DATABASE IF EXISTS ") + nombre_ + QStringLiteral(" WITH (FORCE)"));
+    } catch (const DbError&) {
+    }
+}
+
 BaseTemporal::BaseTemporal()
 {
-    archivo = carpeta.filePath(QStringLiteral("ubrenova.db"));
+    if (PruebaEnServidor()) {
+        servidor.emplace();
+        archivo = servidor->direccion;
+    } else {
+        archivo = carpeta.filePath(QStringLiteral("ubrenova.db"));
+    }
     QString detalle;
     if (!ConectaBase(db, archivo, SiFalta::Crear, &detalle))
         qFatal("No se pudo crear la base de prueba: %s", qPrintable(detalle));

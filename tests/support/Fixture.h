@@ -11,14 +11,35 @@
 
 namespace ubrenova::prueba {
 
-// A fresh farm database in its own temporary folder, opened as the program opens it.
+// Whether this run tests the server engine (the test is registered a second time for it).
+bool PruebaEnServidor();
+
+// A new, empty database on the private test server, dropped when the object dies; `direccion`
+// names it for the program.
+class BaseVaciaEnServidor
+{
+public:
+    BaseVaciaEnServidor();
+    ~BaseVaciaEnServidor();
+    BaseVaciaEnServidor(const BaseVaciaEnServidor&) = delete;
+    BaseVaciaEnServidor& operator=(const BaseVaciaEnServidor&) = delete;
+    QString direccion;
+
+private:
+    QString nombre_;
+};
+
+// A fresh farm database, opened as the program opens it: a file in its own temporary folder, or
+// a database of its own on the test server when the run tests that engine. `archivo` names it
+// either way (a file path or a server address); `carpeta` is there for other files of the test.
 class BaseTemporal
 {
 public:
     BaseTemporal();
+    QTemporaryDir carpeta;
+    std::optional<BaseVaciaEnServidor> servidor;
     Database db;
     QString archivo;
-    QTemporaryDir carpeta;
 };
 
 // A small day to build fixtures around: dia(0) is a fixed date, dia(n) n days later.

@@ -1,0 +1,494 @@
+#include "data/Dialecto.h"
+
+#include <QSet>
+#include <QVector>
+
+namespace ubrenova {
+
+namespace {
+
+enum class Clase { Espacio, Palabra, Citada, Cadena, Numero, Signo };
+
+struct Ficha
+{
+    Clase clase;
+    QString texto;
+};
+
+QVector<Ficha> fichas(const QString& s)
+{
+    QVector<Ficha> r;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const QChar c = s.at(i);
+        qsizetype j = i + 1;
+        Clase k = Clase::Signo;
+        if (c.isSpace()) {
+            k = Clase::Espacio;
+            while (j < n && s.at(j).isSpace())
+                ++j;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            k = c == QLatin1Char('\'') ? Clase::Cadena : Clase::Citada;
+            for (;;) {
+                while (j < n && s.at(j) != c)
+                    ++j;
+                if (j + 1 < n && s.at(j + 1) == c) {
+                    j += 2;
+                    continue;
+                }
+                j = qMin(j + 1, n);
+                break;
+            }
+        } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
+            k = Clase::Espacio;
+            const qsizetype fin = s.indexOf(QStringLiteral("*/"), i + 2);
+            j = fin < 0 ? n : fin + 2;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
+            k = Clase::Numero;
+            while (j < n && (s.at(j).isDigit() || s.at(j) == QLatin1Char('.')))
+                ++j;
+            if (j < n && (s.at(j) == QLatin1Char('e') || s.at(j) == QLatin1Char('E'))) {
+                ++j;
+                if (j < n && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-'))) ++j;
+                while (j < n && s.at(j).isDigit())
+                    ++j;
+            }
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            k = Clase::Palabra;
+            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_')))
+                ++j;
+        } else if (i + 1 < n) {
+            const QString dos = s.mid(i, 2);
+            if (dos == QStringLiteral("||") || dos == QStringLiteral("<=") || dos == QStringLiteral(">=") ||
+                dos == QStringLiteral("<>") || dos == QStringLiteral("!=") || dos == QStringLiteral("==") ||
+                dos == QStringLiteral("::"))
+                j = i + 2;
+        }
+        r.append({k, s.mid(i, j - i)});
+        i = j;
+    }
+    return r;
+}
+
+// Words of SQL itself: never quoted.
+const QSet<QString>& reservadas()
+{
+    static const QSet<QString> r = [] {
+        QSet<QString> s;
+        for (const char* p :
+             {"SELECT",   "FROM",      "WHERE",     "AND",       "OR",        "NOT",        "NULL",
+              "IS",       "IN",        "AS",        "ON",        "JOIN",      "LEFT",       "RIGHT",
+              "INNER",    "OUTER",     "CROSS",     "FULL",      "GROUP",     "BY",         "ORDER",
+              "HAVING",   "LIMIT",     "OFFSET",    "ASC",       "DESC",      "DISTINCT",   "ALL",
+              "UNION",    "INTERSECT", "EXCEPT",    "CASE",      "WHEN",      "THEN",       "ELSE",
+              "END",      "INSERT",    "INTO",      "VALUES",    "UPDATE",    "SET",        "DELETE",
+              "CREATE",   "TABLE",     "VIEW",      "INDEX",     "UNIQUE",    "IF",         "EXISTS",
+              "DROP",     "ALTER",     "ADD",       "COLUMN",    "PRIMARY",   "KEY",        "DEFAULT",
+              "REFERENCES", "BETWEEN", "LIKE",      "ESCAPE",    "CAST",      "INTEGER",    "TEXT",
+              "REAL",     "DATE",      "BIGINT",    "DOUBLE",    "PRECISION", "OVER",       "PARTITION",
+              "ROWS",     "RANGE",     "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT",    "ROW",
+              "WITH",     "RECURSIVE", "BEGIN",     "COMMIT",    "ROLLBACK",  "TRANSACTION", "TRUE",
+              "FALSE",    "COLLATE",   "NOCASE",    "BINARY",    "AUTOINCREMENT", "NULLS", "FIRST",
+              "LAST",     "FILTER",    "TEMP",      "TEMPORARY", "RETURNING", "RENAME",     "TO",
+              "USING",    "NATURAL",   "CONSTRAINT", "CHECK",    "CASCADE",   "IMMEDIATE",  "CITEXT",
+              "FLOAT8",   "MATERIALIZED", "GENERATED", "IDENTITY",  "NUMERIC",   "VARCHAR",   "BOOLEAN"})
+            s.insert(QString::fromLatin1(p));
+        return s;
+    }();
+    return r;
+}
+
+class Traductor
+{
+public:
+    Traductor(const QString& sql, const QVariantList& valores) : f_(fichas(sql)), valores_(valores) {}
+
+    QString traducir()
+    {
+        QString r;
+        for (i_ = 0; i_ < f_.size(); ++i_)
+            r += ficha();
+        return r;
+    }
+
+private:
+    // The index of the next token that is not blank, from `desde`.
+    qsizetype siguiente(qsizetype desde) const
+    {
+        while (desde < f_.size() && f_.at(desde).clase == Clase::Espacio)
+            ++desde;
+        return desde;
+    }
+    qsizetype anterior(qsizetype desde) const
+    {
+        while (desde >= 0 && f_.at(desde).clase == Clase::Espacio)
+            --desde;
+        return desde;
+    }
+    QString mayus(qsizetype k) const
+    {
+        return k >= 0 && k < f_.size() ? f_.at(k).texto.toUpper() : QString();
+    }
+    bool es(qsizetype k, const char* palabra) const { return mayus(k) == QLatin1String(palabra); }
+
+    // The index of the parenthesis that closes the one at `abre`.
+    qsizetype cierre(qsizetype abre) const
+    {
+        int nivel = 0;
+        for (qsizetype k = abre; k < f_.size(); ++k) {
+            if (f_.at(k).clase != Clase::Signo) continue;
+            if (f_.at(k).texto == QLatin1String("(")) ++nivel;
+            if (f_.at(k).texto == QLatin1String(")") && --nivel == 0) return k;
+        }
+        return f_.size() - 1;
+    }
+    bool tieneComaArriba(qsizetype abre, qsizetype cierra) const
+    {
+        int nivel = 0;
+        for (qsizetype k = abre + 1; k < cierra; ++k) {
+            const QString& t = f_.at(k).texto;
+            if (f_.at(k).clase != Clase::Signo) continue;
+            if (t == QLatin1String("(")) ++nivel;
+            if (t == QLatin1String(")")) --nivel;
+            if (t == QLatin1String(",") && nivel == 0) return true;
+        }
+        return false;
+    }
+    // Translates tokens [desde, hasta) on their own.
+    QString tramo(qsizetype desde, qsizetype hasta)
+    {
+        QString r;
+        const qsizetype guardado = i_;
+        for (i_ = desde; i_ < hasta; ++i_)
+            r += ficha();
+        i_ = guardado;
+        return r;
+    }
+
+    QString ficha()
+    {
+        const Ficha& t = f_.at(i_);
+        switch (t.clase) {
+        case Clase::Numero:
+            if (t.texto.contains(QLatin1Char('.')) || t.texto.contains(QLatin1Char('e')) ||
+                t.texto.contains(QLatin1Char('E')))
+                return t.texto + QStringLiteral("::float8");
+            return t.texto;
+        case Clase::Signo:
+            if (t.texto == QLatin1String("==")) return QStringLiteral("=");
+            if (t.texto == QLatin1String("?")) return parametro();
+            if (t.texto == QLatin1String(")") && aliasTras_.contains(i_))
+                return QStringLiteral(") AS \"_t%1\"").arg(i_);
+            return t.texto;
+        case Clase::Palabra:
+            return palabra();
+        default:
+            return t.texto;
+        }
+    }
+
+    // A value's type travels with it: the server cannot tell the type of "? + ?" by itself. Text
+    // stays untyped, so that it takes the type of the column it meets (case-insensitive text).
+    QString parametro()
+    {
+        const qsizetype k = nParametros_++;
+        if (k >= valores_.size() || valores_.at(k).isNull()) return QStringLiteral("?");
+        switch (valores_.at(k).metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::Long:
+            return QStringLiteral("CAST(? AS BIGINT)");
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QStringLiteral("CAST(? AS DOUBLE PRECISION)");
+        default:
+            return QStringLiteral("?");
+        }
+    }
+
+    QString palabra()
+    {
+        const QString p = f_.at(i_).texto.toUpper();
+        const qsizetype sig = siguiente(i_ + 1);
+        const bool llamada = sig < f_.size() && f_.at(sig).texto == QLatin1String("(");
+        const qsizetype ant = anterior(i_ - 1);
+        // The server wants a name for every subquery in FROM or JOIN; SQLite does not.
+        if (llamada && (p == QLatin1String("FROM") || p == QLatin1String("JOIN"))) {
+            const qsizetype fin = cierre(sig);
+            const qsizetype tras = siguiente(fin + 1);
+            const QString t = mayus(tras);
+            if (tras >= f_.size() || (f_.at(tras).clase != Clase::Palabra && f_.at(tras).clase != Clase::Citada) ||
+                (reservadas().contains(t) && t != QLatin1String("AS")))
+                aliasTras_.insert(fin);
+        }
+
+        if (p == QLatin1String("BEGIN") && es(sig, "IMMEDIATE")) {
+            i_ = sig;
+            return QStringLiteral("BEGIN");
+        }
+        if (p == QLatin1String("INTEGER") && es(siguiente(sig + 1), "KEY") && es(sig, "PRIMARY") &&
+            es(siguiente(siguiente(sig + 1) + 1), "AUTOINCREMENT")) {
+            i_ = siguiente(siguiente(sig + 1) + 1);
+            return QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+        }
+        if (p == QLatin1String("TEXT") && es(sig, "COLLATE") && es(siguiente(sig + 1), "NOCASE")) {
+            i_ = siguiente(sig + 1);
+            return QStringLiteral("citext COLLATE \"C\"");
+        }
+        if (p == QLatin1String("COLLATE") && es(sig, "NOCASE")) {
+            i_ = sig;
+            return {};
+        }
+        if (p == QLatin1String("VIEW") && es(ant, "DROP")) {
+            // SQLite drops a view whatever reads it; the server wants the readers gone too. The
+            // program creates every view again right after.
+            const qsizetype nombre = es(sig, "IF") ? siguiente(siguiente(sig + 1) + 1) : sig;
+            QString r = f_.at(i_).texto + tramo(i_ + 1, nombre + 1);
+            i_ = nombre;
+            return r + QStringLiteral(" CASCADE");
+        }
+        if (!llamada && !reservadas().contains(p)) {
+            const QString c = condicion();
+            if (!c.isEmpty()) return c;
+        }
+        if (!llamada) {
+            if (p == QLatin1String("TEMP") && sig < f_.size() && f_.at(sig).texto == QLatin1String("."))
+                return QStringLiteral("pg_temp");
+            if (p == QLatin1String("INTEGER")) return QStringLiteral("BIGINT");
+            if (p == QLatin1String("REAL")) return QStringLiteral("DOUBLE PRECISION");
+            if (p == QLatin1String("DATE")) return QStringLiteral("BIGINT");
+            if (reservadas().contains(p)) return f_.at(i_).texto;
+            return QLatin1Char('"') + f_.at(i_).texto + QLatin1Char('"');
+        }
+        // A name before "(" is a table's in CREATE TABLE / INSERT INTO / CREATE INDEX ... ON.
+        if (!reservadas().contains(p) &&
+            (es(ant, "TABLE") || es(ant, "INTO") || es(ant, "EXISTS") || es(ant, "ON") || es(ant, "VIEW") ||
+             es(ant, "REFERENCES")))
+            return QLatin1Char('"') + f_.at(i_).texto + QLatin1Char('"');
+        const qsizetype fin = cierre(sig);
+        if (p == QLatin1String("CAST")) {
+            // CAST(x AS INTEGER) truncates in SQLite; the server rounds.
+            const qsizetype tipo = anterior(fin - 1), as = anterior(tipo - 1);
+            if (es(tipo, "INTEGER") && es(as, "AS")) {
+                QString r = QStringLiteral("ubr_entero(") + tramo(sig + 1, as) + QLatin1Char(')');
+                i_ = fin;
+                return r;
+            }
+            // A real number becomes text as SQLite writes it (15 digits, ".0" when whole).
+            if (es(tipo, "TEXT") && es(as, "AS")) {
+                QString r = QStringLiteral("ubr_texto(") + tramo(sig + 1, as) + QLatin1Char(')');
+                i_ = fin;
+                return r;
+            }
+            return f_.at(i_).texto;
+        }
+        if ((p == QLatin1String("MAX") || p == QLatin1String("MIN")) && tieneComaArriba(sig, fin))
+            return p == QLatin1String("MAX") ? QStringLiteral("GREATEST") : QStringLiteral("LEAST");
+        if (p == QLatin1String("CHAR")) return QStringLiteral("chr");
+        if (p == QLatin1String("IFNULL")) return QStringLiteral("COALESCE");
+        if (p == QLatin1String("DATE")) return QStringLiteral("ubr_date");
+        if (p == QLatin1String("STRFTIME")) return QStringLiteral("ubr_strftime");
+        if (p == QLatin1String("ROUND")) return QStringLiteral("ubr_round");
+        if (p == QLatin1String("SUM")) return QStringLiteral("ubr_sum");
+        if (p == QLatin1String("TOTAL")) return QStringLiteral("ubr_total");
+        if (p == QLatin1String("AVG")) return QStringLiteral("ubr_avg");
+        return f_.at(i_).texto;
+    }
+
+    // SQLite takes a number as a condition (not zero is true); the server wants a truth value. A
+    // column standing alone between the words of a condition (WHERE x, AND x, WHEN x THEN, NOT x)
+    // becomes (x <> 0).
+    QString condicion()
+    {
+        const qsizetype ant = anterior(i_ - 1);
+        const QString a = mayus(ant);
+        const bool tras = a == QLatin1String("WHERE") || a == QLatin1String("WHEN") || a == QLatin1String("OR") ||
+                          a == QLatin1String("NOT") || a == QLatin1String("ON") || a == QLatin1String("HAVING") ||
+                          (a == QLatin1String("AND") && !esAndDeBetween(ant)) || a == QLatin1String("(");
+        if (!tras) return {};
+        qsizetype fin = i_; // last token of the (qualified) name
+        for (;;) {
+            const qsizetype punto = fin + 1;
+            if (punto + 1 < f_.size() && f_.at(punto).texto == QLatin1String(".") &&
+                f_.at(punto + 1).clase == Clase::Palabra)
+                fin = punto + 1;
+            else
+                break;
+        }
+        const qsizetype sig = siguiente(fin + 1);
+        const QString d = mayus(sig);
+        const bool conector = d == QLatin1String("AND") || d == QLatin1String("OR");
+        const bool cierra = sig >= f_.size() || d == QLatin1String("THEN") || d == QLatin1String(")") ||
+                            d == QLatin1String(";") || d == QLatin1String("ORDER") || d == QLatin1String("GROUP") ||
+                            d == QLatin1String("LIMIT") || d == QLatin1String("UNION");
+        if (a == QLatin1String("(") ? !conector : !(conector || cierra)) return {};
+        QString r;
+        for (qsizetype k = i_; k <= fin; ++k)
+            r += f_.at(k).clase == Clase::Palabra ? QLatin1Char('"') + f_.at(k).texto + QLatin1Char('"')
+                                                   : f_.at(k).texto;
+        i_ = fin;
+        return QLatin1Char('(') + r + QStringLiteral(" <> 0)");
+    }
+
+    // Whether the AND at `k` is the one of "x BETWEEN a AND b".
+    bool esAndDeBetween(qsizetype k) const
+    {
+        int nivel = 0;
+        for (qsizetype j = k - 1; j >= 0; --j) {
+            const QString t = f_.at(j).texto.toUpper();
+            if (t == QLatin1String(")")) ++nivel;
+            if (t == QLatin1String("(") && --nivel < 0) return false;
+            if (nivel > 0) continue;
+            if (t == QLatin1String("BETWEEN")) return true;
+            if (t == QLatin1String("AND") || t == QLatin1String("OR") || t == QLatin1String("WHERE") ||
+                t == QLatin1String("WHEN") || t == QLatin1String("ON") || t == QLatin1String("THEN"))
+                return false;
+        }
+        return false;
+    }
+
+    QVector<Ficha> f_;
+    QVariantList valores_;
+    qsizetype i_ = 0;
+    qsizetype nParametros_ = 0;
+    QSet<qsizetype> aliasTras_;
+};
+
+// Gives every ORDER BY term SQLite's place for NULL: first when ascending, last when descending
+// (the server's default is the opposite). A term ends at a comma or at the end of its clause.
+QString nulosPrimero(const QString& sql)
+{
+    const QVector<Ficha> f = fichas(sql);
+    QString r;
+    struct Orden
+    {
+        int nivel;
+        bool direccion;
+    };
+    QVector<Orden> abiertos;
+    int nivel = 0;
+    QString ultima; // last word of the current term
+    const auto cerrarTermino = [&] {
+        if (!abiertos.isEmpty() && !abiertos.last().direccion && !ultima.isEmpty())
+            r += QStringLiteral(" NULLS FIRST ");
+        if (!abiertos.isEmpty()) abiertos.last().direccion = false;
+        ultima.clear();
+    };
+    for (qsizetype k = 0; k < f.size(); ++k) {
+        const Ficha& t = f.at(k);
+        const QString u = t.texto.toUpper();
+        const bool enOrden = !abiertos.isEmpty() && abiertos.last().nivel == nivel;
+        if (enOrden && t.clase == Clase::Signo &&
+            (t.texto == QLatin1String(",") || t.texto == QLatin1String(")") || t.texto == QLatin1String(";"))) {
+            cerrarTermino();
+            if (t.texto != QLatin1String(",")) abiertos.removeLast();
+        } else if (enOrden && t.clase == Clase::Palabra &&
+                   (u == QLatin1String("LIMIT") || u == QLatin1String("OFFSET") || u == QLatin1String("ROWS") ||
+                    u == QLatin1String("RANGE") || u == QLatin1String("UNION") || u == QLatin1String("EXCEPT") ||
+                    u == QLatin1String("INTERSECT"))) {
+            cerrarTermino();
+            abiertos.removeLast();
+        } else if (enOrden && t.clase == Clase::Palabra &&
+                   (u == QLatin1String("ASC") || u == QLatin1String("DESC"))) {
+            abiertos.last().direccion = true;
+            r += t.texto + (u == QLatin1String("DESC") ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+            continue;
+        } else if (enOrden && t.clase != Clase::Espacio) {
+            ultima = t.texto;
+        }
+        if (t.clase == Clase::Signo && t.texto == QLatin1String("(")) ++nivel;
+        if (t.clase == Clase::Signo && t.texto == QLatin1String(")")) --nivel;
+        // A closing parenthesis may end an ORDER BY one level up (a window's).
+        if (t.clase == Clase::Signo && t.texto == QLatin1String(")") && !abiertos.isEmpty() &&
+            abiertos.last().nivel > nivel)
+            abiertos.removeLast();
+        r += t.texto;
+        if (t.clase == Clase::Palabra && u == QLatin1String("BY") && k >= 2) {
+            qsizetype a = k - 1;
+            while (a >= 0 && f.at(a).clase == Clase::Espacio)
+                --a;
+            if (a >= 0 && f.at(a).texto.toUpper() == QLatin1String("ORDER")) abiertos.append({nivel, false});
+        }
+    }
+    if (!abiertos.isEmpty()) cerrarTermino();
+    return r;
+}
+
+} // namespace
+
+QString TraducirParaServidor(const QString& sql, const QVariantList& valores)
+{
+    if (sql.startsWith(kSqlNativo)) return sql;
+    return Traductor(nulosPrimero(sql), valores).traducir();
+}
+
+QString MasAllaDeNumeros(Motor m)
+{
+    return m == Motor::Archivo ? QStringLiteral("X''") : QStringLiteral("9223372036854775807");
+}
+
+QString NoNumerico(Motor m, const QString& x)
+{
+    return m == Motor::Archivo ? QStringLiteral(" OR %1 >= ''").arg(x) : QString();
+}
+
+QString TipoLibre(Motor m)
+{
+    return m == Motor::Archivo ? QString() : QStringLiteral(" DOUBLE PRECISION");
+}
+
+QStringList FuncionesServidor()
+{
+    return {
+        QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
+        // SQLite's date(): the civil day of a Julian day number, days starting at .5.
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_date(x double precision) RETURNS text LANGUAGE sql "
+                       "IMMUTABLE STRICT AS $$ SELECT to_char(to_date(floor(x + 0.5)::bigint::text, 'J'), "
+                       "'YYYY-MM-DD') $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_strftime(f text, x double precision) RETURNS text "
+                       "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT replace(replace(replace(f, '%Y', "
+                       "to_char(d, 'YYYY')), '%m', to_char(d, 'MM')), '%d', to_char(d, 'DD')) FROM "
+                       "(SELECT to_date(floor(x + 0.5)::bigint::text, 'J') AS d) AS s $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x double precision) RETURNS bigint LANGUAGE sql "
+                       "IMMUTABLE STRICT AS $$ SELECT trunc(x)::bigint $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x numeric) RETURNS bigint LANGUAGE sql "
+                       "IMMUTABLE STRICT AS $$ SELECT trunc(x)::bigint $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x bigint) RETURNS bigint LANGUAGE sql "
+                       "IMMUTABLE STRICT AS $$ SELECT x $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x text) RETURNS bigint LANGUAGE sql "
+                       "IMMUTABLE STRICT AS $$ SELECT COALESCE(substring(x from '^\\s*[-+]?[0-9]+')::bigint, 0) $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_texto(x double precision) RETURNS text LANGUAGE sql "
+                       "IMMUTABLE STRICT AS $$ SELECT CASE WHEN x = trunc(x) AND abs(x) < 1e15 THEN "
+                       "trunc(x)::numeric::text || '.0' ELSE trim_scale(round(x::numeric, 14 - "
+                       "floor(log(abs(x)::numeric))::integer))::text END $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_texto(x bigint) RETURNS text LANGUAGE sql IMMUTABLE "
+                       "STRICT AS $$ SELECT x::text $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_texto(x text) RETURNS text LANGUAGE sql IMMUTABLE "
+                       "STRICT AS $$ SELECT x $$"),
+        // SQLite rounds halves away from zero; the server's round() of a double rounds them to even.
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_round(x double precision) RETURNS double precision "
+                       "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT round(x::numeric)::double precision $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_round(x double precision, n integer) RETURNS double "
+                       "precision LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT round(x::numeric, n)::double "
+                       "precision $$"),
+        // SUM of whole numbers stays a whole number, as in SQLite (the server's gives numeric).
+        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_suma(a bigint, x bigint) RETURNS bigint LANGUAGE sql "
+                       "IMMUTABLE AS $$ SELECT CASE WHEN x IS NULL THEN a WHEN a IS NULL THEN x ELSE a + x END $$"),
+        QStringLiteral("DO $$ BEGIN "
+                       "IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ubr_sum' AND pronamespace = "
+                       "current_schema()::regnamespace) THEN "
+                       "CREATE AGGREGATE ubr_sum(bigint) (SFUNC = ubr_suma, STYPE = bigint); "
+                       "CREATE AGGREGATE ubr_sum(double precision) (SFUNC = float8pl, STYPE = double precision); "
+                       "CREATE AGGREGATE ubr_avg(double precision) (SFUNC = float8_accum, STYPE = double "
+                       "precision[], FINALFUNC = float8_avg, INITCOND = '{0,0,0}'); "
+                       "CREATE AGGREGATE ubr_total(double precision) (SFUNC = float8pl, STYPE = double "
+                       "precision, INITCOND = '0'); "
+                       "END IF; END $$"),
+    };
+}
+
+} // namespace ubrenova
