@@ -105,7 +105,9 @@ std::optional<VacaEnRodeo> BuscarVacaEnRodeo(const Database& db, const QString& 
     QSqlQuery q = AbrirConsulta(db,
                                 kVacas + QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPRP")) +
                                     QStringLiteral(" = ") + expr::Plegado(QStringLiteral("?")) +
-                                    QStringLiteral(" ORDER BY RPRP = ? COLLATE BINARY DESC, RPID"),
+                                    QStringLiteral(" ORDER BY ") +
+                                    IgualExacto(db.motor(), QStringLiteral("RPRP"), QStringLiteral("?")) +
+                                    QStringLiteral(" DESC, RPID"),
                                 {rp, rp});
     if (!q.next()) return std::nullopt;
     return leerVaca(q);

@@ -43,7 +43,9 @@ bool EsDireccionServidor(const QString& destino)
 std::optional<DatosServidor> LeerDireccion(const QString& direccion, QString* error)
 {
     const auto falla = [&](const QString& m) -> std::optional<DatosServidor> {
-        if (error) *error = QStringLiteral("Dirección de servidor inválida (%1): %2").arg(m, DescribirDestino(direccion));
+        if (error)
+            *error =
+                QStringLiteral("Dirección de servidor inválida (%1): %2").arg(m, DescribirDestino(direccion));
         return std::nullopt;
     };
     if (!EsDireccionServidor(direccion)) return falla(QStringLiteral("debe empezar con postgresql://"));

@@ -23,10 +23,9 @@ struct DatosServidor
 };
 
 // The connection settings an address may carry besides host, port, user and password.
-inline const QStringList kOpcionesServidor = {QStringLiteral("sslmode"), QStringLiteral("sslrootcert"),
-                                              QStringLiteral("sslcert"), QStringLiteral("sslkey"),
-                                              QStringLiteral("connect_timeout"),
-                                              QStringLiteral("application_name")};
+inline const QStringList kOpcionesServidor = {
+    QStringLiteral("sslmode"), QStringLiteral("sslrootcert"),     QStringLiteral("sslcert"),
+    QStringLiteral("sslkey"),  QStringLiteral("connect_timeout"), QStringLiteral("application_name")};
 
 // Whether `destino` names a server database (postgresql:// or postgres://) rather than a file.
 bool EsDireccionServidor(const QString& destino);

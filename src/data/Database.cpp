@@ -23,8 +23,18 @@ QString textoError(const QSqlError& e)
     return t;
 }
 
-QSqlQuery preparar(const Database& db, const QString& sql0, const QVariantList& parametros)
+// Yes/no columns hold 1 or 0: a bool travels as such a number on every engine.
+QVariant comoValor(const QVariant& v)
 {
+    if (v.metaType().id() == QMetaType::Bool && !v.isNull()) return v.toBool() ? 1 : 0;
+    return v;
+}
+
+QSqlQuery preparar(const Database& db, const QString& sql0, const QVariantList& parametros0)
+{
+    QVariantList parametros;
+    for (const QVariant& v : parametros0)
+        parametros << comoValor(v);
     if (!db.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
     QSqlQuery q(db.conexion());
     // The server's driver reads a forward-only result row by row from the connection, and any other
@@ -233,12 +243,15 @@ void SentenciaRepetida::ejecutar(const QVariantList& valores)
 {
     if (!preparada_) {
         q_ = QSqlQuery(db_.conexion());
-        if (!q_.prepare(db_.esServidor() ? TraducirParaServidor(sql_, valores) : sql_))
+        QVariantList tipos;
+        for (const QVariant& v : valores)
+            tipos << comoValor(v);
+        if (!q_.prepare(db_.esServidor() ? TraducirParaServidor(sql_, tipos) : sql_))
             throw DbError(textoError(q_.lastError()));
         preparada_ = true;
     }
     for (int i = 0; i < valores.size(); ++i)
-        q_.bindValue(i, valores.at(i));
+        q_.bindValue(i, comoValor(valores.at(i)));
     if (!q_.exec()) throw DbError(textoError(q_.lastError()));
 }
 

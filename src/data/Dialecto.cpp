@@ -76,23 +76,118 @@ const QSet<QString>& reservadas()
 {
     static const QSet<QString> r = [] {
         QSet<QString> s;
-        for (const char* p :
-             {"SELECT",   "FROM",      "WHERE",     "AND",       "OR",        "NOT",        "NULL",
-              "IS",       "IN",        "AS",        "ON",        "JOIN",      "LEFT",       "RIGHT",
-              "INNER",    "OUTER",     "CROSS",     "FULL",      "GROUP",     "BY",         "ORDER",
-              "HAVING",   "LIMIT",     "OFFSET",    "ASC",       "DESC",      "DISTINCT",   "ALL",
-              "UNION",    "INTERSECT", "EXCEPT",    "CASE",      "WHEN",      "THEN",       "ELSE",
-              "END",      "INSERT",    "INTO",      "VALUES",    "UPDATE",    "SET",        "DELETE",
-              "CREATE",   "TABLE",     "VIEW",      "INDEX",     "UNIQUE",    "IF",         "EXISTS",
-              "DROP",     "ALTER",     "ADD",       "COLUMN",    "PRIMARY",   "KEY",        "DEFAULT",
-              "REFERENCES", "BETWEEN", "LIKE",      "ESCAPE",    "CAST",      "INTEGER",    "TEXT",
-              "REAL",     "DATE",      "BIGINT",    "DOUBLE",    "PRECISION", "OVER",       "PARTITION",
-              "ROWS",     "RANGE",     "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT",    "ROW",
-              "WITH",     "RECURSIVE", "BEGIN",     "COMMIT",    "ROLLBACK",  "TRANSACTION", "TRUE",
-              "FALSE",    "COLLATE",   "NOCASE",    "BINARY",    "AUTOINCREMENT", "NULLS", "FIRST",
-              "LAST",     "FILTER",    "TEMP",      "TEMPORARY", "RETURNING", "RENAME",     "TO",
-              "USING",    "NATURAL",   "CONSTRAINT", "CHECK",    "CASCADE",   "IMMEDIATE",  "CITEXT",
-              "FLOAT8",   "MATERIALIZED", "GENERATED", "IDENTITY",  "NUMERIC",   "VARCHAR",   "BOOLEAN"})
+        for (const char* p : {"SELECT",
+                              "FROM",
+                              "WHERE",
+                              "AND",
+                              "OR",
+                              "NOT",
+                              "NULL",
+                              "IS",
+                              "IN",
+                              "AS",
+                              "ON",
+                              "JOIN",
+                              "LEFT",
+                              "RIGHT",
+                              "INNER",
+                              "OUTER",
+                              "CROSS",
+                              "FULL",
+                              "GROUP",
+                              "BY",
+                              "ORDER",
+                              "HAVING",
+                              "LIMIT",
+                              "OFFSET",
+                              "ASC",
+                              "DESC",
+                              "DISTINCT",
+                              "ALL",
+                              "UNION",
+                              "INTERSECT",
+                              "EXCEPT",
+                              "CASE",
+                              "WHEN",
+                              "THEN",
+                              "ELSE",
+                              "END",
+                              "INSERT",
+                              "INTO",
+                              "VALUES",
+                              "UPDATE",
+                              "SET",
+                              "DELETE",
+                              "CREATE",
+                              "TABLE",
+                              "VIEW",
+                              "INDEX",
+                              "UNIQUE",
+                              "IF",
+                              "EXISTS",
+                              "DROP",
+                              "ALTER",
+                              "ADD",
+                              "COLUMN",
+                              "PRIMARY",
+                              "KEY",
+                              "DEFAULT",
+                              "REFERENCES",
+                              "BETWEEN",
+                              "LIKE",
+                              "ESCAPE",
+                              "CAST",
+                              "INTEGER",
+                              "TEXT",
+                              "REAL",
+                              "DATE",
+                              "BIGINT",
+                              "DOUBLE",
+                              "PRECISION",
+                              "OVER",
+                              "PARTITION",
+                              "ROWS",
+                              "RANGE",
+                              "UNBOUNDED",
+                              "PRECEDING",
+                              "FOLLOWING",
+                              "CURRENT",
+                              "ROW",
+                              "WITH",
+                              "RECURSIVE",
+                              "BEGIN",
+                              "COMMIT",
+                              "ROLLBACK",
+                              "TRANSACTION",
+                              "TRUE",
+                              "FALSE",
+                              "COLLATE",
+                              "NOCASE",
+                              "BINARY",
+                              "AUTOINCREMENT",
+                              "NULLS",
+                              "FIRST",
+                              "LAST",
+                              "FILTER",
+                              "TEMP",
+                              "TEMPORARY",
+                              "RETURNING",
+                              "RENAME",
+                              "TO",
+                              "USING",
+                              "NATURAL",
+                              "CONSTRAINT",
+                              "CHECK",
+                              "CASCADE",
+                              "IMMEDIATE",
+                              "CITEXT",
+                              "FLOAT8",
+                              "MATERIALIZED",
+                              "GENERATED",
+                              "IDENTITY",
+                              "NUMERIC",
+                              "VARCHAR",
+                              "BOOLEAN"})
             s.insert(QString::fromLatin1(p));
         return s;
     }();
@@ -221,7 +316,8 @@ private:
             const qsizetype fin = cierre(sig);
             const qsizetype tras = siguiente(fin + 1);
             const QString t = mayus(tras);
-            if (tras >= f_.size() || (f_.at(tras).clase != Clase::Palabra && f_.at(tras).clase != Clase::Citada) ||
+            if (tras >= f_.size() ||
+                (f_.at(tras).clase != Clase::Palabra && f_.at(tras).clase != Clase::Citada) ||
                 (reservadas().contains(t) && t != QLatin1String("AS")))
                 aliasTras_.insert(fin);
         }
@@ -265,9 +361,8 @@ private:
             return QLatin1Char('"') + f_.at(i_).texto + QLatin1Char('"');
         }
         // A name before "(" is a table's in CREATE TABLE / INSERT INTO / CREATE INDEX ... ON.
-        if (!reservadas().contains(p) &&
-            (es(ant, "TABLE") || es(ant, "INTO") || es(ant, "EXISTS") || es(ant, "ON") || es(ant, "VIEW") ||
-             es(ant, "REFERENCES")))
+        if (!reservadas().contains(p) && (es(ant, "TABLE") || es(ant, "INTO") || es(ant, "EXISTS") ||
+                                          es(ant, "ON") || es(ant, "VIEW") || es(ant, "REFERENCES")))
             return QLatin1Char('"') + f_.at(i_).texto + QLatin1Char('"');
         const qsizetype fin = cierre(sig);
         if (p == QLatin1String("CAST")) {
@@ -306,8 +401,9 @@ private:
     {
         const qsizetype ant = anterior(i_ - 1);
         const QString a = mayus(ant);
-        const bool tras = a == QLatin1String("WHERE") || a == QLatin1String("WHEN") || a == QLatin1String("OR") ||
-                          a == QLatin1String("NOT") || a == QLatin1String("ON") || a == QLatin1String("HAVING") ||
+        const bool tras = a == QLatin1String("WHERE") || a == QLatin1String("WHEN") ||
+                          a == QLatin1String("OR") || a == QLatin1String("NOT") || a == QLatin1String("ON") ||
+                          a == QLatin1String("HAVING") ||
                           (a == QLatin1String("AND") && !esAndDeBetween(ant)) || a == QLatin1String("(");
         if (!tras) return {};
         qsizetype fin = i_; // last token of the (qualified) name
@@ -323,13 +419,14 @@ private:
         const QString d = mayus(sig);
         const bool conector = d == QLatin1String("AND") || d == QLatin1String("OR");
         const bool cierra = sig >= f_.size() || d == QLatin1String("THEN") || d == QLatin1String(")") ||
-                            d == QLatin1String(";") || d == QLatin1String("ORDER") || d == QLatin1String("GROUP") ||
-                            d == QLatin1String("LIMIT") || d == QLatin1String("UNION");
+                            d == QLatin1String(";") || d == QLatin1String("ORDER") ||
+                            d == QLatin1String("GROUP") || d == QLatin1String("LIMIT") ||
+                            d == QLatin1String("UNION");
         if (a == QLatin1String("(") ? !conector : !(conector || cierra)) return {};
         QString r;
         for (qsizetype k = i_; k <= fin; ++k)
             r += f_.at(k).clase == Clase::Palabra ? QLatin1Char('"') + f_.at(k).texto + QLatin1Char('"')
-                                                   : f_.at(k).texto;
+                                                  : f_.at(k).texto;
         i_ = fin;
         return QLatin1Char('(') + r + QStringLiteral(" <> 0)");
     }
@@ -383,19 +480,22 @@ QString nulosPrimero(const QString& sql)
         const QString u = t.texto.toUpper();
         const bool enOrden = !abiertos.isEmpty() && abiertos.last().nivel == nivel;
         if (enOrden && t.clase == Clase::Signo &&
-            (t.texto == QLatin1String(",") || t.texto == QLatin1String(")") || t.texto == QLatin1String(";"))) {
+            (t.texto == QLatin1String(",") || t.texto == QLatin1String(")") ||
+             t.texto == QLatin1String(";"))) {
             cerrarTermino();
             if (t.texto != QLatin1String(",")) abiertos.removeLast();
         } else if (enOrden && t.clase == Clase::Palabra &&
-                   (u == QLatin1String("LIMIT") || u == QLatin1String("OFFSET") || u == QLatin1String("ROWS") ||
-                    u == QLatin1String("RANGE") || u == QLatin1String("UNION") || u == QLatin1String("EXCEPT") ||
+                   (u == QLatin1String("LIMIT") || u == QLatin1String("OFFSET") ||
+                    u == QLatin1String("ROWS") || u == QLatin1String("RANGE") ||
+                    u == QLatin1String("UNION") || u == QLatin1String("EXCEPT") ||
                     u == QLatin1String("INTERSECT"))) {
             cerrarTermino();
             abiertos.removeLast();
         } else if (enOrden && t.clase == Clase::Palabra &&
                    (u == QLatin1String("ASC") || u == QLatin1String("DESC"))) {
             abiertos.last().direccion = true;
-            r += t.texto + (u == QLatin1String("DESC") ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+            r += t.texto + (u == QLatin1String("DESC") ? QStringLiteral(" NULLS LAST")
+                                                       : QStringLiteral(" NULLS FIRST"));
             continue;
         } else if (enOrden && t.clase != Clase::Espacio) {
             ultima = t.texto;
@@ -436,6 +536,12 @@ QString NoNumerico(Motor m, const QString& x)
     return m == Motor::Archivo ? QStringLiteral(" OR %1 >= ''").arg(x) : QString();
 }
 
+QString IgualExacto(Motor m, const QString& a, const QString& b)
+{
+    return m == Motor::Archivo ? QStringLiteral("(%1 = %2 COLLATE BINARY)").arg(a, b)
+                               : QStringLiteral("(CAST(%1 AS TEXT) = CAST(%2 AS TEXT))").arg(a, b);
+}
+
 QString TipoLibre(Motor m)
 {
     return m == Motor::Archivo ? QString() : QStringLiteral(" DOUBLE PRECISION");
@@ -453,14 +559,16 @@ QStringList FuncionesServidor()
                        "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT replace(replace(replace(f, '%Y', "
                        "to_char(d, 'YYYY')), '%m', to_char(d, 'MM')), '%d', to_char(d, 'DD')) FROM "
                        "(SELECT to_date(floor(x + 0.5)::bigint::text, 'J') AS d) AS s $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x double precision) RETURNS bigint LANGUAGE sql "
-                       "IMMUTABLE STRICT AS $$ SELECT trunc(x)::bigint $$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ubr_entero(x double precision) RETURNS bigint LANGUAGE sql "
+            "IMMUTABLE STRICT AS $$ SELECT trunc(x)::bigint $$"),
         QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x numeric) RETURNS bigint LANGUAGE sql "
                        "IMMUTABLE STRICT AS $$ SELECT trunc(x)::bigint $$"),
         QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x bigint) RETURNS bigint LANGUAGE sql "
                        "IMMUTABLE STRICT AS $$ SELECT x $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x text) RETURNS bigint LANGUAGE sql "
-                       "IMMUTABLE STRICT AS $$ SELECT COALESCE(substring(x from '^\\s*[-+]?[0-9]+')::bigint, 0) $$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ubr_entero(x text) RETURNS bigint LANGUAGE sql "
+            "IMMUTABLE STRICT AS $$ SELECT COALESCE(substring(x from '^\\s*[-+]?[0-9]+')::bigint, 0) $$"),
         QStringLiteral("CREATE OR REPLACE FUNCTION ubr_texto(x double precision) RETURNS text LANGUAGE sql "
                        "IMMUTABLE STRICT AS $$ SELECT CASE WHEN x = trunc(x) AND abs(x) < 1e15 THEN "
                        "trunc(x)::numeric::text || '.0' ELSE trim_scale(round(x::numeric, 14 - "
@@ -476,18 +584,20 @@ QStringList FuncionesServidor()
                        "precision LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT round(x::numeric, n)::double "
                        "precision $$"),
         // SUM of whole numbers stays a whole number, as in SQLite (the server's gives numeric).
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_suma(a bigint, x bigint) RETURNS bigint LANGUAGE sql "
-                       "IMMUTABLE AS $$ SELECT CASE WHEN x IS NULL THEN a WHEN a IS NULL THEN x ELSE a + x END $$"),
-        QStringLiteral("DO $$ BEGIN "
-                       "IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ubr_sum' AND pronamespace = "
-                       "current_schema()::regnamespace) THEN "
-                       "CREATE AGGREGATE ubr_sum(bigint) (SFUNC = ubr_suma, STYPE = bigint); "
-                       "CREATE AGGREGATE ubr_sum(double precision) (SFUNC = float8pl, STYPE = double precision); "
-                       "CREATE AGGREGATE ubr_avg(double precision) (SFUNC = float8_accum, STYPE = double "
-                       "precision[], FINALFUNC = float8_avg, INITCOND = '{0,0,0}'); "
-                       "CREATE AGGREGATE ubr_total(double precision) (SFUNC = float8pl, STYPE = double "
-                       "precision, INITCOND = '0'); "
-                       "END IF; END $$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ubr_suma(a bigint, x bigint) RETURNS bigint LANGUAGE sql "
+            "IMMUTABLE AS $$ SELECT CASE WHEN x IS NULL THEN a WHEN a IS NULL THEN x ELSE a + x END $$"),
+        QStringLiteral(
+            "DO $$ BEGIN "
+            "IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ubr_sum' AND pronamespace = "
+            "current_schema()::regnamespace) THEN "
+            "CREATE AGGREGATE ubr_sum(bigint) (SFUNC = ubr_suma, STYPE = bigint); "
+            "CREATE AGGREGATE ubr_sum(double precision) (SFUNC = float8pl, STYPE = double precision); "
+            "CREATE AGGREGATE ubr_avg(double precision) (SFUNC = float8_accum, STYPE = double "
+            "precision[], FINALFUNC = float8_avg, INITCOND = '{0,0,0}'); "
+            "CREATE AGGREGATE ubr_total(double precision) (SFUNC = float8pl, STYPE = double "
+            "precision, INITCOND = '0'); "
+            "END IF; END $$"),
     };
 }
 

@@ -34,6 +34,10 @@ inline const QString kSqlNativo = QStringLiteral("/*nativo*/ ");
 QString MasAllaDeNumeros(Motor m);
 QString NoNumerico(Motor m, const QString& x);
 
+// Whether the texts a and b are equal letter for letter, case included (text columns otherwise
+// compare without regard to case).
+QString IgualExacto(Motor m, const QString& a, const QString& b);
+
 // The type of a scratch table's column that takes whatever a query gives it: none in SQLite
 // (values kept as they are), a double on the server.
 QString TipoLibre(Motor m);

@@ -136,13 +136,17 @@ void pasoHistoriales(const Database& db)
 {
     if (vistaAlDia(db, vistas::vHistorial()) && vistaAlDia(db, vistas::vHistorial14())) return;
     Transaccion tx(db);
-    for (const VistaGuardada& v : {vistas::vHistorial(), vistas::vHistorial14()})
-        if (ExisteObjeto(db, v.nombre))
-            EjecutarConsulta(db, QStringLiteral("DROP VIEW IF EXISTS ") + v.nombre);
-    for (const VistaGuardada& v : {vistas::vHistorial(), vistas::vHistorial14()}) {
-        EjecutarConsulta(db, v.crear());
-        MarcarVista(db, v.nombre, v.crear());
+    // The second is dropped only after the first: a missing vHistorial leaves vHistorial14 as it is.
+    if (ExisteObjeto(db, QStringLiteral("vHistorial"))) {
+        EjecutarConsulta(db, QStringLiteral("DROP VIEW vHistorial"));
+        if (ExisteObjeto(db, QStringLiteral("vHistorial14")))
+            EjecutarConsulta(db, QStringLiteral("DROP VIEW vHistorial14"));
     }
+    for (const VistaGuardada& v : {vistas::vHistorial(), vistas::vHistorial14()})
+        if (!ExisteObjeto(db, v.nombre)) {
+            EjecutarConsulta(db, v.crear());
+            MarcarVista(db, v.nombre, v.crear());
+        }
     tx.confirmar();
 }
 

@@ -36,27 +36,33 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
         HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes")) + QStringLiteral(") ") +
         QStringLiteral(
             "SELECT * FROM (SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "
-            "COALESCE(ProtocoloCodigo, '') || '.' || %1 AS DC305, %2 AS Alta ")
+            "COALESCE(ProtocoloCodigo, '') || '.' || %1 AS DC305, %2 AS Alta, 1 AS Parte, "
+            "vHistorial.MastitisID AS Caso ")
             .arg(cuartos, alta) +
         desdeHist + QStringLiteral("WHERE vHistorial.ProtocoloMastitis AND MastitisFecha BETWEEN ? AND ? ") +
-        QStringLiteral(
-            "UNION ALL SELECT vHistorial.RPRP AS RP, %1 AS Inicio, '50' AS Tipo, '' AS DC305, NULL AS Alta ")
+        QStringLiteral("UNION ALL SELECT vHistorial.RPRP AS RP, %1 AS Inicio, '50' AS Tipo, '' AS DC305, "
+                       "NULL AS Alta, 2 AS Parte, "
+                       "vHistorial.MastitisID AS Caso ")
             .arg(alta) +
         desdeHist + QStringLiteral("WHERE vHistorial.ProtocoloMastitis AND %1 BETWEEN ? AND ? ").arg(alta) +
         QStringLiteral("UNION ALL SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS "
                        "Tipo, 'DP.' || %1 AS DC305, "
-                       "%2 AS Alta ")
+                       "%2 AS Alta, 3 AS Parte, vHistorial.MastitisID AS Caso ")
             .arg(cuartos, alta) +
         desdeHist +
         QStringLiteral("WHERE vHistorial.ProtocoloNombre = '%1' AND MastitisFecha BETWEEN ? AND ? ")
             .arg(kDescartePermanente) +
-        QStringLiteral(
-            "UNION ALL SELECT vHistorial.RPRP AS RP, %1 AS Inicio, '50' AS Tipo, '' AS DC305, NULL AS Alta ")
+        QStringLiteral("UNION ALL SELECT vHistorial.RPRP AS RP, %1 AS Inicio, '50' AS Tipo, '' AS DC305, "
+                       "NULL AS Alta, 4 AS Parte, "
+                       "vHistorial.MastitisID AS Caso ")
             .arg(alta) +
         desdeHist +
         QStringLiteral("WHERE vHistorial.ProtocoloNombre = '%1' AND %2 BETWEEN ? AND ? ")
             .arg(kDescartePermanente, alta) +
-        QStringLiteral(") ORDER BY Inicio, ") + OrdenTexto(QStringLiteral("RP"));
+        QStringLiteral(") ORDER BY Inicio, ") + OrdenTexto(QStringLiteral("RP")) +
+        // Lines of one cow and day keep a fixed order on every engine: starts before discharges,
+        // in case order.
+        QStringLiteral(", Parte, Caso");
     const QVariant d = Dia(desde), h = Dia(hasta);
     QSqlQuery q = AbrirConsulta(
         db, sql, CasosVigentesEntre(db, desde.addDays(-1), hasta) + QList<QVariant>{d, h, d, h, d, h, d, h});

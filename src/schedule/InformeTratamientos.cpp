@@ -94,8 +94,9 @@ QString consultaSeleccion()
            QStringLiteral(
                ") UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
                "  WHERE ProtocoloXMastitisAltaManual >= ? AND ProtocoloXMastitisProtocoloID IN (") +
-           protocolosHastaAlta() +
-           QStringLiteral(")) AND ((Mastitis.MastitisFecha >= ? OR ") + expr::FechaAlta() + QStringLiteral(" >= ?) OR "
+           protocolosHastaAlta() + QStringLiteral(")) AND ((Mastitis.MastitisFecha >= ? OR ") +
+           expr::FechaAlta() +
+           QStringLiteral(" >= ?) OR "
                           "Productos.ProductoNombre IN ") +
            expr::ProductosHastaAlta() +
            QStringLiteral(

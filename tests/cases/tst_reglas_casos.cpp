@@ -239,9 +239,19 @@ private slots:
         BaseTemporal b;
         for (const char* rp : {"1", "2", "3"})
             AgregarVaca(b.db, QString::fromLatin1(rp));
-        EjecutarConsulta(b.db,
-                         QStringLiteral("CREATE TEMP TRIGGER falla BEFORE UPDATE ON RPs WHEN NEW.RPRP = '2' "
-                                        "BEGIN SELECT RAISE(ABORT, 'falla'); END"));
+        if (PruebaEnServidor()) {
+            EjecutarConsulta(b.db, kSqlNativo +
+                                       QStringLiteral("CREATE FUNCTION falla() RETURNS trigger LANGUAGE "
+                                                      "plpgsql AS $$ BEGIN IF NEW.\"RPRP\" = '2' THEN "
+                                                      "RAISE EXCEPTION 'falla'; END IF; RETURN NEW; END $$"));
+            EjecutarConsulta(b.db,
+                             kSqlNativo + QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON \"RPs\" FOR "
+                                                         "EACH ROW EXECUTE FUNCTION falla()"));
+        } else {
+            EjecutarConsulta(
+                b.db, QStringLiteral("CREATE TEMP TRIGGER falla BEFORE UPDATE ON RPs WHEN NEW.RPRP = '2' "
+                                     "BEGIN SELECT RAISE(ABORT, 'falla'); END"));
+        }
         const QString vacas = QStringLiteral("SELECT COUNT(*) FROM RPs");
         const QString marcadas = QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRechazo OR RPPerdidoDI");
         const QString registro = QStringLiteral("SELECT COUNT(*) FROM CuartosPerdidos");
