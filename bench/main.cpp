@@ -2,7 +2,9 @@
 // Prints the median of several runs of each figure next to its budget; then each figure about a
 // day or a month on the same farm with 10 and with 20 years of history, and the ratio (a farm's
 // history only grows: these must not grow with it). With --grande, also a 20,000-cow farm with 10
-// years of history (it takes about a minute more to build).
+// years of history (it takes about a minute more to build). With --servidor DIRECCION, the
+// reference farm is built in that empty PostgreSQL database and measured there (the same budgets
+// hold on a server over a local socket).
 #include "data/Contadores.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -164,14 +166,24 @@ int main(int argc, char** argv)
     op.hasta = QDate(2026, 6, 30);
     QStringList args = app.arguments();
     const bool grande = args.removeAll(QStringLiteral("--grande")) > 0;
-    const bool otroTambo = args.size() >= 3;
-    if (otroTambo) {
+    QString servidor;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--servidor")); i > 0 && i + 1 < args.size()) {
+        servidor = args.at(i + 1);
+        args.remove(i, 2);
+    }
+    const bool medidasPropias = args.size() >= 3;
+    const bool otroTambo = medidasPropias || !servidor.isEmpty();
+    if (medidasPropias) {
         op.vacas = args.at(1).toInt();
         op.anios = args.at(2).toInt();
     }
 
     QTemporaryDir dir;
-    const QString archivo = dir.filePath(QStringLiteral("ubrenova.db"));
+    const QString archivo = servidor.isEmpty() ? dir.filePath(QStringLiteral("ubrenova.db")) : servidor;
+    if (!servidor.isEmpty() && !BaseVacia(servidor)) {
+        out << "La base de datos del servidor debe estar vacía: " << servidor << '\n';
+        return 1;
+    }
     {
         Database db;
         QString detalle;

@@ -22,9 +22,10 @@ const QString kColumnasContadores =
 // The case history without the relapse tests, read as vHistorial (of the cases `casos` selects, or
 // all). A statement that reads it several times builds it once, with only the columns it needs.
 QString conHistorial(const QString& select, bool materializar, const QString& columnas = kColumnasContadores,
-                     const QString& casos = QString())
+                     const QString& casos = QString(), Motor motor = Motor::Archivo)
 {
-    const QString historial = casos.isEmpty() ? HistorialSinRecidivas() : HistorialSinRecidivasDe(casos);
+    const QString historial =
+        casos.isEmpty() ? HistorialSinRecidivas() : HistorialSinRecidivasDe(casos, motor);
     if (!materializar)
         return QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + historial + QStringLiteral(") ") +
                select;
@@ -177,21 +178,24 @@ bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, dou
 
 int VacasEnTratamiento(const Database& db, const QDate& fecha)
 {
-    return vacasEnTratamiento(db, conHistorial(QString(), false, kColumnasContadores, CasosVigentesDesde(db)),
-                              CasosVigentesEntre(db, fecha, fecha), fecha);
+    return vacasEnTratamiento(
+        db, conHistorial(QString(), false, kColumnasContadores, CasosVigentesDesde(db), db.motor()),
+        CasosVigentesEntre(db, fecha, fecha), fecha);
 }
 
 QList<NuevoCaso> NuevosCasos(const Database& db, const QDate& desde, const QDate& hasta, bool b14)
 {
     // The look-back window starts the earliest day whose discharges count.
-    return nuevosCasos(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db)),
+    return nuevosCasos(db,
+                       conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db), db.motor()),
                        CasosVigentesEntre(db, desde.addDays(-ventana(b14)), hasta), desde, hasta, b14);
 }
 
 int DescontarSanas(const Database& db, const QDate& desde, bool b14)
 {
-    return descontarSanas(db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db)),
-                          CasosVigentesEntre(db, desde.addDays(-ventana(b14)), desde), desde, b14);
+    return descontarSanas(
+        db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db), db.motor()),
+        CasosVigentesEntre(db, desde.addDays(-ventana(b14)), desde), desde, b14);
 }
 
 ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& inicio, bool b14)
@@ -210,7 +214,7 @@ ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& ini
         EjecutarConsulta(
             db,
             QStringLiteral("INSERT INTO temp.HistorialContadores SELECT ") + kColumnasContadores +
-                QStringLiteral(" FROM (") + HistorialSinRecidivasDe(CasosVigentesDesde(db)) +
+                QStringLiteral(" FROM (") + HistorialSinRecidivasDe(CasosVigentesDesde(db), db.motor()) +
                 QStringLiteral(")"),
             CasosVigentesEntre(db, qMin(inicio, inicio.addDays(1 - ventana(b14))), inicio.addDays(15)));
         const QString prefijo =

@@ -536,6 +536,12 @@ QString NoNumerico(Motor m, const QString& x)
     return m == Motor::Archivo ? QStringLiteral(" OR %1 >= ''").arg(x) : QString();
 }
 
+QString EnLista(Motor m, const QString& x, const QString& subconsulta)
+{
+    return m == Motor::Archivo ? QStringLiteral("%1 IN (%2)").arg(x, subconsulta)
+                               : QStringLiteral("%1 = ANY (ARRAY(%2))").arg(x, subconsulta);
+}
+
 QString IgualExacto(Motor m, const QString& a, const QString& b)
 {
     return m == Motor::Archivo ? QStringLiteral("(%1 = %2 COLLATE BINARY)").arg(a, b)

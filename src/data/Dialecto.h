@@ -34,6 +34,10 @@ inline const QString kSqlNativo = QStringLiteral("/*nativo*/ ");
 QString MasAllaDeNumeros(Motor m);
 QString NoNumerico(Motor m, const QString& x);
 
+// "x IN (subconsulta)" for a short list of keys taken from a large table: the server, which cannot
+// foresee how short it is, is told to take the list first and look each key up.
+QString EnLista(Motor m, const QString& x, const QString& subconsulta);
+
 // Whether the texts a and b are equal letter for letter, case included (text columns otherwise
 // compare without regard to case).
 QString IgualExacto(Motor m, const QString& a, const QString& b);

@@ -1,5 +1,6 @@
 #include "data/SavedQueries.h"
 
+#include "data/Dialecto.h"
 #include "data/Dominio.h"
 #include "data/SqlValues.h"
 #include "data/UnionProtocolo.h"
@@ -401,10 +402,10 @@ QString HistorialConRecidivas(int dias)
 {
     return historial(dias, false, true);
 }
-QString HistorialSinRecidivasDe(const QString& casos)
+QString HistorialSinRecidivasDe(const QString& casos, Motor motor)
 {
-    return historial(0, false, false) + QStringLiteral(" WHERE Mastitis.MastitisID IN (") + casos +
-           QLatin1Char(')');
+    return historial(0, false, false) + QStringLiteral(" WHERE ") +
+           EnLista(motor, QStringLiteral("Mastitis.MastitisID"), casos);
 }
 
 } // namespace ubrenova

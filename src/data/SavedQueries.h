@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Dialecto.h"
+
 #include <QList>
 #include <QString>
 
@@ -37,7 +39,7 @@ QString HistorialSinRecidivas();
 QString HistorialConRecidivas(int dias);
 // HistorialSinRecidivas() for the cases whose MastitisID the SELECT `casos` yields: every row of each
 // of them, none of the others.
-QString HistorialSinRecidivasDe(const QString& casos);
+QString HistorialSinRecidivasDe(const QString& casos, Motor motor);
 
 // Expression fragments shared with other computations, so that every screen uses the same rule.
 namespace expr {

@@ -33,7 +33,8 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
     const QString sql =
         QStringLiteral("WITH Vigentes AS MATERIALIZED (") + CasosVigentesDesde(db) +
         QStringLiteral("), vHistorial AS MATERIALIZED (") +
-        HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes")) + QStringLiteral(") ") +
+        HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes"), db.motor()) +
+        QStringLiteral(") ") +
         QStringLiteral(
             "SELECT * FROM (SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "
             "COALESCE(ProtocoloCodigo, '') || '.' || %1 AS DC305, %2 AS Alta, 1 AS Parte, "

@@ -53,7 +53,7 @@ QString protocolosHastaAlta()
 // far as the longest withdrawal any treatment can give (a span in shifts is never shorter in days); the exact
 // test is made on them. An open-ended case discharged before D and older than that reach gives no
 // line (its discard, counted in shifts, ended long before), so it is not read.
-QString consultaSeleccion()
+QString consultaSeleccion(Motor motor)
 {
     return QStringLiteral(
                "SELECT RPs.RPRP, Mastitis.MastitisFecha, Mastitis.MastitisTurno, Mastitis.MastitisCuartoDI, "
@@ -86,16 +86,19 @@ QString consultaSeleccion()
                "Protocolos.ProtocoloID "
                "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
                "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID "
-               "WHERE Mastitis.MastitisID IN ("
-               "  SELECT MastitisID FROM Mastitis WHERE MastitisFecha BETWEEN ? AND ? "
-               "  UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
-               "  WHERE ProtocoloXMastitisAltaManual IS NULL AND ProtocoloXMastitisProtocoloID IN (") +
-           protocolosHastaAlta() +
-           QStringLiteral(
-               ") UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
-               "  WHERE ProtocoloXMastitisAltaManual >= ? AND ProtocoloXMastitisProtocoloID IN (") +
-           protocolosHastaAlta() + QStringLiteral(")) AND ((Mastitis.MastitisFecha >= ? OR ") +
-           expr::FechaAlta() +
+               "WHERE ") +
+           EnLista(
+               motor, QStringLiteral("Mastitis.MastitisID"),
+               QStringLiteral("SELECT MastitisID FROM Mastitis WHERE MastitisFecha BETWEEN ? AND ? "
+                              "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+                              "WHERE ProtocoloXMastitisAltaManual IS NULL AND ProtocoloXMastitisProtocoloID "
+                              "IN (") +
+                   protocolosHastaAlta() +
+                   QStringLiteral(") UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
+                                  "WHERE ProtocoloXMastitisAltaManual >= ? AND ProtocoloXMastitisProtocoloID "
+                                  "IN (") +
+                   protocolosHastaAlta() + QLatin1Char(')')) +
+           QStringLiteral(" AND ((Mastitis.MastitisFecha >= ? OR ") + expr::FechaAlta() +
            QStringLiteral(" >= ?) OR "
                           "Productos.ProductoNombre IN ") +
            expr::ProductosHastaAlta() +
@@ -181,7 +184,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
     // last three weeks.
     const QVariant dia = Dia(fecha), hace21 = Dia(fecha.addDays(-21));
     QSqlQuery q = AbrirConsulta(
-        db, consultaSeleccion(),
+        db, consultaSeleccion(db.motor()),
         {Dia(fecha.addDays(-limite)), dia, dia, hace21, dia, hace21, dia, fraccionSeleccion(turno)});
 
     QList<LineaInforme> informe;
