@@ -51,7 +51,7 @@ QString MensajeDesconocido(const QString& que, const QString& escrito, const QSt
 
 struct Contexto
 {
-    QString archivoBase; // the database file the command works on
+    QString archivoBase; // the database the command works on: a file or a server address
     QTextStream& salida;
 };
 

@@ -1,8 +1,10 @@
 #include "cli/Comandos.h"
 
+#include "cli/CommandsCases.h"
 #include "cli/CommandsData.h"
 #include "cli/CommandsReports.h"
 #include "cli/CommandsSchedule.h"
+#include "data/Conexion.h"
 #include "data/DataModule.h"
 
 #include <QDir>
@@ -62,6 +64,22 @@ QList<Comando> armarComandos()
                         "  --verificar-alta      sólo las líneas \"Verificar\"\n"
                         "  --ocultar-cet         oculta las esperas de cultivo\n"),
          QStringLiteral("ubrenova-cli tratamientos --fecha 2026-01-01 --turno M")},
+        {QStringLiteral("caso"), ComandoCaso,
+         QStringLiteral("registra un caso nuevo, como la carga de casos, y muestra sus claves"),
+         QStringLiteral(
+             "caso --rp RP --fecha aaaa-mm-dd --turno M|I|T --protocolo NOMBRE [--cuartos \"DI DD TI TD\"] "
+             "[--grado 1|2|3] [--observaciones TEXTO]"),
+         QStringLiteral(
+             "  --rp RP               la vaca; si no está en el rodeo se agrega\n"
+             "  --fecha aaaa-mm-dd    el día del caso\n"
+             "  --turno M|I|T         el turno del caso\n"
+             "  --protocolo NOMBRE    el protocolo, con el nombre que muestra la carga de casos\n"
+             "  --cuartos CUARTOS     los cuartos afectados: DI, DD, TI y TD separados por espacios\n"
+             "                        (obligatorio con un protocolo de mastitis)\n"
+             "  --grado 1|2|3         el grado de la mastitis\n"
+             "  --observaciones TEXTO las observaciones del caso\n"),
+         QStringLiteral("ubrenova-cli caso --rp 1203 --fecha 2026-01-10 --turno M --protocolo "
+                        "\"Descarte permanente\"")},
         {QStringLiteral("alta"), ComandoAlta,
          QStringLiteral("registra el alta manual de un descarte hasta el alta"),
          QStringLiteral("alta --id ProtocoloXMastitisID --fecha aaaa-mm-dd --turno M|I|T [--reemplazar]"),
@@ -126,12 +144,22 @@ QList<Comando> armarComandos()
          QStringLiteral("  --salida ARCHIVO      el archivo de la copia\n"),
          QStringLiteral("ubrenova-cli backup --salida /media/usb/tambo.ubrenova")},
         {QStringLiteral("restore"), ComandoRestore,
-         QStringLiteral("recupera una copia de seguridad (guarda la base actual como .bak)"),
+         QStringLiteral("recupera una copia de seguridad (en un archivo, guarda la base actual como .bak)"),
          QStringLiteral("restore --archivo ARCHIVO.ubrenova"),
          QStringLiteral(
              "  --archivo ARCHIVO     la copia a recuperar; se comprueba y actualiza aparte antes\n"
-             "                        de reemplazar la base\n"),
+             "                        de reemplazar la base (en el servidor, en una sola transacción\n"
+             "                        y sin .bak)\n"),
          QStringLiteral("ubrenova-cli restore --archivo /media/usb/tambo.ubrenova")},
+        {QStringLiteral("migrar"), ComandoMigrar,
+         QStringLiteral("copia el tambo entero a otra base de datos, un archivo o una base del servidor"),
+         QStringLiteral("migrar --a DESTINO [--reemplazar]"),
+         QStringLiteral(
+             "  --a DESTINO           el archivo o la dirección del servidor que recibe el tambo; una\n"
+             "                        base del servidor vacía recibe primero las tablas del tambo\n"
+             "  --reemplazar          reemplaza el tambo que el destino ya tenga (sin esta opción un\n"
+             "                        destino con un tambo se rechaza)\n"),
+         QStringLiteral("ubrenova-cli migrar --a \"postgresql://servidor/tambo?user=juan\"")},
     };
 }
 
@@ -166,7 +194,7 @@ QString TextoVersion()
 QString AyudaGeneral(const QString& archivoBase)
 {
     QString t = QStringLiteral(
-        "Uso: ubrenova-cli [--db ARCHIVO] COMANDO [opciones]\n"
+        "Uso: ubrenova-cli [--db BASE] COMANDO [opciones]\n"
         "Trabaja sin ventanas sobre la base de datos del tambo de UbreNova. Las tablas salen como texto\n"
         "separado por tabuladores (días aaaa-mm-dd, decimales con punto, sí/no como 1/0, vacío para\n"
         "NULL); un error sale en una línea por la salida de errores, con código 1.\n"
@@ -177,19 +205,24 @@ QString AyudaGeneral(const QString& archivoBase)
     t += QStringLiteral(
         "\n"
         "Opciones:\n"
-        "  --db ARCHIVO      trabaja sobre ese archivo en lugar de la base habitual\n"
+        "  --db BASE         trabaja sobre esa base en lugar de la habitual: un archivo, o una base de\n"
+        "                    datos de un servidor PostgreSQL con una dirección como\n"
+        "                    postgresql://servidor[:puerto]/base?user=usuario&sslmode=require (la\n"
+        "                    contraseña, si el servidor la pide, va en ~/.pgpass o en PGPASSWORD)\n"
         "  --help            muestra esta ayuda; COMANDO --help muestra las opciones del comando\n"
         "  --version         muestra la versión\n"
         "\n"
         "Base de datos:\n");
     t += ReglaCarpetaBase();
-    t += QStringLiteral("  En uso: %1\n").arg(QDir::toNativeSeparators(archivoBase));
+    t += QStringLiteral("  En uso: %1\n")
+             .arg(EsDireccionServidor(archivoBase) ? DescribirDestino(archivoBase)
+                                                   : QDir::toNativeSeparators(archivoBase));
     return t;
 }
 
 QString AyudaComando(const Comando& c)
 {
-    QString t = QStringLiteral("Uso: ubrenova-cli [--db ARCHIVO] %1\n%2.\n")
+    QString t = QStringLiteral("Uso: ubrenova-cli [--db BASE] %1\n%2.\n")
                     .arg(c.uso, c.resumen.at(0).toUpper() + c.resumen.mid(1));
     t += QStringLiteral("\nOpciones:\n") +
          (c.opciones.isEmpty() ? QStringLiteral("  (ninguna)\n") : c.opciones);

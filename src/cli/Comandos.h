@@ -15,7 +15,7 @@ struct Comando
     QString nombre;
     std::function<int(Contexto&, const QStringList&)> ejecutar;
     QString resumen;  // one line in the list of commands
-    QString uso;      // the command and its options, after "ubrenova-cli [--db ARCHIVO] "
+    QString uso;      // the command and its options, after "ubrenova-cli [--db BASE] "
     QString opciones; // one option a line, already indented; empty when it takes none
     QString ejemplo;
 };

@@ -3,11 +3,13 @@
 #include "cli/ConsultaLectura.h"
 #include "cli/TablePrinter.h"
 #include "data/ArchivoSalida.h"
+#include "data/Conexion.h"
 #include "data/Contadores.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
 #include "maintenance/CopiaSeguridad.h"
+#include "maintenance/Migracion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +18,15 @@ namespace ubrenova::cli {
 
 namespace {
 
-// A file left empty by a creation that was killed counts as missing.
+// A file left empty by a creation that was killed counts as missing; a server database must hold
+// no farm.
 void exigirNuevo(const Contexto& c)
 {
+    if (EsDireccionServidor(c.archivoBase)) {
+        if (DestinoTieneTambo(c.archivoBase))
+            throw ErrorCli(QStringLiteral("La base de datos %1 ya contiene un tambo").arg(NombreBase(c)));
+        return;
+    }
     if (QFileInfo::exists(c.archivoBase) && !BaseVacia(c.archivoBase))
         throw ErrorCli(QStringLiteral("El archivo ya existe: %1").arg(c.archivoBase));
 }
@@ -35,6 +43,16 @@ void crear(const Contexto& c, const std::function<void(Database&)>& llenar = {})
 
 } // namespace
 
+QString NombreBase(const Contexto& c)
+{
+    return DescribirDestino(c.archivoBase);
+}
+
+QString BaseParaSalidas(const Contexto& c)
+{
+    return EsDireccionServidor(c.archivoBase) ? QString() : c.archivoBase;
+}
+
 void Conectar(Database& db, const Contexto& c)
 {
     QString detalle;
@@ -47,7 +65,7 @@ int ComandoInit(Contexto& c, const QStringList& args)
     Opciones(args, {}, {});
     exigirNuevo(c);
     crear(c);
-    c.salida << "Base de datos creada: " << c.archivoBase << '\n';
+    c.salida << "Base de datos creada: " << NombreBase(c) << '\n';
     return 0;
 }
 
@@ -56,7 +74,7 @@ int ComandoUpgrade(Contexto& c, const QStringList& args)
     Opciones(args, {}, {});
     Database db;
     Conectar(db, c);
-    c.salida << "Base de datos actualizada: " << c.archivoBase << '\n';
+    c.salida << "Base de datos actualizada: " << NombreBase(c) << '\n';
     return 0;
 }
 
@@ -80,7 +98,7 @@ int ComandoDemo(Contexto& c, const QStringList& args)
     op.hasta = o.fecha(QStringLiteral("hasta"), QDate::currentDate());
     exigirNuevo(c);
     crear(c, [&op](Database& db) { LlenarTamboDemo(db, op); });
-    c.salida << "Tambo de demostración creado: " << c.archivoBase << '\n';
+    c.salida << "Tambo de demostración creado: " << NombreBase(c) << '\n';
     return 0;
 }
 
@@ -108,7 +126,7 @@ int ComandoBackup(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("salida")}, {});
     const QString salida = o.texto(QStringLiteral("salida"));
-    if (const std::optional<QString> problema = ProblemaArchivoSalida(salida, c.archivoBase))
+    if (const std::optional<QString> problema = ProblemaArchivoSalida(salida, BaseParaSalidas(c)))
         throw ErrorCli(*problema);
     Database db;
     Conectar(db, c);
@@ -126,6 +144,22 @@ int ComandoRestore(Contexto& c, const QStringList& args)
     if (const std::optional<QString> error = RestaurarCopiaSeguridad(db, c.archivoBase, archivo))
         throw ErrorCli(*error);
     c.salida << "Copia de seguridad recuperada.\n";
+    return 0;
+}
+
+int ComandoMigrar(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("a")}, {QStringLiteral("reemplazar")});
+    const QString destino = o.texto(QStringLiteral("a"));
+    const bool reemplazar = o.tiene(QStringLiteral("reemplazar"));
+    Database db;
+    Conectar(db, c);
+    if (!reemplazar && DestinoTieneTambo(destino))
+        throw ErrorCli(
+            QStringLiteral("La base de datos %1 ya contiene un tambo. Para reemplazarlo use --reemplazar.")
+                .arg(DescribirDestino(destino)));
+    CopiarTamboA(db, destino, reemplazar);
+    c.salida << "Tambo copiado a " << DescribirDestino(destino) << '\n';
     return 0;
 }
 

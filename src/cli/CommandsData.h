@@ -15,6 +15,12 @@ int ComandoDemo(Contexto& c, const QStringList& args);
 int ComandoContadores(Contexto& c, const QStringList& args);
 int ComandoBackup(Contexto& c, const QStringList& args);
 int ComandoRestore(Contexto& c, const QStringList& args);
+int ComandoMigrar(Contexto& c, const QStringList& args);
+
+// What messages call the database: the file, or the server address without its password.
+QString NombreBase(const Contexto& c);
+// The database file a program output must not overwrite; empty on a server.
+QString BaseParaSalidas(const Contexto& c);
 
 // Opens the database the way the program does at every start (schema upgrade included).
 // Throws ErrorCli with the engine's text when it cannot.

@@ -202,7 +202,7 @@ int ComandoExportar(Contexto& c, const QStringList& args)
     const bool aArchivo = o.tiene(QStringLiteral("salida"));
     const QString destino = o.texto(QStringLiteral("salida"), QString());
     if (aArchivo)
-        if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, c.archivoBase))
+        if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, BaseParaSalidas(c)))
             throw ErrorCli(*problema);
     Database db;
     Conectar(db, c);

@@ -9,9 +9,7 @@
 
 namespace ubrenova::cli {
 
-namespace {
-
-QString leerTurno(const Opciones& o, const Estado& estado)
+QString LeerTurno(const Opciones& o, const Estado& estado)
 {
     const QString turno = o.texto(QStringLiteral("turno"));
     if (!EsTurnoDelTambo(turno, true))
@@ -20,8 +18,6 @@ QString leerTurno(const Opciones& o, const Estado& estado)
         throw ErrorCli(QStringLiteral("El tambo no ordeña en turno intermedio"));
     return turno;
 }
-
-} // namespace
 
 int ComandoTratamientos(Contexto& c, const QStringList& args)
 {
@@ -36,7 +32,7 @@ int ComandoTratamientos(Contexto& c, const QStringList& args)
     filtros.aplicar = o.tiene(QStringLiteral("aplicar"));
     filtros.verificarAlta = o.tiene(QStringLiteral("verificar-alta"));
     filtros.ocultarCET = o.tiene(QStringLiteral("ocultar-cet"));
-    const QList<LineaInforme> lineas = GenerarReporte(db, estado, fecha, leerTurno(o, estado), filtros);
+    const QList<LineaInforme> lineas = GenerarReporte(db, estado, fecha, LeerTurno(o, estado), filtros);
 
     ImprimirFila(c.salida, {QStringLiteral("RP"), QStringLiteral("Detalle"), QStringLiteral("Obs"),
                             QStringLiteral("ProtocoloXMastitisID"), QStringLiteral("FechaAlta"),
@@ -59,7 +55,7 @@ int ComandoAlta(Contexto& c, const QStringList& args)
     const QDate fecha = o.fecha(QStringLiteral("fecha"));
     Database db;
     Conectar(db, c);
-    const QString turno = leerTurno(o, LeerEstado(db));
+    const QString turno = LeerTurno(o, LeerEstado(db));
     try {
         RegistrarAltaManual(db, id, fecha, turno,
                             o.tiene(QStringLiteral("reemplazar")) ? AltaPrevia::Reemplazar

@@ -2,10 +2,12 @@
 
 #include "cli/CliContext.h"
 #include "cli/TablePrinter.h"
+#include "data/Conexion.h"
 #include "data/Database.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -131,10 +133,125 @@ private:
     int habia_;
 };
 
+// How many statements the text holds, counted as the server splits them: at the semicolons outside
+// strings, quoted names, dollar quotes and comments. It only picks the message of a refusal; the
+// server itself decides whether the text is one statement.
+int sentenciasEnTexto(const QString& sql)
+{
+    int n = 0;
+    bool contenido = false;
+    int comentario = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        const QChar sig = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        if (comentario > 0) {
+            if (c == QLatin1Char('*') && sig == QLatin1Char('/'))
+                --comentario, ++i;
+            else if (c == QLatin1Char('/') && sig == QLatin1Char('*'))
+                ++comentario, ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && sig == QLatin1Char('*')) {
+            comentario = 1;
+            ++i;
+        } else if (c == QLatin1Char('-') && sig == QLatin1Char('-')) {
+            const qsizetype fin = sql.indexOf(QLatin1Char('\n'), i);
+            i = fin < 0 ? sql.size() : fin;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            contenido = true;
+            const qsizetype fin = sql.indexOf(c, i + 1);
+            i = fin < 0 ? sql.size() : fin; // a doubled quote reads as two strings: same count
+        } else if (c == QLatin1Char('$') &&
+                   (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_')))) {
+            contenido = true;
+            const qsizetype cierre = sql.indexOf(QLatin1Char('$'), i + 1);
+            const QString etiqueta = cierre < 0 ? QString() : sql.mid(i, cierre - i + 1);
+            static const QRegularExpression kEtiqueta(QStringLiteral("^\\$([A-Za-z_][A-Za-z_0-9]*)?\\$$"));
+            if (kEtiqueta.match(etiqueta).hasMatch()) {
+                const qsizetype fin = sql.indexOf(etiqueta, cierre + 1);
+                i = fin < 0 ? sql.size() : fin + etiqueta.size() - 1;
+            }
+        } else if (c == QLatin1Char(';')) {
+            if (contenido) ++n;
+            contenido = false;
+        } else if (!c.isSpace()) {
+            contenido = true;
+        }
+    }
+    return contenido ? n + 1 : n;
+}
+
+// On a server the statement runs inside a read-only transaction that is always rolled back. The
+// text travels as a bound value and the server opens it as a cursor, which it allows only for a
+// single statement that returns rows: two statements, transaction control and any other command
+// are refused by the server itself, before anything runs; a write inside a query is refused by the
+// read-only transaction. The user's SQL is the server's own: it is not translated.
+const QString kNombreCursor = QStringLiteral("ubrenova_consulta");
+
+QString rechazoDelServidor(const QSqlError& e, const QString& sql)
+{
+    const QString codigo = e.nativeErrorCode();
+    if (codigo == QStringLiteral("25006")) return kSoloLectura; // read_only_sql_transaction
+    if (codigo == QStringLiteral("42P11")) {                    // invalid_cursor_definition
+        const int n = sentenciasEnTexto(sql);
+        if (n == 0) return QStringLiteral("Falta la consulta: escriba una consulta SELECT.");
+        return n > 1 ? kUnaSola : kSoloLectura;
+    }
+    // The server's message without what only concerns the cursor around the statement.
+    QStringList lineas;
+    for (const QString& l : textoError(e).split(QLatin1Char('\n'))) {
+        static const QRegularExpression kEnvoltura(QStringLiteral("^(QUERY|CONSULTA|CONTEXT|CONTEXTO):"));
+        if (kEnvoltura.match(l).hasMatch()) break;
+        lineas << l;
+    }
+    if (!lineas.isEmpty() && lineas.constLast() == QLatin1Char('(') + codigo + QLatin1Char(')'))
+        lineas.removeLast();
+    QString t = lineas.join(QLatin1Char('\n')).trimmed();
+    t.remove(QRegularExpression(QStringLiteral("^[A-ZÁÉÍÓÚ]+:\\s+")));
+    return t;
+}
+
+void consultaEnServidor(const QString& direccion, const QString& sql, QTextStream& salida)
+{
+    // Counted on the text as written, before its translation can turn a second statement into a
+    // syntax error of the first.
+    if (sentenciasEnTexto(sql) > 1) throw ErrorCli(kUnaSola);
+    Database db;
+    // Every transaction of this connection is read-only, not only the one below.
+    db.abrir(direccion, true);
+    EjecutarConsulta(db, kSqlNativo + QStringLiteral("BEGIN READ ONLY"));
+    struct Deshacer
+    {
+        const Database& db;
+        ~Deshacer()
+        {
+            try {
+                EjecutarConsulta(db, kSqlNativo + QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+            }
+        }
+    } deshacer{db};
+    // Written as for the file (table and column names as the program spells them); the server's
+    // checks above and the read-only transaction decide what may run.
+    ValorUnico(db, kSqlNativo + QStringLiteral("SELECT set_config('ubrenova.consulta', ?, true)"),
+               {TraducirParaServidor(sql)});
+    QSqlQuery abrir(db.conexion());
+    if (!abrir.exec(QStringLiteral("DO $$ DECLARE c refcursor := '%1'; BEGIN OPEN c FOR EXECUTE "
+                                   "current_setting('ubrenova.consulta'); END $$")
+                        .arg(kNombreCursor)))
+        throw ErrorCli(rechazoDelServidor(abrir.lastError(), sql));
+    QSqlQuery q(db.conexion());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("FETCH ALL FROM ") + kNombreCursor))
+        throw ErrorCli(rechazoDelServidor(q.lastError(), sql));
+    ImprimirConsulta(salida, q);
+}
+
 } // namespace
 
 void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTextStream& salida)
 {
+    if (EsDireccionServidor(archivoBase)) return consultaEnServidor(archivoBase, sql, salida);
     const CompanerosPropios companeros(archivoBase); // outlives the connection below
     Permiso permiso;
     Database db;

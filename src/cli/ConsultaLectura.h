@@ -5,9 +5,11 @@
 
 namespace ubrenova::cli {
 
-// Runs one read-only statement on the database file and prints its rows as a table. Refuses
-// (ErrorCli) more than one statement and any statement that is not a plain read: writes, VACUUM,
-// ATTACH, PRAGMA, transactions. Leaves no -wal or -shm file that was not there before.
+// Runs one read-only statement on the database (a file or a server) and prints its rows as a
+// table. Refuses (ErrorCli) more than one statement and any statement that is not a plain read:
+// writes, VACUUM, ATTACH, PRAGMA, transactions. On a file it leaves no -wal or -shm file that was
+// not there before; on a server the statement is the server's SQL, run in a read-only transaction
+// that is rolled back.
 void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTextStream& salida);
 
 } // namespace ubrenova::cli

@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "maintenance/ArchivoZip.h"
 #include "maintenance/MensajesEscritura.h"
+#include "maintenance/Migracion.h"
+#include "maintenance/SqliteDirecto.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,19 +55,42 @@ void copiaConsistente(const Database& db, const QString& destino)
         throw DbError(MensajeNoSeEscribio(destino, QString::fromUtf8(sqlite3_errstr(cierre))));
 }
 
+// A farm on a server, read from one snapshot into a new database file, the same a backup of a
+// file holds: a single file with no journal beside it.
+void copiaDelServidor(const Database& db, const QString& destino)
+{
+    CopiarTamboA(db, destino, false);
+    SqliteDirecto copia;
+    int rc = copia.abrir(destino, SqliteDirecto::Modo::Existente);
+    if (rc == SQLITE_OK) rc = copia.ejecutar("PRAGMA journal_mode=DELETE");
+    const QString error = rc == SQLITE_OK ? QString() : MensajeEscrituraSqlite(copia.h(), rc, destino);
+    const int cierre = copia.cerrar();
+    if (rc != SQLITE_OK) throw DbError(error);
+    if (cierre != SQLITE_OK)
+        throw DbError(MensajeNoSeEscribio(destino, QString::fromUtf8(sqlite3_errstr(cierre))));
+}
+
 } // namespace
 
 void CrearCopiaSeguridad(const Database& db, const QString& destino)
 {
     if (!db.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
-    if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, db.archivo()))
+    // A server database has no file that an output could overwrite, nor one to keep turns beside.
+    if (const std::optional<QString> problema =
+            ProblemaArchivoSalida(destino, db.esServidor() ? QString() : db.archivo()))
         throw DbError(*problema);
-    TurnoCopias turno(db.archivo());
-    if (!turno.esperar(kEsperaTurnoCopias)) throw DbError(kMensajeCopiaEnCurso);
+    std::optional<TurnoCopias> turno;
+    if (!db.esServidor()) {
+        turno.emplace(db.archivo());
+        if (!turno->esperar(kEsperaTurnoCopias)) throw DbError(kMensajeCopiaEnCurso);
+    }
     QTemporaryDir tmp;
     if (!tmp.isValid()) throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
     const QString copia = tmp.filePath(kEntradaCopia);
-    copiaConsistente(db, copia);
+    if (db.esServidor())
+        copiaDelServidor(db, copia);
+    else
+        copiaConsistente(db, copia);
     EscribirArchivoCopia(copia, destino);
 }
 

@@ -19,7 +19,9 @@ inline const QString kCopiaNoRestaurable = QStringLiteral("La copia de seguridad
 // written into the archive `destino`, which is replaced only once the new one is complete; nothing
 // is left behind on failure. Refuses a destination that is the database itself, one of its
 // companion files or a folder. Waits for a backup or restore of the same database that is under
-// way. Throws DbError with the reason the user reads.
+// way. A farm on a server is read from one snapshot into a database file of the same kind, so
+// an archive restores into a file or a server alike. Throws DbError with the reason the user
+// reads.
 void CrearCopiaSeguridad(const Database& db, const QString& destino);
 
 // Replaces the live database `archivoBase` with the one inside the archive `archivo`.
@@ -36,9 +38,13 @@ void CrearCopiaSeguridad(const Database& db, const QString& destino);
 //
 // Restores and backups of one database take turns; a restore is refused while the desktop program
 // of another process has the database open. `db` may come open or closed; on return it is open on
-// the live file whenever that can be opened. Returns nothing on success; otherwise the live
-// database is as it was and the message says why (kCopiaNoRestaurable for an archive that cannot
-// be restored).
+// the live file whenever that can be opened.
+//
+// When `archivoBase` is a server address the archive's database is checked the same way, then its
+// farm replaces the server's in a single transaction (CopiarTamboA): there is no file to keep
+// aside, and the PCs connected meanwhile go on with the restored farm. Returns nothing on success; otherwise
+// the live database is as it was and the message says why (kCopiaNoRestaurable for an archive that cannot be
+// restored).
 std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase,
                                                const QString& archivo);
 

@@ -2,12 +2,14 @@
 #include "maintenance/CopiaSeguridad.h"
 
 #include "data/CandadoBase.h"
+#include "data/Conexion.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/EsquemaVigente.h"
 #include "data/SavedQueries.h"
 #include "maintenance/ArchivoZip.h"
 #include "maintenance/MensajesEscritura.h"
+#include "maintenance/Migracion.h"
 #include "maintenance/SqliteDirecto.h"
 
 #include <QDir>
@@ -269,6 +271,31 @@ void reemplazarArchivoDanado(Database& db, const QString& copia, const QString& 
     }
 }
 
+// The archive's database into `copia`, checked, cleaned and brought to the current schema.
+void prepararCopia(const QString& archivo, const QString& copia)
+{
+    ExtraerBaseDeCopia(archivo, copia);
+    limpiarCopia(copia);
+    actualizarCopia(copia);
+}
+
+// On a server the checked copy's farm replaces the one there in a single transaction: every PC
+// connected goes on with the restored farm, and a failure leaves the server's farm as it was.
+void restaurarEnServidor(const QString& direccion, const QString& archivo)
+{
+    QTemporaryDir tmp;
+    if (!tmp.isValid()) throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
+    const QString copia = tmp.filePath(kEntradaCopia);
+    prepararCopia(archivo, copia);
+    Database origen;
+    try {
+        origen.abrir(copia);
+    } catch (const DbError&) {
+        throw DbError(kCopiaNoRestaurable);
+    }
+    CopiarTamboA(origen, direccion, true);
+}
+
 void restaurar(Database& db, const QString& base, const QString& archivo)
 {
     TurnoCopias turno(base);
@@ -280,9 +307,7 @@ void restaurar(Database& db, const QString& base, const QString& archivo)
     QTemporaryDir tmp;
     if (!tmp.isValid()) throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
     const QString copia = tmp.filePath(kEntradaCopia);
-    ExtraerBaseDeCopia(archivo, copia);
-    limpiarCopia(copia);
-    actualizarCopia(copia);
+    prepararCopia(archivo, copia);
 
     if (!TieneCabeceraDeBase(base)) return reemplazarArchivoDanado(db, copia, base);
     SqliteDirecto vivo;
@@ -300,6 +325,18 @@ void restaurar(Database& db, const QString& base, const QString& archivo)
 std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase,
                                                const QString& archivo)
 {
+    if (EsDireccionServidor(archivoBase)) {
+        std::optional<QString> error;
+        try {
+            restaurarEnServidor(archivoBase, archivo);
+        } catch (const DbError& e) {
+            error = e.mensaje();
+        }
+        QString detalle;
+        if (!db.abierta() && !ConectaBase(db, archivoBase, SiFalta::Fallar, &detalle) && !error)
+            error = kMensajeErrorConexion;
+        return error;
+    }
     const QString base = QFileInfo(archivoBase).absoluteFilePath();
     std::optional<QString> error;
     try {

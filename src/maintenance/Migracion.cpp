@@ -1,0 +1,459 @@
+// Moving a whole farm between databases: a file and a server, in either direction.
+#include "maintenance/Migracion.h"
+
+#include "data/CandadoBase.h"
+#include "data/Conexion.h"
+#include "data/DataModule.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/Upgrade.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <optional>
+
+namespace ubrenova {
+
+namespace {
+
+struct ObjetosDelTambo
+{
+    QStringList tablas; // in the order they were created
+    QStringList vistas;
+};
+
+// The farm's own tables and saved queries: those of a new file made as a fresh install makes it
+// and upgraded. Built once per run.
+const ObjetosDelTambo& objetosDelTambo()
+{
+    static const ObjetosDelTambo objetos = [] {
+        Database db;
+        db.crear(QStringLiteral(":memory:"));
+        CrearArchivoInicial(db);
+        ActualizarEsquema(db, QStringLiteral("."));
+        ObjetosDelTambo r;
+        for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
+            if (o.tipo == QStringLiteral("table")) r.tablas << o.nombre;
+            if (o.tipo == QStringLiteral("view")) r.vistas << o.nombre;
+        }
+        return r;
+    }();
+    return objetos;
+}
+
+const QStringList& tablasDelTambo()
+{
+    return objetosDelTambo().tablas;
+}
+
+bool sinTablas(const Database& db)
+{
+    const QList<ObjetoDeBase> objetos = ObjetosDeBase(db);
+    return std::none_of(objetos.cbegin(), objetos.cend(),
+                        [](const ObjetoDeBase& o) { return o.tipo == QStringLiteral("table"); });
+}
+
+qsizetype indiceSinMayusculas(const QStringList& nombres, const QString& nombre)
+{
+    for (qsizetype i = 0; i < nombres.size(); ++i)
+        if (nombres.at(i).compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool tieneTablaDelTambo(const Database& db)
+{
+    for (const ObjetoDeBase& o : ObjetosDeBase(db))
+        if (o.tipo == QStringLiteral("table") && tablasDelTambo().contains(o.nombre, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString tablaReal(const Database& db, const QString& tabla)
+{
+    for (const ObjetoDeBase& o : ObjetosDeBase(db))
+        if (o.tipo == QStringLiteral("table") && o.nombre.compare(tabla, Qt::CaseInsensitive) == 0)
+            return o.nombre;
+    return {};
+}
+
+// A name read from a catalogue, quoted as an identifier: never spliced in as SQL.
+QString ident(QString nombre)
+{
+    return QLatin1Char('"') + nombre.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The statement as the engine of `db` must get it: the server's own text passes untranslated.
+QString paraMotor(const Database& db, const QString& sql)
+{
+    return db.esServidor() ? kSqlNativo + sql : sql;
+}
+
+QString textoError(const QSqlError& e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+bool mismaBase(const Database& origen, const QString& destino)
+{
+    if (origen.esServidor() != EsDireccionServidor(destino)) return false;
+    if (origen.esServidor()) return origen.archivo() == DescribirDestino(destino);
+    const QFileInfo a(origen.archivo()), b(destino);
+    return b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
+}
+
+// One consistent view of the source for the whole copy: what other programs write meanwhile is
+// either all in it or not at all.
+class Instantanea
+{
+public:
+    explicit Instantanea(const Database& db) : db_(db)
+    {
+        EjecutarConsulta(db_,
+                         db_.esServidor()
+                             ? kSqlNativo + QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                             : QStringLiteral("BEGIN"));
+    }
+    ~Instantanea()
+    {
+        try {
+            EjecutarConsulta(db_, paraMotor(db_, QStringLiteral("ROLLBACK")));
+        } catch (const DbError&) {
+        }
+    }
+    Instantanea(const Instantanea&) = delete;
+    Instantanea& operator=(const Instantanea&) = delete;
+
+private:
+    const Database& db_;
+};
+
+// The column that numbers the table's rows (its key), if it has one.
+QString columnaClave(const Database& db, const QString& tabla)
+{
+    const QVariant c =
+        db.esServidor()
+            ? ValorUnico(db,
+                         kSqlNativo +
+                             QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = "
+                                            "to_regclass(?) AND attidentity <> '' AND NOT attisdropped"),
+                         {ident(tabla)})
+            : ValorUnico(
+                  db,
+                  QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = 1 AND "
+                                 "upper(type) = 'INTEGER' AND (SELECT COUNT(*) FROM pragma_table_info(?) "
+                                 "WHERE pk > 0) = 1"),
+                  {tabla, tabla});
+    return c.toString();
+}
+
+// The highest key the table's numbering has given out, also for rows deleted since: a copy goes
+// on numbering past it, as the source would have.
+qint64 numeracionDada(const Database& db, const QString& tabla, const QString& clave)
+{
+    if (!db.esServidor()) {
+        if (!ValorUnico(db,
+                        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+                 .toInt())
+            return 0;
+        return ValorUnico(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {tabla})
+            .toLongLong();
+    }
+    const QString secuencia =
+        ValorUnico(db, kSqlNativo + QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
+                   {ident(tabla), clave})
+            .toString();
+    if (secuencia.isEmpty()) return 0;
+    // The name comes from the server's catalogue, already quoted by it.
+    QSqlQuery q =
+        AbrirConsulta(db, kSqlNativo + QStringLiteral("SELECT last_value, is_called FROM ") + secuencia);
+    if (!q.next()) return 0;
+    return q.value(1).toBool() ? q.value(0).toLongLong() : q.value(0).toLongLong() - 1;
+}
+
+// The destination numbers new rows past `dada` and past every key it holds now.
+void seguirNumeracion(const Database& db, const QString& tabla, const QString& clave, qint64 dada)
+{
+    const qint64 mayor = std::max(
+        dada, ValorUnico(
+                  db, paraMotor(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(ident(clave), ident(tabla))))
+                  .toLongLong());
+    if (db.esServidor()) {
+        // Unlike setval, this takes part in the transaction: undone with everything else.
+        EjecutarConsulta(db, kSqlNativo + QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 RESTART WITH %3")
+                                              .arg(ident(tabla), ident(clave))
+                                              .arg(mayor + 1));
+        return;
+    }
+    // Updated in place when there: the engine keeps one row per table.
+    const int cambiadas = [&] {
+        QSqlQuery q = AbrirConsulta(db, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"),
+                                    {mayor, tabla});
+        return q.numRowsAffected();
+    }();
+    if (cambiadas == 0 && mayor > 0)
+        EjecutarConsulta(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                         {tabla, mayor});
+}
+
+// Where a copy into a server starts, inside the caller's transaction.
+const QString kPuntoCopia = QStringLiteral("ubrenova_copia");
+
+// Inserts rows in batches of several rows a statement, every value bound.
+class Carga
+{
+public:
+    Carga(const Database& db, const QString& tabla, const QStringList& columnas)
+        : db_(db), columnas_(columnas)
+    {
+        QStringList nombres;
+        for (const QString& c : columnas)
+            nombres << ident(c);
+        inicio_ =
+            QStringLiteral("INSERT INTO %1 (%2) ").arg(ident(tabla), nombres.join(QStringLiteral(", ")));
+        // A key copied as it is, whatever way the server numbers that column.
+        if (db.esServidor()) inicio_ += QStringLiteral("OVERRIDING SYSTEM VALUE ");
+        inicio_ += QStringLiteral("VALUES ");
+        fila_ = QLatin1Char('(') + QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                QLatin1Char(')');
+        // Far below both engines' limit on the values of one statement.
+        const qsizetype limite = db.esServidor() ? 30000 : 999;
+        porLote_ = std::clamp<qsizetype>(limite / std::max<qsizetype>(1, columnas.size()), 1, 1000);
+    }
+
+    void agregar(const QSqlQuery& origen)
+    {
+        for (qsizetype i = 0; i < columnas_.size(); ++i)
+            valores_ << origen.value(static_cast<int>(i));
+        if (++filas_ == porLote_) vaciar();
+    }
+
+    void vaciar()
+    {
+        if (filas_ == 0) return;
+        // A full batch's statement is prepared once and run again for each full batch.
+        std::optional<QSqlQuery> resto;
+        std::optional<QSqlQuery>& q = filas_ == porLote_ ? lleno_ : resto;
+        if (!q) {
+            q.emplace(db_.conexion());
+            const QString sql = inicio_ + QStringList(filas_, fila_).join(QStringLiteral(", "));
+            if (!q->prepare(paraMotor(db_, sql))) throw DbError(textoError(q->lastError()));
+        }
+        for (qsizetype i = 0; i < valores_.size(); ++i)
+            q->bindValue(static_cast<int>(i), valores_.at(i));
+        if (!q->exec()) {
+            const QString error = textoError(q->lastError());
+            // The server refuses every statement of a failed transaction, also the one that frees
+            // these prepared inserts: back to the copy's start first, the caller undoes the rest.
+            if (db_.esServidor()) {
+                try {
+                    EjecutarConsulta(db_,
+                                     kSqlNativo + QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPuntoCopia);
+                } catch (const DbError&) {
+                }
+            }
+            throw DbError(error);
+        }
+        valores_.clear();
+        filas_ = 0;
+    }
+
+private:
+    const Database& db_;
+    QStringList columnas_;
+    QString inicio_, fila_;
+    qsizetype porLote_ = 1;
+    QVariantList valores_;
+    qsizetype filas_ = 0;
+    std::optional<QSqlQuery> lleno_;
+};
+
+struct Numeracion
+{
+    QString tabla, clave;
+    qint64 dada = 0;
+};
+
+// The rows of one table of the source into the same table of the destination, emptied first.
+// Only the columns both sides have travel. Returns where the table's numbering must go on.
+Numeracion copiarTabla(const Database& origen, const QString& enOrigen, const Database& destino,
+                       const QString& enDestino)
+{
+    EjecutarConsulta(destino, paraMotor(destino, QStringLiteral("DELETE FROM ") + ident(enDestino)));
+    Numeracion n{enDestino, columnaClave(destino, enDestino)};
+    if (enOrigen.isEmpty()) return n;
+    const QStringList deOrigen = ColumnasDe(origen, enOrigen);
+    QStringList leer, escribir;
+    for (const QString& c : ColumnasDe(destino, enDestino)) {
+        const qsizetype i = indiceSinMayusculas(deOrigen, c);
+        if (i < 0) continue;
+        leer << ident(deOrigen.at(i));
+        escribir << c;
+    }
+    const QString claveOrigen = n.clave.isEmpty() ? QString() : columnaClave(origen, enOrigen);
+    if (!claveOrigen.isEmpty()) n.dada = numeracionDada(origen, enOrigen, claveOrigen);
+    if (leer.isEmpty()) return n;
+    Carga carga(destino, enDestino, escribir);
+    // Nothing else is asked of the source while its rows stream in.
+    QSqlQuery q = AbrirConsulta(
+        origen,
+        paraMotor(
+            origen,
+            QStringLiteral("SELECT %1 FROM %2").arg(leer.join(QStringLiteral(", ")), ident(enOrigen)) +
+                (claveOrigen.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ident(claveOrigen))));
+    while (q.next())
+        carga.agregar(q);
+    if (q.lastError().isValid()) throw DbError(textoError(q.lastError()));
+    q.finish();
+    carga.vaciar();
+    return n;
+}
+
+// Every row of every farm table of `origen` in place of what `destino` holds, keys included.
+// `destino` is inside a transaction of the caller's.
+void copiarFilas(const Database& origen, const Database& destino)
+{
+    if (destino.esServidor())
+        EjecutarConsulta(destino, kSqlNativo + QStringLiteral("SAVEPOINT ") + kPuntoCopia);
+    QList<Numeracion> numeraciones;
+    for (const QString& tabla : tablasDelTambo()) {
+        const QString enDestino = tablaReal(destino, tabla);
+        if (enDestino.isEmpty()) continue;
+        try {
+            const Numeracion n = copiarTabla(origen, tablaReal(origen, tabla), destino, enDestino);
+            if (!n.clave.isEmpty()) numeraciones << n;
+        } catch (const DbError& e) {
+            // A file may hold what the server's typed columns refuse (a text in a number column).
+            throw DbError(QStringLiteral("No se pudo copiar la tabla %1: %2").arg(enDestino, e.mensaje()));
+        }
+    }
+    // Last: on the server this locks each table against the other PCs' reads until the commit.
+    for (const Numeracion& n : numeraciones)
+        seguirNumeracion(destino, n.tabla, n.clave, n.dada);
+}
+
+void conectarDestino(Database& db, const QString& destino)
+{
+    QString detalle;
+    if (!ConectaBase(db, destino, SiFalta::Fallar, &detalle)) throw DbError(detalle);
+}
+
+// Whether the server database holds no table at all; a connection failure is the copy's to report.
+bool servidorVacio(const QString& destino)
+{
+    try {
+        Database db;
+        db.abrir(destino, true);
+        return sinTablas(db);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// Takes a server database that was empty back to empty after a copy into it failed: the farm's
+// own tables and saved queries go, so whoever retries finds it as it was.
+void quitarTamboCreado(const QString& destino)
+{
+    try {
+        Database db;
+        db.abrir(destino);
+        Transaccion tx(db);
+        for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
+            if (o.tipo == QStringLiteral("view") &&
+                objetosDelTambo().vistas.contains(o.nombre, Qt::CaseInsensitive))
+                EjecutarConsulta(
+                    db, kSqlNativo + QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(ident(o.nombre)));
+        }
+        for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
+            if (o.tipo == QStringLiteral("table") && tablasDelTambo().contains(o.nombre, Qt::CaseInsensitive))
+                EjecutarConsulta(
+                    db, kSqlNativo + QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(ident(o.nombre)));
+        }
+        tx.confirmar();
+    } catch (const DbError&) {
+        // The copy's own failure is what the user gets to read.
+    }
+}
+
+// A server database holds no file to build aside: the farm's tables are created in it, then its
+// rows replaced in one transaction. When the copy fails, a database that was empty is emptied again
+// (only once this copy created the farm there: one another PC created meanwhile stays).
+void copiarAServidor(const Database& origen, const QString& destino, bool tieneTambo)
+{
+    const bool vacio = !tieneTambo && servidorVacio(destino);
+    if (!tieneTambo) CrearBaseNueva(destino);
+    try {
+        Database db;
+        conectarDestino(db, destino);
+        Transaccion tx(db);
+        copiarFilas(origen, db);
+        tx.confirmar();
+    } catch (const DbError&) {
+        if (vacio) quitarTamboCreado(destino);
+        throw;
+    }
+}
+
+void copiarAArchivo(const Database& origen, const QString& destino, bool tieneTambo)
+{
+    if (!tieneTambo) {
+        // Built whole aside: the file appears only complete.
+        CrearBaseNueva(destino, [&origen](Database& db) {
+            Transaccion tx(db);
+            copiarFilas(origen, db);
+            tx.confirmar();
+        });
+        return;
+    }
+    // The desktop program of another process would go on showing a farm that is no longer there.
+    CandadoEnUso enUso(destino);
+    if (!enUso.tomar())
+        throw DbError(QStringLiteral("El programa UbreNova tiene abierta la base de datos %1; ciérrelo antes "
+                                     "de reemplazar su tambo.")
+                          .arg(destino));
+    Database db;
+    conectarDestino(db, destino);
+    Transaccion tx(db);
+    copiarFilas(origen, db);
+    tx.confirmar();
+}
+
+} // namespace
+
+bool DestinoTieneTambo(const QString& destino)
+{
+    if (!EsDireccionServidor(destino)) {
+        const QFileInfo f(destino);
+        if (!f.exists() || f.isDir() || BaseVacia(destino)) return false;
+    }
+    try {
+        Database db;
+        db.abrir(destino, true);
+        return tieneTablaDelTambo(db);
+    } catch (const DbError&) {
+        return false; // not a database, or no server there: the copy itself says why
+    }
+}
+
+void CopiarTamboA(const Database& origen, const QString& destino, bool reemplazar)
+{
+    if (!origen.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
+    if (mismaBase(origen, destino))
+        throw DbError(QStringLiteral("La base de datos %1 es la misma de la que se copia el tambo.")
+                          .arg(DescribirDestino(destino)));
+    const bool tieneTambo = DestinoTieneTambo(destino);
+    if (tieneTambo && !reemplazar)
+        throw DbError(
+            QStringLiteral("La base de datos %1 ya contiene un tambo; indique que desea reemplazarlo.")
+                .arg(DescribirDestino(destino)));
+    const Instantanea instantanea(origen);
+    if (EsDireccionServidor(destino))
+        copiarAServidor(origen, destino, tieneTambo);
+    else
+        copiarAArchivo(origen, destino, tieneTambo);
+}
+
+} // namespace ubrenova

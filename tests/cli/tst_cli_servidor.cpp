@@ -1,0 +1,131 @@
+// The command line on a farm that lives on a server.
+#include "cli/ConsolaPrueba.h"
+#include "data/Conexion.h"
+#include "support/Fixture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ubrenova::prueba;
+
+namespace {
+
+const QString kSoloLectura = QStringLiteral("Sólo se permiten consultas de lectura (SELECT).");
+const QString kUnaSola = QStringLiteral("Escriba una sola consulta.");
+
+// What a change would show: the settings row, and every table and view with its row count.
+QString estado(const QString& base)
+{
+    return Cli(base, {"sql", "SELECT * FROM \"Estado\""}).salida +
+           Cli(base,
+               {"sql", "SELECT table_name, (xpath('/row/n/text()', query_to_xml(format('SELECT COUNT(*) "
+                       "AS n FROM %I', table_name), false, true, '')))[1]::text FROM "
+                       "information_schema.tables WHERE table_schema = current_schema() ORDER BY 1"})
+               .salida;
+}
+
+} // namespace
+
+class TstCliServidor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UBRENOVA_SIN_SERVIDOR_SALTAR(); }
+
+    void initSobreElServidor()
+    {
+        BaseVaciaEnServidor s;
+        const ResultadoCli r = Cli(s.direccion, {"init"});
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.salida,
+                 QStringLiteral("Base de datos creada: %1\n").arg(ubrenova::DescribirDestino(s.direccion)));
+        const ResultadoCli otra = Cli(s.direccion, {"init"});
+        QCOMPARE(otra.codigo, 1);
+        QCOMPARE(otra.error, QStringLiteral("La base de datos %1 ya contiene un tambo\n")
+                                 .arg(ubrenova::DescribirDestino(s.direccion)));
+        QCOMPARE(Cli(s.direccion, {"sql", "SELECT \"EstadoTambo\" FROM \"Estado\""}).lineas(),
+                 QStringList({"EstadoTambo", "Mi tambo"}));
+    }
+
+    // An address with a password: the help names the database without it, and so does an error.
+    void laContrasenaNoSeMuestra()
+    {
+        const QString direccion = QStringLiteral("postgresql://juan:secreto@127.0.0.1:1/tambo");
+        const ResultadoCli ayuda = Cli(direccion, {"--help"});
+        QCOMPARE(ayuda.codigo, 0);
+        QVERIFY(ayuda.salida.contains(QStringLiteral("En uso: ") + ubrenova::DescribirDestino(direccion)));
+        QVERIFY(!ayuda.salida.contains(QStringLiteral("secreto")));
+        const ResultadoCli error = Cli(direccion, {"contadores", "--fecha", "2025-01-01"});
+        QCOMPARE(error.codigo, 1);
+        QVERIFY(!error.error.isEmpty());
+        QVERIFY(!error.error.contains(QStringLiteral("secreto")));
+    }
+
+    void sqlLee()
+    {
+        BaseVaciaEnServidor s;
+        QCOMPARE(Cli(s.direccion, {"init"}).codigo, 0);
+        // Written as for the file: names as the program spells them, SQLite's CAST and functions.
+        const ResultadoCli r = Cli(s.direccion, {"sql", "SELECT upper(EstadoTambo) AS t, 'a;b' AS s, "
+                                                        "CAST(7.9 AS INTEGER) * 3 AS n FROM Estado;"});
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.lineas(), QStringList({"t\ts\tn", "MI TAMBO\ta;b\t21"}));
+    }
+
+    void sqlRechazada_data()
+    {
+        QTest::addColumn<QString>("consulta"); // {carpeta}: the test folder
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("DELETE") << "DELETE FROM \"Estado\"" << kSoloLectura;
+        QTest::newRow("INSERT") << "INSERT INTO \"Estado\" (\"EstadoTambo\") VALUES ('otro')" << kSoloLectura;
+        QTest::newRow("UPDATE que devuelve filas")
+            << "UPDATE \"Estado\" SET \"EstadoTambo\" = 'otro' RETURNING *" << kSoloLectura;
+        QTest::newRow("escritura dentro de una consulta")
+            << "WITH b AS (DELETE FROM \"Estado\" RETURNING 1) SELECT * FROM b" << kSoloLectura;
+        QTest::newRow("SELECT INTO") << "SELECT * INTO copia FROM \"Estado\"" << kSoloLectura;
+        QTest::newRow("CREATE TABLE") << "CREATE TABLE otra (x int)" << kSoloLectura;
+        QTest::newRow("COPY a un archivo") << "COPY (SELECT 1) TO '{carpeta}/copia.txt'" << kSoloLectura;
+        QTest::newRow("SET") << "SET default_transaction_read_only = off" << kSoloLectura;
+        QTest::newRow("BEGIN") << "BEGIN" << kSoloLectura;
+        QTest::newRow("COMMIT") << "COMMIT" << kSoloLectura;
+        QTest::newRow("ROLLBACK") << "ROLLBACK" << kSoloLectura;
+        QTest::newRow("dos consultas") << "SELECT 1; DELETE FROM \"Estado\"" << kUnaSola;
+        QTest::newRow("dos lecturas") << "SELECT 1; SELECT 2" << kUnaSola;
+        QTest::newRow("confirmar y escribir")
+            << "SELECT 1; COMMIT; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; "
+               "DELETE FROM \"Estado\""
+            << kUnaSola;
+    }
+
+    void sqlRechazada()
+    {
+        QFETCH(QString, consulta);
+        QFETCH(QString, mensaje);
+        QTemporaryDir dir;
+        BaseVaciaEnServidor s;
+        QCOMPARE(Cli(s.direccion, {"init"}).codigo, 0);
+        const QString antes = estado(s.direccion);
+        QVERIFY(antes.contains(QStringLiteral("Mi tambo")));
+        const ResultadoCli r =
+            Cli(s.direccion, {"sql", consulta.replace(QStringLiteral("{carpeta}"), dir.path())});
+        QCOMPARE(r.error, mensaje + QLatin1Char('\n'));
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(estado(s.direccion), antes);
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void salidaRechazada()
+    {
+        BaseVaciaEnServidor s;
+        QCOMPARE(Cli(s.direccion, {"init"}).codigo, 0);
+        QTemporaryDir dir;
+        const ResultadoCli r = Cli(s.direccion, {"backup", "--salida", dir.path()});
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.error,
+                 QStringLiteral("%1 es una carpeta: indique el nombre de un archivo.\n").arg(dir.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCliServidor)
+#include "tst_cli_servidor.moc"
