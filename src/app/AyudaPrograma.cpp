@@ -1,5 +1,8 @@
 #include "app/AyudaPrograma.h"
 
+#include "app/CarpetaMaquina.h"
+#include "app/ConexionGuardada.h"
+#include "data/Conexion.h"
 #include "data/DataModule.h"
 
 #include <QCoreApplication>
@@ -24,7 +27,11 @@ QString textoAyuda(const QString& archivoBase)
                "  --version    muestra la versión\n"
                "\n"
                "Base de datos:\n") +
-           ReglaCarpetaBase() + QStringLiteral("  En uso: %1\n").arg(QDir::toNativeSeparators(archivoBase)) +
+           ReglaCarpetaBase() +
+           QStringLiteral("  En lugar del archivo, una base de datos en un servidor PostgreSQL elegida en\n"
+                          "  Sistema > Conexión a la base de datos.\n") +
+           QStringLiteral("  En uso: %1\n")
+               .arg(EsDireccionServidor(archivoBase) ? archivoBase : QDir::toNativeSeparators(archivoBase)) +
            QStringLiteral(
                "\n"
                "Variables de entorno:\n"
@@ -51,7 +58,8 @@ std::optional<int> AyudaPrograma(int argc, char** argv)
     QCoreApplication::setApplicationName(kNombrePrograma);
     QTextStream salida(stdout);
     if (ayuda)
-        salida << textoAyuda(ArchivoBaseDeDatos(QCoreApplication::applicationDirPath()));
+        salida << textoAyuda(DescribirDestino(DestinoGuardado(
+            CarpetaPorMaquina(), ArchivoBaseDeDatos(QCoreApplication::applicationDirPath()))));
     else
         salida << "ubrenova " << UBRENOVA_VERSION << '\n';
     return 0;

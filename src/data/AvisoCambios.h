@@ -4,8 +4,14 @@
 
 namespace ubrenova {
 
-// The look-up lists that several windows show at once.
-enum class Catalogo { Vacas, Productos, Protocolos, Bacterias, Enfermedades };
+// The look-up lists that several windows show at once, and the cases themselves (recorded,
+// corrected, discharged or deleted on another PC working on the same server database).
+enum class Catalogo { Vacas, Productos, Protocolos, Bacterias, Enfermedades, Casos };
+
+// Every value above, for whoever has to announce that anything may have changed.
+inline constexpr Catalogo kTodosLosCatalogos[] = {Catalogo::Vacas,        Catalogo::Productos,
+                                                  Catalogo::Protocolos,   Catalogo::Bacterias,
+                                                  Catalogo::Enfermedades, Catalogo::Casos};
 
 // Tells every open window that a look-up list changed, so each reloads what it shows instead of
 // offering stale entries (a cow created in one window must be known to the others at once).

@@ -180,6 +180,7 @@ private slots:
         fila("Lista de bacterias: Agregar", "actListaBacterias", "Agregar");
         fila("Lista de enfermedades", "actListaEnfermedades");
         dialogo("Preferencias del sistema", "actPreferencias");
+        dialogo("Conexión a la base de datos", "actConexion");
         dialogo("Copia de seguridad automática", "actConfiguracionCopia");
         fila("Manual instructivo", "actManual");
         dialogo("Acerca de UbreNova", "actAcerca");

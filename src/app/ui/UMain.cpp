@@ -1,8 +1,13 @@
 #include "app/ui/UMain.h"
 
 #include "app/CarpetaMaquina.h"
+#include "app/ConexionGuardada.h"
+#include "app/ui/UConexion.h"
+#include "app/ui/UContrasena.h"
 #include "app/ui/UPreferencias.h"
+#include "data/AvisosServidor.h"
 #include "data/CandadoBase.h"
+#include "data/Conexion.h"
 #include "data/DataModule.h"
 #include "data/Estado.h"
 #include "platform/ui/Dialogs.h"
@@ -41,6 +46,9 @@ TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre),
     setCentralWidget(mdi_);
     barra_ = new QLabel(this);
     statusBar()->addWidget(barra_, 1);
+    barraDestino_ = new QLabel(this);
+    barraDestino_->hide();
+    statusBar()->addPermanentWidget(barraDestino_);
     crearMenu();
     Sesion::Iniciar(&db_);
     // Reports and exports name the program and, while it is open, this farm.
@@ -56,8 +64,7 @@ TFMain::~TFMain()
     Sesion::Iniciar(nullptr);
     Membrete::Fijar(TituloAplicacion(), {});
     // The farm is given up only once its connection is closed.
-    db_.cerrar();
-    enUso_.reset();
+    cerrarBase();
 }
 
 TFMain* TFMain::instancia()
@@ -112,6 +119,7 @@ void TFMain::crearMenu()
 
     QMenu* sistema = barra->addMenu(QStringLiteral("Sistema"));
     agregar(sistema, QStringLiteral("actPreferencias"), QStringLiteral("Preferencias"));
+    agregar(sistema, QStringLiteral("actConexion"), QStringLiteral("Conexión a la base de datos…"));
     QMenu* copia = sistema->addMenu(QStringLiteral("&Copia de seguridad"));
     copia->setObjectName(QStringLiteral("mnuCopiaSeguridad"));
     agregar(copia, QStringLiteral("actGuardar"), QStringLiteral("&Guardar"),
@@ -130,6 +138,10 @@ void TFMain::crearMenu()
     agregar(ayuda, QStringLiteral("actAcerca"), QStringLiteral("Acerca de UbreNova"));
 
     registrarVentana(QStringLiteral("actPreferencias"), [this] { abrirPreferencias(); });
+    registrarVentana(QStringLiteral("actConexion"), [this] {
+        TFConexion d(*this, this);
+        Dialogs::Ejecutar(d);
+    });
     registrarVentana(QStringLiteral("actSalir"), [this] { close(); });
 }
 
@@ -199,33 +211,134 @@ void TFMain::showEvent(QShowEvent* e)
 
 void TFMain::conectarBase()
 {
-    const QString archivo =
-        archivoBase_.isEmpty() ? ArchivoBaseDeDatos(QCoreApplication::applicationDirPath()) : archivoBase_;
-    archivoActual_ = QFileInfo(archivo).absoluteFilePath();
-    pathDB_ = QFileInfo(archivo).absolutePath() + QLatin1Char('/');
+    const QString destino = archivoBase_.isEmpty() ? DestinoGuardado(pathALL_, archivoLocal()) : archivoBase_;
+    QString detalle;
+    switch (abrir(destino, true, &detalle)) {
+    case Apertura::Abierta:
+        alAbrir();
+        return;
+    case Apertura::TomadaPorOtro:
+        Dialogs::Error(this, kBaseTomadaPorOtro);
+        break;
+    case Apertura::Fallida:
+        if (!detalle.isEmpty()) qWarning("%s", qPrintable(detalle));
+        Dialogs::Error(this, kMensajeErrorConexion);
+        break;
+    case Apertura::Cancelada: // the user gave no password: nothing to tell
+        break;
+    }
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+TFMain::Apertura TFMain::abrir(const QString& destino, bool preguntar, QString* detalle)
+{
+    if (EsDireccionServidor(destino)) return abrirServidor(destino, preguntar, detalle);
+    archivoActual_ = QFileInfo(destino).absoluteFilePath();
+    pathDB_ = QFileInfo(destino).absolutePath() + QLatin1Char('/');
     // Held while the farm is open: a restore started by another program is refused meanwhile.
     QDir().mkpath(pathDB_);
     enUso_ = std::make_unique<CandadoEnUso>(archivoActual_);
     if (!enUso_->tomar()) {
         enUso_.reset();
-        Dialogs::Error(this, kBaseTomadaPorOtro);
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
+        if (detalle) *detalle = kBaseTomadaPorOtro;
+        return Apertura::TomadaPorOtro;
     }
-    QString detalle;
-    conectado_ = ConectaBase(db_, archivo, SiFalta::Crear, &detalle);
+    conectado_ = ConectaBase(db_, destino, SiFalta::Crear, detalle);
     if (!conectado_) {
         enUso_.reset();
-        if (!detalle.isEmpty()) qWarning("%s", qPrintable(detalle));
-        Dialogs::Error(this, kMensajeErrorConexion);
-        QTimer::singleShot(0, this, &QWidget::close);
-        return;
+        return Apertura::Fallida;
     }
+    return Apertura::Abierta;
+}
+
+// A server database has no lock file (the server itself serves many PCs at once). A server that
+// wants a password the program does not have gets it from the user, asked again with the
+// server's answer while the one typed is refused.
+TFMain::Apertura TFMain::abrirServidor(const QString& destino, bool preguntar, QString* detalle)
+{
+    archivoActual_ = destino;
+    pathDB_.clear();
+    QString motivo;
+    bool tecleada = false; // a password typed here was tried: its refusal is shown
+    for (;;) {
+        conectado_ = ConectaBase(db_, destino, SiFalta::Crear, &motivo);
+        if (conectado_) return Apertura::Abierta;
+        if (detalle) *detalle = motivo;
+        if (!preguntar || !FaltaContrasena(motivo)) return Apertura::Fallida;
+        TFContrasena d(
+            PedidoContrasena(destino),
+            tecleada ? QStringLiteral("El servidor no aceptó la contraseña: ") + motivo : QString(), this);
+        if (Dialogs::Ejecutar(d) != QDialog::Accepted) return Apertura::Cancelada;
+        RecordarContrasena(destino, d.contrasena());
+        tecleada = true;
+    }
+}
+
+// What follows a successful opening, at start as after a change of database.
+void TFMain::alAbrir()
+{
+    if (enServidor()) avisos_ = std::make_unique<AvisosServidor>(db_);
+    barraDestino_->setText(enServidor() ? QStringLiteral("Servidor: ") + DescribirDestino(archivoActual_)
+                                        : QString());
+    barraDestino_->setVisible(enServidor());
     // The case-entry window opens once the frame has finished showing.
     QTimer::singleShot(0, this, [this] {
         if (alEstarListo_) alEstarListo_();
     });
     actualizarBarraEstado();
+}
+
+void TFMain::cerrarBase()
+{
+    avisos_.reset();
+    db_.cerrar();
+    conectado_ = false;
+    enUso_.reset();
+}
+
+bool TFMain::enServidor() const
+{
+    return EsDireccionServidor(archivoActual_);
+}
+
+QString TFMain::archivoLocal() const
+{
+    if (!archivoBase_.isEmpty() && !EsDireccionServidor(archivoBase_))
+        return QFileInfo(archivoBase_).absoluteFilePath();
+    return QFileInfo(ArchivoBaseDeDatos(QCoreApplication::applicationDirPath())).absoluteFilePath();
+}
+
+bool TFMain::cambiarDestino(const QString& destino, QString* detalle)
+{
+    const QString anterior = archivoActual_;
+    CerrarTodo();
+    // The closed windows go now, with the reads they kept open on the database.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!mdi_->subWindowList().isEmpty()) {
+        if (detalle)
+            *detalle = QStringLiteral("Cierre las ventanas abiertas antes de cambiar de base de datos.");
+        return false;
+    }
+    cerrarBase();
+    if (abrir(destino, false, detalle) == Apertura::Abierta) {
+        alAbrir();
+        return true;
+    }
+    // Back to the farm open before; a password it needed is still remembered.
+    QString motivo;
+    if (abrir(anterior, true, &motivo) == Apertura::Abierta) {
+        alAbrir();
+    } else {
+        if (!motivo.isEmpty()) qWarning("%s", qPrintable(motivo));
+        Dialogs::Error(this, kMensajeErrorConexion);
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+    return false;
+}
+
+QString TFMain::textoBarraDestino() const
+{
+    return barraDestino_->isVisibleTo(this) ? barraDestino_->text() : QString();
 }
 
 void TFMain::abrirPreferencias()

@@ -13,8 +13,9 @@
 class QLabel;
 
 namespace ubrenova {
+class AvisosServidor;
 class CandadoEnUso;
-}
+} // namespace ubrenova
 
 namespace ubrenova::ui {
 
@@ -25,7 +26,8 @@ class TFMain : public QMainWindow
     Q_OBJECT
 
 public:
-    // `archivoBase` overrides where the database lives (tests); empty: the usual place.
+    // `archivoBase` overrides where the database lives (tests): a file or a server address; empty:
+    // the place this machine's saved connection names (ConexionGuardada), the usual file by default.
     explicit TFMain(const QString& archivoBase = QString(), QWidget* padre = nullptr);
     ~TFMain() override;
 
@@ -36,9 +38,18 @@ public:
     Database& base() { return db_; }
     bool conectado() const { return conectado_; }
     QString pathDB() const { return pathDB_; }
-    // The database file the window works on (absolute), known once it is shown, also while the
-    // connection is closed.
+    // The database the window works on, known once it is shown, also while the connection is
+    // closed: the file (absolute) or the server address.
     QString archivoBase() const { return archivoActual_; }
+    bool enServidor() const;
+    // The database file of this PC: the one used whenever no server is chosen.
+    QString archivoLocal() const;
+    // Closes every child window and the farm open now, and opens the one at `destino` (a file or a
+    // server address) as at start, without asking for a password. On failure the farm open before
+    // is opened again and `detalle` tells why (the engine's text); the program's settings are
+    // not touched either way.
+    bool cambiarDestino(const QString& destino, QString* detalle = nullptr);
+    QString textoBarraDestino() const;
     QString pathALL() const { return pathALL_; }
     QString textoBarraEstado() const;
     void actualizarBarraEstado();
@@ -63,6 +74,12 @@ protected:
 private:
     void crearMenu();
     void conectarBase();
+    enum class Apertura { Abierta, TomadaPorOtro, Fallida, Cancelada };
+    // Opens `destino`; on a server that wants a password, `preguntar` asks the user for it.
+    Apertura abrir(const QString& destino, bool preguntar, QString* detalle);
+    Apertura abrirServidor(const QString& destino, bool preguntar, QString* detalle);
+    void cerrarBase();
+    void alAbrir();
     void abrirPreferencias();
     QAction* agregar(QMenu* menu, const QString& nombre, const QString& texto,
                      const QKeySequence& atajo = {});
@@ -70,11 +87,13 @@ private:
     Database db_;
     QMdiArea* mdi_ = nullptr;
     QLabel* barra_ = nullptr;
+    QLabel* barraDestino_ = nullptr; // the server, when the farm lives on one
     QHash<QString, QAction*> acciones_;
     QHash<QString, std::function<void()>> comandos_;
     QString archivoBase_;
     QString archivoActual_;
     std::unique_ptr<CandadoEnUso> enUso_;
+    std::unique_ptr<AvisosServidor> avisos_; // the other PCs' writes, on a server
     QString pathDB_;
     QString pathALL_;
     bool mostrada_ = false;

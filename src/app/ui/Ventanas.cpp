@@ -9,6 +9,7 @@
 #include "catalogues/ui/UProductos.h"
 #include "catalogues/ui/UProtocolosOcultos.h"
 #include "catalogues/ui/UTratamientos.h"
+#include "data/Conexion.h"
 #include "maintenance/ui/ComandosCopia.h"
 #include "maintenance/ui/UAcerca.h"
 #include "maintenance/ui/UCopiaSeguridad.h"
@@ -80,7 +81,7 @@ void RegistrarVentanas(TFMain& m)
         manual->activateWindow();
     });
     m.registrarVentana(QStringLiteral("actAcerca"), [principal] {
-        TFAcerca d(principal->archivoBase(), principal);
+        TFAcerca d(DescribirDestino(principal->archivoBase()), principal);
         Dialogs::Ejecutar(d);
     });
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/SelectorFecha.h"
 #include "platform/ui/Sesion.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,9 @@
 namespace ubrenova::ui {
 
 namespace {
+
+// How often a reload waits for a question or an open list to be done with.
+constexpr int kReintentoAvisoMs = 500;
 
 std::function<void(const QDate&, const QString&)>& pedirInforme()
 {
@@ -91,11 +95,16 @@ TFCargarVacas::TFCargarVacas(QWidget* padre) : QWidget(padre)
     ordenarTab();
     cmbRPs->setFocus();
     rpid_ = -1;
-    // What other windows change in the herd and the catalogues shows up here at once.
+    // What other windows (and, on a server, other PCs) change in the herd, the catalogues and the
+    // day's cases shows up here at once.
+    reintentoAviso_ = new QTimer(this);
+    reintentoAviso_->setSingleShot(true);
+    reintentoAviso_->setInterval(kReintentoAvisoMs);
+    connect(reintentoAviso_, &QTimer::timeout, this, [this] { alAviso(0); });
     new EscuchaCatalogos(this,
                          {Catalogo::Vacas, Catalogo::Protocolos, Catalogo::Productos, Catalogo::Bacterias,
-                          Catalogo::Enfermedades},
-                         [this](unsigned cambios) { recargarCatalogos(cambios); });
+                          Catalogo::Enfermedades, Catalogo::Casos},
+                         [this](unsigned cambios) { alAviso(cambios); });
 }
 
 void TFCargarVacas::construirCarga(QWidget* pagina)
@@ -393,6 +402,21 @@ void TFCargarVacas::recargarProtocolos(bool conservar)
     cultivo->segunProtocolo(false, false);
 }
 
+// Nothing is reloaded under an open question or drop-down: the case a question is about (the one to
+// delete, to correct) must stay the one the list points at when it is answered.
+void TFCargarVacas::alAviso(unsigned cambios)
+{
+    avisosPendientes_ |= cambios;
+    if (!avisosPendientes_) return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        reintentoAviso_->start();
+        return;
+    }
+    const unsigned pendientes = avisosPendientes_;
+    avisosPendientes_ = 0;
+    recargarCatalogos(pendientes);
+}
+
 void TFCargarVacas::recargarCatalogos(unsigned cambios)
 {
     using E = EscuchaCatalogos;
@@ -402,7 +426,7 @@ void TFCargarVacas::recargarCatalogos(unsigned cambios)
     }
     if (cambios & (E::bit(Catalogo::Protocolos) | E::bit(Catalogo::Productos))) recargarProtocolos(true);
     if (cambios & (E::bit(Catalogo::Bacterias) | E::bit(Catalogo::Enfermedades))) cultivo->cargarListas();
-    PreparaQueryMastitis(); // the day's cases show the names of all of them
+    PreparaQueryMastitis(); // the day's cases show the names of all of them, and may have changed
 }
 
 void TFCargarVacas::PreparaQueryMastitis()

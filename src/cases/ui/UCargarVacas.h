@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 
 namespace ubrenova::ui {
 
@@ -92,6 +93,7 @@ private:
     void seguirRP(bool releer);
     void aplicarFecha(const QDate& fecha);
     void recargarCatalogos(unsigned cambios);
+    void alAviso(unsigned cambios);
     void ordenarTab();
     void encajarEnArea();
     void FormResize();
@@ -100,6 +102,8 @@ private:
     bool bTeclas_ = false;
     QDate fechaAplicada_;
     MemTable* casos_ = nullptr;
+    unsigned avisosPendientes_ = 0; // changes heard while a question was open
+    QTimer* reintentoAviso_ = nullptr;
     QWidget* bloqueInferior_ = nullptr;
     bool conectadaActivacion_ = false;
     bool encajada_ = false;

@@ -1,5 +1,6 @@
 #include "reports/ui/UInformeHistorial.h"
 
+#include "data/AvisoCambios.h"
 #include "platform/Formato.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/DataGrid.h"
@@ -15,6 +16,7 @@
 #include "reports/ui/UListaVacas.h"
 #include "reports/ui/USeleccionarBacteria.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,9 +28,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ubrenova::ui {
+
+namespace {
+// How often a reload waits for a question or an open list to be done with.
+constexpr int kReintentoAvisoMs = 500;
+} // namespace
 
 QStringList& TFInformeHistorial::sRP()
 {
@@ -172,6 +180,22 @@ TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
     connect(butExportacion, &QPushButton::clicked, this, &TFInformeHistorial::exportar);
     connect(butUnicos, &QPushButton::clicked, this, &TFInformeHistorial::rpUnicos);
     connect(dbgTratamientos, &DataGrid::filaCambiada, this, &TFInformeHistorial::filaCambiada);
+    // Cases recorded or corrected on another PC show up in the list, on the case the user was on;
+    // never while a question or a drop-down is open (the case a correction is about stays the one
+    // the list points at).
+    avisoCasos_ = new QTimer(this);
+    avisoCasos_->setSingleShot(true);
+    connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
+        if (c == Catalogo::Casos) avisoCasos_->start(0);
+    });
+    connect(avisoCasos_, &QTimer::timeout, this, [this] {
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+            avisoCasos_->start(kReintentoAvisoMs);
+            return;
+        }
+        const int f = dbgTratamientos->filaActual();
+        ActualizarHistorial(f >= 0 ? historial->valor(f, QStringLiteral("MastitisID")).toLongLong() : 0);
+    });
     ActualizarHistorial();
 }
 

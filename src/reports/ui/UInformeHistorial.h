@@ -9,6 +9,7 @@ class QComboBox;
 class QDateEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace ubrenova::ui {
 
@@ -60,6 +61,7 @@ public:
 private:
     void filaCambiada();
     QList<FilaHistorial> filas_;
+    QTimer* avisoCasos_ = nullptr; // cases changed on another PC, shown once nothing is asked
 };
 
 } // namespace ubrenova::ui

@@ -1,5 +1,6 @@
 #include "schedule/ui/UInformeTratamientos.h"
 
+#include "data/AvisoCambios.h"
 #include "data/Estado.h"
 #include "platform/Formato.h"
 #include "platform/ui/CursorEspera.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/report/VistaPrevia.h"
 #include "schedule/ReglasTurno.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -28,6 +30,9 @@
 namespace ubrenova::ui {
 
 namespace {
+// How often a reload waits for a question or an open list to be done with.
+constexpr int kReintentoAvisoMs = 500;
+
 // Only until-discharge lines carry their case's link, and with it the "Alta" action.
 bool tieneCaso(const QVariant& id)
 {
@@ -131,6 +136,21 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reporte(true); });
     connect(butExporta, &QPushButton::clicked, this, &TFInformeTratamientos::exportar);
     connect(dbgTratamientos, &DataGrid::filaCambiada, this, [this] { vtInformeAfterScroll(); });
+
+    // Cases recorded, corrected or discharged on another PC show up in the list; never while a
+    // question or a drop-down is open (the line a question is about must stay the line it acts
+    // on), and a date change waiting computes the list anyway.
+    avisoCasos_ = new QTimer(this);
+    avisoCasos_->setSingleShot(true);
+    connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
+        if (c == Catalogo::Casos) avisoCasos_->start(0);
+    });
+    connect(avisoCasos_, &QTimer::timeout, this, [this] {
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            avisoCasos_->start(kReintentoAvisoMs);
+        else if (!recalculo_->isActive())
+            GenerarReporte();
+    });
 
     // Showing: the farm's shift names, the intermediate shift only where it is milked.
     const Estado estado = Sesion::estado();

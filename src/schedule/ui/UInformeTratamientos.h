@@ -74,7 +74,8 @@ private:
     bool ponerAlDia();
     FiltrosInforme filtros() const;
     QList<LineaInforme> lineas_;
-    QTimer* recalculo_ = nullptr; // a date change typed, stepped or wheeled, applied after a pause
+    QTimer* recalculo_ = nullptr;  // a date change typed, stepped or wheeled, applied after a pause
+    QTimer* avisoCasos_ = nullptr; // cases changed on another PC, shown once nothing is asked
 };
 
 } // namespace ubrenova::ui

@@ -1,0 +1,53 @@
+#include "data/AvisosServidor.h"
+
+#include "data/AvisoCambios.h"
+#include "data/Conexion.h"
+#include "data/Database.h"
+
+#include <QSqlError>
+#include <QTimer>
+
+namespace ubrenova {
+
+namespace {
+// Long enough to gather the notices of one save (several statements, several tables), short
+// enough that the other PC's case shows up while its user still looks at it.
+constexpr int kDemoraAvisoMs = 150;
+
+} // namespace
+
+AvisosServidor::AvisosServidor(const Database& db, QObject* padre) : QObject(padre), db_(db)
+{
+    demora_ = new QTimer(this);
+    demora_->setSingleShot(true);
+    demora_->setInterval(kDemoraAvisoMs);
+    connect(demora_, &QTimer::timeout, this, [] {
+        for (Catalogo c : kTodosLosCatalogos)
+            AvisarCambio(c);
+    });
+    if (!db_.abierta() || !db_.esServidor()) return;
+    QSqlDriver* driver = db_.conexion().driver();
+    escuchando_ = driver->subscribeToNotification(kCanalCambios);
+    if (!escuchando_) {
+        qWarning("%s", qPrintable(driver->lastError().text()));
+        return;
+    }
+    connect(driver, &QSqlDriver::notification, this,
+            [this](const QString& canal, QSqlDriver::NotificationSource origen, const QVariant&) {
+                recibir(canal, origen);
+            });
+}
+
+AvisosServidor::~AvisosServidor()
+{
+    if (escuchando_ && db_.abierta() && db_.esServidor())
+        db_.conexion().driver()->unsubscribeFromNotification(kCanalCambios);
+}
+
+void AvisosServidor::recibir(const QString& canal, QSqlDriver::NotificationSource origen)
+{
+    if (canal != kCanalCambios || origen == QSqlDriver::SelfSource) return;
+    if (!demora_->isActive()) demora_->start();
+}
+
+} // namespace ubrenova
