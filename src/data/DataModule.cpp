@@ -59,13 +59,6 @@ void exigirTablasDelTambo(const Database& db)
                     .arg(db.archivo(), QString::fromLatin1(t)));
 }
 
-bool sinTablas(const Database& db)
-{
-    const QList<ObjetoDeBase> objetos = ObjetosDeBase(db);
-    return std::none_of(objetos.cbegin(), objetos.cend(),
-                        [](const ObjetoDeBase& o) { return o.tipo == QStringLiteral("table"); });
-}
-
 // Several PCs may open a server database at once: one at a time creates or upgrades its schema
 // (the others wait, then find it current).
 class TurnoEsquema
@@ -107,7 +100,7 @@ void conectarServidor(Database& db, const QString& direccion, SiFalta siFalta,
     db.abrir(direccion);
     TurnoEsquema turno(db);
     prepararServidor(db);
-    const bool vacia = sinTablas(db);
+    const bool vacia = SinTablas(db);
     if (exigirVacia && !vacia)
         throw DbError(QStringLiteral("La base de datos %1 ya contiene un tambo").arg(db.archivo()));
     if (vacia) {
@@ -129,7 +122,7 @@ bool BaseVacia(const QString& archivo)
         try {
             Database db;
             db.abrir(archivo, true);
-            return sinTablas(db);
+            return SinTablas(db);
         } catch (const DbError&) {
             return false;
         }
@@ -140,7 +133,7 @@ bool BaseVacia(const QString& archivo)
     try {
         Database db;
         db.abrir(archivo, true);
-        return sinTablas(db);
+        return SinTablas(db);
     } catch (const DbError&) {
         return false; // not a database at all: not ours to throw away
     }

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 
 namespace ubrenova {
@@ -331,6 +332,13 @@ QList<ObjetoDeBase> ObjetosDeBase(const Database& db)
     while (q.next())
         r.append({q.value(0).toString(), q.value(1).toString()});
     return r;
+}
+
+bool SinTablas(const Database& db)
+{
+    const QList<ObjetoDeBase> objetos = ObjetosDeBase(db);
+    return std::none_of(objetos.cbegin(), objetos.cend(),
+                        [](const ObjetoDeBase& o) { return o.tipo == QStringLiteral("table"); });
 }
 
 namespace {

@@ -103,6 +103,8 @@ struct ObjetoDeBase
     QString nombre;
 };
 QList<ObjetoDeBase> ObjetosDeBase(const Database& db);
+// Whether the database has no table at all (a new, empty one).
+bool SinTablas(const Database& db);
 
 // Whether the saved query `nombre` was created from exactly `texto` (MarcarVista records it on
 // the server, whose catalogue keeps a view's text only in its own normalised form).

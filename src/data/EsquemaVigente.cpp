@@ -14,6 +14,7 @@ namespace {
 struct Esquema
 {
     QMap<QString, QStringList> tablas; // table -> columns
+    QStringList orden;                 // the tables in the order they are created
     QStringList vistas;
 };
 
@@ -28,8 +29,10 @@ Esquema construirVigente()
     for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
         if (o.tipo == QStringLiteral("view"))
             e.vistas << o.nombre;
-        else if (o.tipo == QStringLiteral("table"))
+        else if (o.tipo == QStringLiteral("table")) {
             e.tablas.insert(o.nombre, ColumnasDe(db, o.nombre));
+            e.orden << o.nombre;
+        }
     }
     e.vistas.sort();
     return e;
@@ -64,6 +67,16 @@ QStringList FaltasDeEsquema(const Database& db)
     for (const QString& v : e.vistas)
         if (tipos.value(v.toLower()) != QStringLiteral("view")) faltas << QStringLiteral("vista ") + v;
     return faltas;
+}
+
+QStringList TablasVigentes()
+{
+    return vigente().orden;
+}
+
+QStringList VistasVigentes()
+{
+    return vigente().vistas;
 }
 
 } // namespace ubrenova

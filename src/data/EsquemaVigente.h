@@ -12,4 +12,9 @@ class Database;
 // one line per gap ("tabla Bacterias", "columna Mastitis.MastitisTurnoHora", "vista vHistorial").
 QStringList FaltasDeEsquema(const Database& db);
 
+// The farm's own tables (in the order a new file creates them) and saved queries, as this version
+// builds them.
+QStringList TablasVigentes();
+QStringList VistasVigentes();
+
 } // namespace ubrenova

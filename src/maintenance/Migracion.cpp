@@ -5,8 +5,7 @@
 #include "data/Conexion.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
-#include "data/Schema.h"
-#include "data/Upgrade.h"
+#include "data/EsquemaVigente.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -19,41 +18,11 @@ namespace ubrenova {
 
 namespace {
 
-struct ObjetosDelTambo
+// The farm's own tables, in the order a new file creates them.
+QStringList tablasDelTambo()
 {
-    QStringList tablas; // in the order they were created
-    QStringList vistas;
-};
-
-// The farm's own tables and saved queries: those of a new file made as a fresh install makes it
-// and upgraded. Built once per run.
-const ObjetosDelTambo& objetosDelTambo()
-{
-    static const ObjetosDelTambo objetos = [] {
-        Database db;
-        db.crear(QStringLiteral(":memory:"));
-        CrearArchivoInicial(db);
-        ActualizarEsquema(db, QStringLiteral("."));
-        ObjetosDelTambo r;
-        for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
-            if (o.tipo == QStringLiteral("table")) r.tablas << o.nombre;
-            if (o.tipo == QStringLiteral("view")) r.vistas << o.nombre;
-        }
-        return r;
-    }();
-    return objetos;
-}
-
-const QStringList& tablasDelTambo()
-{
-    return objetosDelTambo().tablas;
-}
-
-bool sinTablas(const Database& db)
-{
-    const QList<ObjetoDeBase> objetos = ObjetosDeBase(db);
-    return std::none_of(objetos.cbegin(), objetos.cend(),
-                        [](const ObjetoDeBase& o) { return o.tipo == QStringLiteral("table"); });
+    static const QStringList tablas = TablasVigentes();
+    return tablas;
 }
 
 qsizetype indiceSinMayusculas(const QStringList& nombres, const QString& nombre)
@@ -347,7 +316,7 @@ bool servidorVacio(const QString& destino)
     try {
         Database db;
         db.abrir(destino, true);
-        return sinTablas(db);
+        return SinTablas(db);
     } catch (const DbError&) {
         return false;
     }
@@ -362,8 +331,7 @@ void quitarTamboCreado(const QString& destino)
         db.abrir(destino);
         Transaccion tx(db);
         for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
-            if (o.tipo == QStringLiteral("view") &&
-                objetosDelTambo().vistas.contains(o.nombre, Qt::CaseInsensitive))
+            if (o.tipo == QStringLiteral("view") && VistasVigentes().contains(o.nombre, Qt::CaseInsensitive))
                 EjecutarConsulta(
                     db, kSqlNativo + QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(ident(o.nombre)));
         }
