@@ -111,7 +111,10 @@ void conectarServidor(Database& db, const QString& direccion, SiFalta siFalta,
     }
     exigirTablasDelTambo(db);
     ActualizarEsquema(db, QLocale().decimalPoint());
-    if (vacia && llenar) llenar(db);
+    if (vacia && llenar) {
+        llenar(db);
+        ActualizarEstadisticas(db);
+    }
 }
 
 } // namespace

@@ -334,6 +334,15 @@ QList<ObjetoDeBase> ObjetosDeBase(const Database& db)
     return r;
 }
 
+void ActualizarEstadisticas(const Database& db)
+{
+    if (!db.esServidor()) return;
+    try {
+        EjecutarConsulta(db, kSqlNativo + QStringLiteral("ANALYZE"));
+    } catch (const DbError&) {
+    }
+}
+
 bool SinTablas(const Database& db)
 {
     const QList<ObjetoDeBase> objetos = ObjetosDeBase(db);

@@ -103,6 +103,11 @@ struct ObjetoDeBase
     QString nombre;
 };
 QList<ObjetoDeBase> ObjetosDeBase(const Database& db);
+// After a bulk load (a copied or demonstration farm): the server plans by statistics it would
+// otherwise gather only a while later. The file's plans stay as they are. A failure here changes
+// nothing of the data already written and is not reported.
+void ActualizarEstadisticas(const Database& db);
+
 // Whether the database has no table at all (a new, empty one).
 bool SinTablas(const Database& db);
 

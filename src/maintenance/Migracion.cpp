@@ -359,6 +359,7 @@ void copiarAServidor(const Database& origen, const QString& destino, bool tieneT
         Transaccion tx(db);
         copiarFilas(origen, db);
         tx.confirmar();
+        ActualizarEstadisticas(db);
     } catch (const DbError&) {
         if (vacio) quitarTamboCreado(destino);
         throw;
