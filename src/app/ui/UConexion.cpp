@@ -219,15 +219,22 @@ void TFConexion::recordarContrasena(const QString& destino) const
     if (!edtContrasena->text().isEmpty()) RecordarContrasena(destino, edtContrasena->text());
 }
 
-void TFConexion::probar()
+// The destination chosen, or empty after telling the user what is missing.
+QString TFConexion::destinoCompleto()
 {
     QString falta;
     const QString destino = destinoElegido(&falta);
     if (destino.isEmpty()) {
         Dialogs::Advertencia(this, falta);
         edtBase->setFocus();
-        return;
     }
+    return destino;
+}
+
+void TFConexion::probar()
+{
+    const QString destino = destinoCompleto();
+    if (destino.isEmpty()) return;
     recordarContrasena(destino);
     std::optional<QString> error;
     {
@@ -284,13 +291,8 @@ bool TFConexion::copiarTambo(const QString& destino)
 
 void TFConexion::aceptar()
 {
-    QString falta;
-    const QString destino = destinoElegido(&falta);
-    if (destino.isEmpty()) {
-        Dialogs::Advertencia(this, falta);
-        edtBase->setFocus();
-        return;
-    }
+    const QString destino = destinoCompleto();
+    if (destino.isEmpty()) return;
     const bool servidor = rdServidor->isChecked();
     const QString guardar = servidor ? destino : QString();
     if (servidor) recordarContrasena(destino);

@@ -44,6 +44,7 @@ public:
     // What the boxes name: the file, or the server address without password. Empty, with what
     // is missing in `falta`, when the server's boxes are incomplete.
     QString destinoElegido(QString* falta = nullptr) const;
+    QString destinoCompleto();
     void probar();
     void aceptar();
 
