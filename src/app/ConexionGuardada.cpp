@@ -11,6 +11,7 @@ namespace ubrenova::ui {
 
 namespace {
 const QString kClaveDireccion = QStringLiteral("BaseDeDatos/Servidor");
+const QString kClaveEspera = QStringLiteral("BaseDeDatos/EsperaGuardar");
 constexpr int kPuertoHabitual = 5432;
 
 QString archivoAjustes(const QString& carpetaConfig)
@@ -47,6 +48,26 @@ bool GuardarConexion(const QString& carpetaConfig, const QString& direccion)
         s.remove(kClaveDireccion);
     else
         s.setValue(kClaveDireccion, guardar);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+int EsperaGuardada(const QString& carpetaConfig)
+{
+    const QSettings s(archivoAjustes(carpetaConfig), QSettings::IniFormat);
+    bool ok = false;
+    const int segundos = s.value(kClaveEspera).toInt(&ok);
+    return ok && segundos > 0 && segundos <= 3600 ? segundos : kEsperaGuardarHabitual;
+}
+
+bool GuardarEspera(const QString& carpetaConfig, int segundos)
+{
+    QDir().mkpath(carpetaConfig);
+    QSettings s(archivoAjustes(carpetaConfig), QSettings::IniFormat);
+    if (segundos == kEsperaGuardarHabitual)
+        s.remove(kClaveEspera);
+    else
+        s.setValue(kClaveEspera, segundos);
     s.sync();
     return s.status() == QSettings::NoError;
 }

@@ -19,6 +19,12 @@ QString LeerConexionGuardada(const QString& carpetaConfig);
 // without its password. False when the address is not valid or the file cannot be written.
 bool GuardarConexion(const QString& carpetaConfig, const QString& direccion);
 
+// How long a save on a server waits for another PC's save to end before it gives up (seconds;
+// 30 when nothing valid is saved), and its keeping.
+inline constexpr int kEsperaGuardarHabitual = 30;
+int EsperaGuardada(const QString& carpetaConfig);
+bool GuardarEspera(const QString& carpetaConfig, int segundos);
+
 // What the program opens: the saved server address, else `archivo`.
 QString DestinoGuardado(const QString& carpetaConfig, const QString& archivo);
 

@@ -6,9 +6,8 @@
 #include "app/ui/Ventanas.h"
 #include "data/DataModule.h"
 #include "data/Region.h"
+#include "platform/ui/Aplicacion.h"
 #include "platform/ui/TraduccionesQt.h"
-
-#include <QApplication>
 
 using namespace ubrenova;
 using namespace ubrenova::ui;
@@ -17,7 +16,7 @@ int main(int argc, char** argv)
 {
     // --help and --version answer on the terminal, without opening a window.
     if (const std::optional<int> ayuda = AyudaPrograma(argc, argv)) return *ayuda;
-    QApplication app(argc, argv);
+    Aplicacion app(argc, argv);
     // Also names the user's data folder, where an installed program keeps the farm; the desktop
     // file name ties the window to its menu entry and icon.
     app.setApplicationName(kNombrePrograma);

@@ -44,6 +44,24 @@ AvisosServidor::~AvisosServidor()
         db_.conexion().driver()->unsubscribeFromNotification(kCanalCambios);
 }
 
+void AvisosServidor::escucharDeNuevo()
+{
+    if (!db_.abierta() || !db_.esServidor()) return;
+    QSqlDriver* driver = db_.conexion().driver();
+    if (driver->subscribedToNotifications().contains(kCanalCambios)) return;
+    const bool antes = escuchando_;
+    escuchando_ = driver->subscribeToNotification(kCanalCambios);
+    if (!escuchando_) {
+        qWarning("%s", qPrintable(driver->lastError().text()));
+        return;
+    }
+    if (!antes)
+        connect(driver, &QSqlDriver::notification, this,
+                [this](const QString& canal, QSqlDriver::NotificationSource origen, const QVariant&) {
+                    recibir(canal, origen);
+                });
+}
+
 void AvisosServidor::recibir(const QString& canal, QSqlDriver::NotificationSource origen)
 {
     if (canal != kCanalCambios || origen == QSqlDriver::SelfSource) return;

@@ -24,6 +24,9 @@ public:
     explicit AvisosServidor(const Database& db, QObject* padre = nullptr);
     ~AvisosServidor() override;
 
+    // Subscribes again on a new connection (made after the old one was lost), which starts deaf.
+    void escucharDeNuevo();
+
     // Whether the server accepted the subscription.
     bool escuchando() const { return escuchando_; }
 

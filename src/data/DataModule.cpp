@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "data/Upgrade.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -84,11 +85,29 @@ private:
     const Database& db_;
 };
 
+// The functions the translated statements call are made once per version of their texts (a digest
+// kept in a function of its own): a connection that finds them current writes nothing, so it
+// opens even when the server's disk is full.
 void prepararServidor(const Database& db)
 {
+    const QStringList funciones = FuncionesServidor();
+    const QString huella = QString::fromLatin1(
+        QCryptographicHash::hash(funciones.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
+    const QString hecha =
+        ValorUnico(db, kSqlNativo + QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = "
+                                                   "'ubr_huella_funciones' AND pronamespace = "
+                                                   "current_schema()::regnamespace"))
+            .toString();
+    if (hecha.contains(huella)) return;
     Transaccion tx(db);
-    for (const QString& sql : FuncionesServidor())
+    for (const QString& sql : funciones)
         EjecutarConsulta(db, kSqlNativo + sql);
+    // The digest is hexadecimal, the program's own.
+    EjecutarConsulta(db,
+                     kSqlNativo + QStringLiteral("CREATE OR REPLACE FUNCTION ubr_huella_funciones() RETURNS "
+                                                 "text LANGUAGE sql IMMUTABLE AS $$SELECT '%1'::text$$")
+                                      .arg(huella));
     tx.confirmar();
 }
 

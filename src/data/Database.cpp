@@ -1,13 +1,17 @@
 #include "data/Database.h"
 
 #include "data/Conexion.h"
+#include "data/MensajesServidor.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +28,14 @@ QString textoError(const QSqlError& e)
     return t;
 }
 
+// The engine's own words in a message built by MensajeDelMotor.
+QString textoDetalle(const DbError& e)
+{
+    const QString m = e.mensaje();
+    const int i = m.indexOf(QStringLiteral("Detalle: "));
+    return i < 0 ? m : m.mid(i + 9);
+}
+
 // Yes/no columns hold 1 or 0: a bool travels as such a number on every engine.
 QVariant comoValor(const QVariant& v)
 {
@@ -31,11 +43,15 @@ QVariant comoValor(const QVariant& v)
     return v;
 }
 
-QSqlQuery preparar(const Database& db, const QString& sql0, const QVariantList& parametros0)
+// The error as the user reads it, with the server's class kept.
+DbError errorDe(const QSqlError& e)
 {
-    QVariantList parametros;
-    for (const QVariant& v : parametros0)
-        parametros << comoValor(v);
+    const QString codigo = e.nativeErrorCode().trimmed();
+    return DbError(MensajeDelMotor(codigo, textoError(e)), codigo);
+}
+
+QSqlQuery ejecutarUnaVez(const Database& db, const QString& sql0, const QVariantList& parametros)
+{
     if (!db.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
     QSqlQuery q(db.conexion());
     // The server's driver reads a forward-only result row by row from the connection, and any other
@@ -45,19 +61,102 @@ QSqlQuery preparar(const Database& db, const QString& sql0, const QVariantList& 
     const QString sql = db.esServidor() ? TraducirParaServidor(sql0, parametros) : sql0;
     // The server prepares only queries and row changes; a statement without values runs as it is.
     if (db.esServidor() && parametros.isEmpty()) {
-        if (!q.exec(sql)) throw DbError(textoError(q.lastError()));
+        if (!q.exec(sql)) throw errorDe(q.lastError());
         return q;
     }
-    if (!q.prepare(sql)) throw DbError(textoError(q.lastError()));
+    if (!q.prepare(sql)) throw errorDe(q.lastError());
     for (const QVariant& v : parametros)
         q.addBindValue(v);
-    if (!q.exec()) throw DbError(textoError(q.lastError()));
+    if (!q.exec()) throw errorDe(q.lastError());
     return q;
+}
+
+// Whether running the statement again cannot change anything: a read, or the start of a
+// transaction (nothing written yet).
+bool sinEfecto(QString sql)
+{
+    if (sql.startsWith(kSqlNativo)) sql = sql.mid(kSqlNativo.size());
+    sql = sql.trimmed();
+    const QString primera = sql.section(QLatin1Char(' '), 0, 0).toUpper();
+    if (primera == QLatin1String("SELECT") || primera == QLatin1String("SHOW") ||
+        primera.startsWith(QLatin1String("BEGIN")) || primera == QLatin1String("PRAGMA"))
+        return true;
+    if (primera == QLatin1String("WITH")) {
+        const QString todo = sql.toUpper();
+        for (const char* w : {"INSERT ", "UPDATE ", "DELETE "})
+            if (todo.contains(QLatin1String(w))) return false;
+        return true;
+    }
+    return false;
+}
+
+// Whether the failure was the server connection being cut. A failure without a class is checked
+// by asking the connection itself.
+bool seCortoLaConexion(const Database& db, const DbError& e)
+{
+    if (!db.esServidor()) return false;
+    if (!db.abierta()) return true;
+    const FallaServidor f = ClasificarFalla(e.codigo(), e.mensaje());
+    if (f == FallaServidor::ConexionPerdida || f == FallaServidor::SinServidor) return true;
+    if (!e.codigo().isEmpty()) return false;
+    QSqlQuery prueba(db.conexion());
+    if (prueba.exec(QStringLiteral("SELECT 1"))) return false;
+    const FallaServidor g =
+        ClasificarFalla(prueba.lastError().nativeErrorCode(), textoError(prueba.lastError()));
+    return prueba.lastError().nativeErrorCode().isEmpty() || g == FallaServidor::ConexionPerdida;
+}
+
+DbError escrituraPerdida(const QString& sql, const QString& detalle)
+{
+    const bool confirmando = sql.trimmed().toUpper().startsWith(QLatin1String("COMMIT"));
+    const QString m =
+        confirmando
+            ? QStringLiteral("Se perdió la conexión con el servidor en el momento de guardar: no se sabe "
+                             "si los datos llegaron a guardarse. Cuando vuelva la conexión, verifíquelo "
+                             "antes de guardar de nuevo.")
+            : QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba: no se guardó "
+                             "nada. Cuando vuelva la conexión, guarde de nuevo.");
+    return DbError(detalle.isEmpty() ? m : m + QStringLiteral("\n\nDetalle: ") + detalle,
+                   CodigoDe(FallaServidor::ConexionPerdida));
+}
+
+DbError sinConexionAhora()
+{
+    return DbError(QStringLiteral("No hay conexión con el servidor: se está reintentando. Lo escrito en las "
+                                  "ventanas se conserva; vuelva a intentarlo en un momento."),
+                   CodigoDe(FallaServidor::ConexionPerdida));
+}
+
+QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& parametros0)
+{
+    QVariantList parametros;
+    for (const QVariant& v : parametros0)
+        parametros << comoValor(v);
+    if (!db.esServidor()) return ejecutarUnaVez(db, sql, parametros);
+    // A connection known to be lost is made again before anything runs on it, unless a
+    // transaction was open on it: what it did is gone, and only its owner may say so.
+    if (db.sinConexion()) {
+        if (db.enTransaccion()) throw escrituraPerdida(sql, {});
+        if (!db.reconectar()) throw sinConexionAhora();
+    }
+    try {
+        return ejecutarUnaVez(db, sql, parametros);
+    } catch (const DbError& e) {
+        if (!seCortoLaConexion(db, e)) throw;
+        db.perdioConexion();
+        if (db.enTransaccion() || !sinEfecto(sql)) throw escrituraPerdida(sql, textoDetalle(e));
+    }
+    // A read is run again, once, on a new connection.
+    if (!db.reconectar()) throw sinConexionAhora();
+    return ejecutarUnaVez(db, sql, parametros);
 }
 
 } // namespace
 
-DbError::DbError(const QString& mensaje) : std::runtime_error(mensaje.toStdString()) {}
+DbError::DbError(const QString& mensaje, const QString& codigo)
+    : std::runtime_error(mensaje.toStdString()), codigo_(codigo)
+{
+}
 
 Database::Database()
 {
@@ -132,29 +231,91 @@ void Database::conectarServidor(const QString& direccion, bool soloLectura)
         // double, as SQLite's REAL does.
         c.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!c.open()) {
-            const QString t = textoError(c.lastError());
+            const DbError e = errorDe(c.lastError());
             c = QSqlDatabase();
             QSqlDatabase::removeDatabase(nombreConexion_);
-            throw DbError(t);
+            throw e;
         }
     }
     archivo_ = DescribirDestino(direccion);
     motor_ = Motor::Servidor;
+    direccion_ = direccion;
+    soloLectura_ = soloLectura;
     try {
-        EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET client_min_messages TO warning"));
-        // Compiling a plan costs seconds on the history's wide views and never pays back on a farm's
-        // queries.
-        EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET jit TO off"));
+        const int version = ValorUnico(*this, kSqlNativo + QStringLiteral("SHOW server_version_num")).toInt();
+        if (version < kVersionMinimaServidor * 10000)
+            throw DbError(
+                QStringLiteral("El servidor PostgreSQL es la versión %1; UbreNova necesita la versión %2 "
+                               "o posterior. Pida al administrador del servidor que lo actualice.")
+                    .arg(ValorUnico(*this, kSqlNativo + QStringLiteral("SHOW server_version")).toString())
+                    .arg(kVersionMinimaServidor));
         if (ValorUnico(*this, kSqlNativo + QStringLiteral("SHOW server_encoding")).toString() !=
             QStringLiteral("UTF8"))
             throw DbError(QStringLiteral("La base de datos del servidor debe usar la codificación UTF8"));
-        if (soloLectura)
-            EjecutarConsulta(
-                *this, kSqlNativo + QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+        prepararSesion();
     } catch (...) {
         cerrar();
         throw;
     }
+}
+
+// The connection's own settings, made again on every new connection. None of them writes: a
+// connection opens even when the server's disk is full.
+void Database::prepararSesion() const
+{
+    EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET client_min_messages TO warning"));
+    // Compiling a plan costs seconds on the history's wide views and never pays back on a farm's
+    // queries.
+    EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET jit TO off"));
+    // A row held by another PC's save is waited for this long at most; then the save fails whole.
+    EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET lock_timeout TO %1").arg(esperaBloqueo_ * 1000));
+    FijarSeparadorDeSesion(*this, QLocale().decimalPoint());
+    if (soloLectura_)
+        EjecutarConsulta(*this,
+                         kSqlNativo + QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+}
+
+void FijarSeparadorDeSesion(const Database& db, const QString& separadorDecimal)
+{
+    if (!db.esServidor()) return;
+    ValorUnico(db, kSqlNativo + QStringLiteral("SELECT set_config('ubrenova.separador_decimal', ?, false)"),
+               {separadorDecimal});
+}
+
+void Database::perdioConexion() const
+{
+    if (sinConexionDesde_.isValid()) return;
+    sinConexionDesde_ = QDateTime::currentDateTime();
+    if (alCambiar_) alCambiar_(false);
+}
+
+bool Database::reconectar() const
+{
+    if (direccion_.isEmpty() || !QSqlDatabase::contains(nombreConexion_)) return false;
+    if (transacciones_ > 0) return false; // what that transaction did is gone: its owner must hear it
+    QSqlDatabase c = conexion();
+    c.close();
+    // A password typed since (the user was asked again) replaces the one of the lost connection.
+    const std::optional<DatosServidor> d = LeerDireccion(direccion_);
+    if (d && d->contrasena.isEmpty()) {
+        const QString contrasena = ContrasenaRecordada(direccion_);
+        if (!contrasena.isEmpty()) c.setPassword(contrasena);
+    }
+    if (!c.open()) {
+        perdioConexion();
+        return false;
+    }
+    const QDateTime antes = sinConexionDesde_;
+    sinConexionDesde_ = QDateTime();
+    try {
+        prepararSesion();
+    } catch (const DbError&) {
+        c.close();
+        sinConexionDesde_ = antes.isValid() ? antes : QDateTime::currentDateTime();
+        return false;
+    }
+    if (alCambiar_) alCambiar_(true);
+    return true;
 }
 
 void Database::abrir(const QString& archivo, bool soloLectura)
@@ -193,6 +354,10 @@ void Database::cerrar()
     QSqlDatabase::removeDatabase(nombreConexion_);
     archivo_.clear();
     motor_ = Motor::Archivo;
+    direccion_.clear();
+    soloLectura_ = false;
+    transacciones_ = 0;
+    sinConexionDesde_ = QDateTime();
 }
 
 bool Database::abierta() const
@@ -383,12 +548,68 @@ void MarcarVista(const Database& db, const QString& nombre, const QString& texto
                              QStringLiteral("COMMENT ON VIEW \"%1\" IS '%2'").arg(nombre, huella(texto)));
 }
 
+namespace {
+
+std::function<void(int)>& avisoEspera()
+{
+    static std::function<void(int)> f;
+    return f;
+}
+
+constexpr int kPausaTurnoMs = 100;
+
+// On a server, one save at a time, as the file has it: the turn is a lock held until the
+// transaction ends, asked for without blocking so that the wait can be shown; after the lock time
+// limit the save gives up, with nothing written.
+void esperarTurno(const Database& db)
+{
+    const QString pedir =
+        kSqlNativo + QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext('ubrenova-escritura'))");
+    if (ValorUnico(db, pedir).toBool()) return;
+    QElapsedTimer reloj;
+    reloj.start();
+    const std::function<void(int)> avisar = avisoEspera();
+    struct Fin
+    {
+        const std::function<void(int)>& f;
+        ~Fin()
+        {
+            if (f) f(-1);
+        }
+    } fin{avisar};
+    if (avisar) avisar(0);
+    for (;;) {
+        QThread::msleep(kPausaTurnoMs);
+        if (ValorUnico(db, pedir).toBool()) return;
+        if (reloj.elapsed() >= qint64(db.esperaBloqueo()) * 1000)
+            throw DbError(MensajeDelMotor(CodigoDe(FallaServidor::EsperaBloqueo), {}),
+                          CodigoDe(FallaServidor::EsperaBloqueo));
+        if (avisar) avisar(int(reloj.elapsed()));
+    }
+}
+
+} // namespace
+
+void AlEsperarTurno(std::function<void(int)> f)
+{
+    avisoEspera() = std::move(f);
+}
+
 // A write transaction takes the write lock at its start: it waits its turn behind other writers
 // (busy timeout) instead of failing when it first reads and later wants to write.
 Transaccion::Transaccion(const Database& db) : db_(db)
 {
     EjecutarConsulta(db_, QStringLiteral("BEGIN IMMEDIATE"));
     abierta_ = true;
+    ++db_.transacciones_;
+    if (db_.esServidor()) {
+        try {
+            esperarTurno(db_);
+        } catch (...) {
+            terminar(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
 }
 
 // On a server the commit also tells the other PCs that something changed (delivered only if the
@@ -398,14 +619,24 @@ static void anunciarCambio(const Database& db)
     if (db.esServidor()) EjecutarConsulta(db, kSqlNativo + QStringLiteral("NOTIFY ") + kCanalCambios);
 }
 
-Transaccion::~Transaccion()
+// Ends the transaction with `sql`; a ROLLBACK is skipped on a connection already lost (the server
+// undid the work when the connection went), and its failure is no news.
+void Transaccion::terminar(const QString& sql)
 {
     if (!abierta_) return;
+    abierta_ = false;
+    --db_.transacciones_;
+    if (db_.sinConexion()) return;
     try {
-        EjecutarConsulta(db_, QStringLiteral("ROLLBACK"));
+        EjecutarConsulta(db_, sql);
     } catch (const DbError&) {
         // The engine already rolled back (e.g. after a full disk); nothing is left to undo.
     }
+}
+
+Transaccion::~Transaccion()
+{
+    terminar(QStringLiteral("ROLLBACK"));
 }
 
 void Transaccion::confirmar()
@@ -416,14 +647,11 @@ void Transaccion::confirmar()
         EjecutarConsulta(db_, QStringLiteral("COMMIT"));
     } catch (const DbError&) {
         // A failed commit leaves the transaction open: undo it so the connection stays usable.
-        abierta_ = false;
-        try {
-            EjecutarConsulta(db_, QStringLiteral("ROLLBACK"));
-        } catch (const DbError&) {
-        }
+        terminar(QStringLiteral("ROLLBACK"));
         throw;
     }
     abierta_ = false;
+    --db_.transacciones_;
 }
 
 } // namespace ubrenova

@@ -2,6 +2,7 @@
 
 #include "data/Dialecto.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,18 +10,27 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <stdexcept>
 
 namespace ubrenova {
 
-// An error raised by the database engine; what() and mensaje() carry the engine's own text,
-// which is what the user gets to see.
+// An error raised by the database engine; what() and mensaje() carry what the user gets to see
+// (a server's failures in Spanish by their class, its own text as detail).
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString& mensaje);
+    explicit DbError(const QString& mensaje, const QString& codigo = QString());
     QString mensaje() const { return QString::fromUtf8(what()); }
+    // The server's error class (SQLSTATE), empty when the engine gave none.
+    QString codigo() const { return codigo_; }
+
+private:
+    QString codigo_;
 };
+
+// The oldest PostgreSQL release the program works with.
+inline constexpr int kVersionMinimaServidor = 12;
 
 // One connection to the farm's database: the SQLite file, or a PostgreSQL database on a server
 // (see Conexion.h). Every read and write of the system goes through one of these; the connection
@@ -47,14 +57,50 @@ public:
     bool esServidor() const { return motor_ == Motor::Servidor; }
     QSqlDatabase conexion() const;
 
+    // A server connection can be cut (the server stopped or restarted, the backend ended). The
+    // next statement finds it out: a read is run again once on a new connection, a write is
+    // reported and never run again by itself. Until a new connection is made, sinConexion() holds.
+    bool sinConexion() const { return sinConexionDesde_.isValid(); }
+    QDateTime sinConexionDesde() const { return sinConexionDesde_; }
+    // Tries once to connect again to the same server with the same settings; true when connected.
+    bool reconectar() const;
+    // Told (with true or false) whenever the connection is found lost or is made again.
+    void alCambiarConexion(std::function<void(bool)> f) { alCambiar_ = std::move(f); }
+    // Marks the connection as lost (the statement that found it out calls this).
+    void perdioConexion() const;
+
+    // How long a save waits for another PC's save to end before giving up, writing nothing
+    // (seconds; applies from the next connection).
+    void fijarEsperaBloqueo(int segundos) { esperaBloqueo_ = segundos > 0 ? segundos : 30; }
+    int esperaBloqueo() const { return esperaBloqueo_; }
+
+    // Whether a transaction (Transaccion) is open on this connection.
+    bool enTransaccion() const { return transacciones_ > 0; }
+
 private:
+    friend class Transaccion;
     void conectar(const QString& archivo, bool soloLectura);
     void conectarServidor(const QString& direccion, bool soloLectura);
+    void prepararSesion() const;
 
     QString nombreConexion_;
     QString archivo_;
     Motor motor_ = Motor::Archivo;
+    QString direccion_; // the server address, for connecting again
+    bool soloLectura_ = false;
+    int esperaBloqueo_ = 30;
+    mutable int transacciones_ = 0;
+    mutable QDateTime sinConexionDesde_;
+    std::function<void(bool)> alCambiar_;
 };
+
+// On a server, the decimal separator the saved queries of this connection write numbers with.
+void FijarSeparadorDeSesion(const Database& db, const QString& separadorDecimal);
+
+// What a save does while it waits for another PC's save to end: called with the milliseconds
+// waited so far (0 at the start of the wait), then with -1 when the wait is over, either way. The
+// desktop shows the wait; nothing is called when the turn comes at once.
+void AlEsperarTurno(std::function<void(int)> f);
 
 // Whether the file starts as every SQLite database does (an empty file counts: it is an empty
 // database). A file that does not is never handed to the engine, which would fold the log
@@ -128,6 +174,8 @@ public:
     void confirmar();
 
 private:
+    void terminar(const QString& sql);
+
     const Database& db_;
     bool abierta_ = false;
 };

@@ -557,6 +557,12 @@ QStringList FuncionesServidor()
 {
     return {
         QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
+        // The decimal separator of the PC that reads (a setting of its connection): a saved query
+        // shared by PCs of different regional settings never depends on one of them.
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ubr_separador_decimal() RETURNS text LANGUAGE sql STABLE AS "
+            "$$ SELECT coalesce(nullif(current_setting('ubrenova.separador_decimal', true), ''), ',') "
+            "$$"),
         // SQLite's date(): the civil day of a Julian day number, days starting at .5.
         QStringLiteral("CREATE OR REPLACE FUNCTION ubr_date(x double precision) RETURNS text LANGUAGE sql "
                        "IMMUTABLE STRICT AS $$ SELECT to_char(to_date(floor(x + 0.5)::bigint::text, 'J'), "

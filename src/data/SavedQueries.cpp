@@ -230,7 +230,8 @@ QString NumeroATexto(const QString& x, const QString& separadorDecimal)
 {
     return QStringLiteral("(CASE WHEN (%1) = CAST((%1) AS INTEGER) THEN CAST(CAST((%1) AS INTEGER) AS TEXT) "
                           "ELSE REPLACE(CAST((%1) AS TEXT), '.', %2) END)")
-        .arg(x, Texto2SQL(separadorDecimal));
+        .arg(x, separadorDecimal.isEmpty() ? QStringLiteral("ubr_separador_decimal()")
+                                           : Texto2SQL(separadorDecimal));
 }
 
 QString Techo(const QString& x)

@@ -46,7 +46,8 @@ namespace expr {
 // kProductosHastaAlta, the system products whose withdrawal lasts until a manual discharge, as an
 // SQL list "('…',…)".
 QString ProductosHastaAlta();
-// Jet's conversion of a number to text, with the given regional decimal separator.
+// Jet's conversion of a number to text, with the given regional decimal separator; an empty one
+// takes the separator of the connection that reads (on a server, where PCs share the views).
 QString NumeroATexto(const QString& x, const QString& separadorDecimal);
 // Smallest whole number not below x (Jet's -Int(-x)).
 QString Techo(const QString& x);

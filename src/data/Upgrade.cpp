@@ -361,7 +361,9 @@ void pasoVinculosFaltantes(const Database& db)
 void ActualizarEsquema(const Database& db, const QString& separadorDecimal)
 {
     quitarObjetosAjenos(db);
-    recrearVista(db, vistas::vProtocolos(separadorDecimal));
+    // The views of a server are shared by every PC: the separator is each connection's own.
+    if (db.esServidor()) FijarSeparadorDeSesion(db, separadorDecimal);
+    recrearVista(db, vistas::vProtocolos(db.esServidor() ? QString() : separadorDecimal));
     pasoEnfermedades(db);
     pasoColumnasMastitis(db);
     recrearVista(db, vistas::vMastitis());

@@ -302,9 +302,10 @@ private slots:
 
             // Enter takes Aceptar, Escape Cancelar (QDialog); Tab walks the boxes in reading order.
             QVERIFY(d.butAceptar->isDefault());
-            const QList<QWidget*> orden = {d.rdServidor, d.edtServidor, d.spnPuerto,     d.edtBase,
-                                           d.edtUsuario, d.cmbCifrado,  d.edtContrasena, d.butProbar,
-                                           d.chkCopiar,  d.butAceptar,  d.butCancelar};
+            const QList<QWidget*> orden = {d.rdServidor,    d.edtServidor, d.spnPuerto,      d.edtBase,
+                                           d.edtUsuario,    d.cmbCifrado,  d.edtCertificado, d.butCertificado,
+                                           d.edtContrasena, d.butProbar,   d.spnEspera,      d.chkCopiar,
+                                           d.butAceptar,    d.butCancelar};
             QList<QWidget*> recorrido;
             QWidget* w = d.rdServidor;
             for (int i = 0; i < 60 && recorrido.size() < orden.size(); ++i, w = w->nextInFocusChain())
@@ -467,7 +468,7 @@ private slots:
     }
 
     // A server that wants a password asks for it at start, again with its answer while the one
-    // typed is wrong; giving none closes the program without a further message.
+    // typed is wrong; giving none says what that means and offers the ways out ("Salir" here).
     void contrasenaAlIniciar()
     {
         ServidorConContrasena servidor;
@@ -487,13 +488,21 @@ private slots:
             respuesta = d.lblRespuesta->text();
             d.butCancelar->click();
         });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Cancelar);
         TFMain m(direccion);
         m.show();
         QTRY_VERIFY(!m.isVisible());
         QVERIFY(!m.conectado());
         QCOMPARE(servidor.recibidas(), QStringList({"mala"}));
+        QVERIFY2(respuesta.startsWith(QStringLiteral("El servidor no aceptó el usuario o la contraseña.")),
+                 qPrintable(respuesta));
         QVERIFY2(respuesta.contains(QStringLiteral("password authentication failed")), qPrintable(respuesta));
-        QVERIFY2(Dialogs::Mostrados().isEmpty(), qPrintable(TextosMostrados().join(QStringLiteral(" / "))));
+        QCOMPARE(Dialogs::Mostrados().size(), 1);
+        QVERIFY2(Dialogs::Mostrados().first().texto.startsWith(
+                     QStringLiteral("Sin la contraseña no se puede abrir el tambo del servidor")),
+                 qPrintable(Dialogs::Mostrados().first().texto));
+        QCOMPARE(Dialogs::Mostrados().first().botones,
+                 QStringList({"Reintentar", "Cambiar la conexión…", "Salir"}));
     }
 
     // A case recorded on another PC shows up in the shift's lists of this one.

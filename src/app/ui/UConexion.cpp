@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@ namespace ubrenova::ui {
 namespace {
 const QString kTitulo = QStringLiteral("Conexión a la base de datos");
 const QString kSslmode = QStringLiteral("sslmode");
+const QString kSslrootcert = QStringLiteral("sslrootcert");
 constexpr int kPuertoHabitual = 5432;
 
 // The encryption choices offered, as PostgreSQL names them (sslmode).
@@ -90,13 +92,31 @@ TFConexion::TFConexion(TFMain& principal, QWidget* padre) : QDialog(padre), prin
     cmbCifrado = new QComboBox(this);
     for (const Cifrado& c : kCifrados)
         cmbCifrado->addItem(QString::fromUtf8(c.texto), QString::fromLatin1(c.modo));
+    edtCertificado = new QLineEdit(this);
+    edtCertificado->setPlaceholderText(QStringLiteral("vacío: ~/.postgresql/root.crt"));
+    butCertificado = new QPushButton(QStringLiteral("…"), this);
+    butCertificado->setToolTip(QStringLiteral("Elegir el certificado"));
+    auto* filaCertificado = new QWidget(this);
+    auto* capaCertificado = new QHBoxLayout(filaCertificado);
+    capaCertificado->setContentsMargins(0, 0, 0, 0);
+    capaCertificado->addWidget(edtCertificado, 1);
+    capaCertificado->addWidget(butCertificado);
     edtContrasena = new QLineEdit(this);
     edtContrasena->setEchoMode(QLineEdit::Password);
+    spnEspera = new QSpinBox(this);
+    spnEspera->setRange(5, 600);
+    spnEspera->setSuffix(QStringLiteral(" s"));
+    spnEspera->setValue(EsperaGuardada(principal_.pathALL()));
+    spnEspera->setToolTip(
+        QStringLiteral("Cuánto espera un guardado a que otra PC termine el suyo; pasado ese "
+                       "tiempo no se guarda nada y se avisa."));
     agregarFila(etiqueta(QStringLiteral("&Servidor"), edtServidor, this), edtServidor);
     agregarFila(etiqueta(QStringLiteral("&Puerto"), spnPuerto, this), spnPuerto);
     agregarFila(etiqueta(QStringLiteral("&Base de datos"), edtBase, this), edtBase);
     agregarFila(etiqueta(QStringLiteral("&Usuario"), edtUsuario, this), edtUsuario);
     agregarFila(etiqueta(QStringLiteral("&Cifrado"), cmbCifrado, this), cmbCifrado);
+    agregarFila(etiqueta(QStringLiteral("Certificado de la au&toridad (CA)"), edtCertificado, this),
+                filaCertificado);
     agregarFila(etiqueta(QStringLiteral("C&ontraseña"), edtContrasena, this), edtContrasena);
     lblNotaContrasena =
         new QLabel(QStringLiteral("La contraseña no se guarda: se pide al iniciar, o se toma del archivo de "
@@ -109,6 +129,7 @@ TFConexion::TFConexion(TFMain& principal, QWidget* padre) : QDialog(padre), prin
     g->addWidget(lblNotaContrasena, fila++, 2);
     butProbar = new QPushButton(QStringLiteral("P&robar conexión"), this);
     g->addWidget(butProbar, fila++, 2, Qt::AlignLeft);
+    agregarFila(etiqueta(QStringLiteral("&Esperar a otra PC al guardar"), spnEspera, this), spnEspera);
 
     chkCopiar =
         new QCheckBox(QStringLiteral("Cop&iar a la nueva base de datos el tambo abierto ahora"), this);
@@ -123,9 +144,12 @@ TFConexion::TFConexion(TFMain& principal, QWidget* padre) : QDialog(padre), prin
     setTabOrder(spnPuerto, edtBase);
     setTabOrder(edtBase, edtUsuario);
     setTabOrder(edtUsuario, cmbCifrado);
-    setTabOrder(cmbCifrado, edtContrasena);
+    setTabOrder(cmbCifrado, edtCertificado);
+    setTabOrder(edtCertificado, butCertificado);
+    setTabOrder(butCertificado, edtContrasena);
     setTabOrder(edtContrasena, butProbar);
-    setTabOrder(butProbar, chkCopiar);
+    setTabOrder(butProbar, spnEspera);
+    setTabOrder(spnEspera, chkCopiar);
     setTabOrder(chkCopiar, butAceptar);
     setTabOrder(butAceptar, butCancelar);
 
@@ -139,6 +163,8 @@ TFConexion::TFConexion(TFMain& principal, QWidget* padre) : QDialog(padre), prin
         edtBase->setText(d->base);
         edtUsuario->setText(d->usuario);
         opciones_ = d->opciones;
+        edtCertificado->setText(opciones_.value(kSslrootcert));
+        opciones_.remove(kSslrootcert);
         const QString modo = opciones_.value(kSslmode, QStringLiteral("prefer"));
         int i = cmbCifrado->findData(modo);
         if (i < 0) { // a mode chosen by hand in the address (allow, verify-ca) stays offered
@@ -155,6 +181,8 @@ TFConexion::TFConexion(TFMain& principal, QWidget* padre) : QDialog(padre), prin
     connect(spnPuerto, &QSpinBox::valueChanged, this, &TFConexion::actualizar);
     connect(cmbCifrado, &QComboBox::currentIndexChanged, this, &TFConexion::actualizar);
     connect(rdServidor, &QRadioButton::toggled, this, &TFConexion::actualizar);
+    connect(edtCertificado, &QLineEdit::textChanged, this, &TFConexion::actualizar);
+    connect(butCertificado, &QPushButton::clicked, this, &TFConexion::elegirCertificado);
     connect(butProbar, &QPushButton::clicked, this, &TFConexion::probar);
     connect(butAceptar, &QPushButton::clicked, this, &TFConexion::aceptar);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -171,13 +199,28 @@ void TFConexion::actualizar()
                                                       edtContrasena, butProbar})
         w->setEnabled(servidor);
     edtArchivo->setEnabled(!servidor);
+    // Only a mode that checks the server's certificate needs the authority that signed it.
+    const bool verifica = cmbCifrado->currentData().toString().startsWith(QStringLiteral("verify"));
+    edtCertificado->setEnabled(servidor && verifica);
+    butCertificado->setEnabled(servidor && verifica);
     const bool otro = esOtroDestino();
-    chkCopiar->setVisible(otro);
+    // There is a farm to copy only when one is open.
+    chkCopiar->setVisible(otro && principal_.conectado());
     if (!otro) chkCopiar->setChecked(false);
+}
+
+void TFConexion::elegirCertificado()
+{
+    const QString archivo =
+        Dialogs::ArchivoAbrir(this, QStringLiteral("Certificado de la autoridad (CA)"),
+                              QStringLiteral("Certificados (*.crt *.pem *.cer);;Todos los archivos (*)"));
+    if (!archivo.isEmpty()) edtCertificado->setText(QDir::toNativeSeparators(archivo));
 }
 
 bool TFConexion::esOtroDestino() const
 {
+    // With no farm open (the server of the start did not answer), any choice opens one.
+    if (!principal_.conectado()) return true;
     const QString elegido = destinoElegido();
     if (elegido.isEmpty()) return rdServidor->isChecked() != principal_.enServidor();
     return DestinoNormalizado(elegido) != DestinoNormalizado(principal_.archivoBase());
@@ -199,6 +242,9 @@ QString TFConexion::destinoElegido(QString* falta) const
         d.opciones.insert(kSslmode, modo);
     else
         d.opciones.remove(kSslmode);
+    const QString certificado = QDir::fromNativeSeparators(edtCertificado->text().trimmed());
+    if (modo.startsWith(QStringLiteral("verify")) && !certificado.isEmpty())
+        d.opciones.insert(kSslrootcert, certificado);
     if (d.base.isEmpty()) {
         if (falta) *falta = QStringLiteral("Escriba el nombre de la base de datos del servidor.");
         return {};
@@ -254,9 +300,17 @@ void TFConexion::avisarFalla(const QString& mensaje)
         Dialogs::Error(this, mensaje, kTitulo);
         return;
     }
+    // A password typed and refused is a wrong one; none typed is one the server asks for.
     Dialogs::Error(
-        this, QStringLiteral("El servidor pide una contraseña: escríbala en «Contraseña».\n\n") + mensaje,
+        this,
+        (edtContrasena->text().isEmpty()
+             ? QStringLiteral("El servidor pide una contraseña: escríbala en «Contraseña».\n\n")
+             : QStringLiteral("El servidor no aceptó la contraseña escrita en «Contraseña» para el "
+                              "usuario «%1»: revísela y vuelva a probar.\n\n")
+                   .arg(edtUsuario->text().trimmed())) +
+            mensaje,
         kTitulo);
+    edtContrasena->selectAll();
     edtContrasena->setFocus();
 }
 
@@ -320,6 +374,10 @@ void TFConexion::aceptar()
             Dialogs::Error(this, detalle.isEmpty() ? kMensajeErrorConexion : detalle, kTitulo);
             return;
         }
+    }
+    if (spnEspera->value() != EsperaGuardada(principal_.pathALL())) {
+        GuardarEspera(principal_.pathALL(), spnEspera->value());
+        principal_.base().fijarEsperaBloqueo(spnEspera->value());
     }
     if (!GuardarConexion(principal_.pathALL(), guardar))
         Dialogs::Advertencia(this,

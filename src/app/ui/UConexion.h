@@ -34,6 +34,9 @@ public:
     QLineEdit* edtBase = nullptr;
     QLineEdit* edtUsuario = nullptr;
     QComboBox* cmbCifrado = nullptr;
+    QLineEdit* edtCertificado = nullptr; // the authority that signed the server's certificate
+    QPushButton* butCertificado = nullptr;
+    QSpinBox* spnEspera = nullptr;
     QLineEdit* edtContrasena = nullptr;
     QLabel* lblNotaContrasena = nullptr;
     QPushButton* butProbar = nullptr;
@@ -50,6 +53,7 @@ public:
 
 private:
     void actualizar();
+    void elegirCertificado();
     bool esOtroDestino() const;
     bool copiarTambo(const QString& destino);
     void recordarContrasena(const QString& destino) const;

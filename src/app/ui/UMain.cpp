@@ -5,6 +5,7 @@
 #include "app/ui/UConexion.h"
 #include "app/ui/UContrasena.h"
 #include "app/ui/UPreferencias.h"
+#include "data/AvisoCambios.h"
 #include "data/AvisosServidor.h"
 #include "data/CandadoBase.h"
 #include "data/Conexion.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Sesion.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,12 @@ TFMain* gPrincipal = nullptr;
 const QString kBaseTomadaPorOtro = QStringLiteral(
     "Otro programa está recuperando una copia de seguridad en esta base de datos; espere a que termine "
     "y vuelva a abrir UbreNova.");
+
+// The first pause before trying the server again, doubled after each failure up to the longest.
+constexpr int kPrimeraPausaMs = 2000;
+constexpr int kPausaMaximaMs = 60000;
+// A save that waits longer than this for another PC says so in the status bar.
+constexpr int kAvisoEsperaMs = 2000;
 } // namespace
 
 TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre), archivoBase_(archivoBase)
@@ -50,6 +58,11 @@ TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre),
     barraDestino_->hide();
     statusBar()->addPermanentWidget(barraDestino_);
     crearMenu();
+    reintento_ = new QTimer(this);
+    reintento_->setSingleShot(true);
+    connect(reintento_, &QTimer::timeout, this, &TFMain::reintentarConexion);
+    db_.alCambiarConexion([this](bool conectada) { alCambiarConexion(conectada); });
+    AlEsperarTurno([this](int ms) { mostrarEspera(ms); });
     Sesion::Iniciar(&db_);
     // Reports and exports name the program and, while it is open, this farm.
     Membrete::Fijar(TituloAplicacion(), [this]() -> std::optional<QString> {
@@ -61,6 +74,8 @@ TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre),
 TFMain::~TFMain()
 {
     if (gPrincipal == this) gPrincipal = nullptr;
+    AlEsperarTurno({});
+    db_.alCambiarConexion({});
     Sesion::Iniciar(nullptr);
     Membrete::Fijar(TituloAplicacion(), {});
     // The farm is given up only once its connection is closed.
@@ -156,7 +171,14 @@ void TFMain::registrarVentana(const QString& nombre, std::function<void()> abrir
     if (!a) return;
     a->disconnect(this);
     comandos_.insert(nombre, abrir);
-    connect(a, &QAction::triggered, this, [abrir = std::move(abrir)] { abrir(); });
+    // A database failure while a window opens is told, and the program goes on.
+    connect(a, &QAction::triggered, this, [this, abrir = std::move(abrir)] {
+        try {
+            abrir();
+        } catch (const DbError& e) {
+            Dialogs::Error(this, e.mensaje());
+        }
+    });
     a->setEnabled(true);
 }
 
@@ -222,12 +244,55 @@ void TFMain::conectarBase()
         break;
     case Apertura::Fallida:
         if (!detalle.isEmpty()) qWarning("%s", qPrintable(detalle));
+        if (EsDireccionServidor(destino)) {
+            if (ofrecerOtraConexion(destino, detalle, false)) return;
+            break;
+        }
         Dialogs::Error(this, kMensajeErrorConexion);
         break;
-    case Apertura::Cancelada: // the user gave no password: nothing to tell
+    case Apertura::Cancelada:
+        if (ofrecerOtraConexion(destino, detalle, true)) return;
         break;
     }
     QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool TFMain::ofrecerOtraConexion(const QString& destino, const QString& motivo0, bool sinContrasena0)
+{
+    QString motivo = motivo0;
+    bool sinContrasena = sinContrasena0;
+    for (;;) {
+        const QString texto =
+            sinContrasena
+                ? QStringLiteral("Sin la contraseña no se puede abrir el tambo del servidor %1.\n\nPuede "
+                                 "reintentar y escribirla, elegir otra conexión (por ejemplo el archivo de "
+                                 "esta PC) o salir del programa.")
+                      .arg(DescribirDestino(destino))
+                : QStringLiteral("No se pudo abrir el tambo del servidor %1.\n\n%2")
+                      .arg(DescribirDestino(destino), motivo);
+        const Dialogs::Boton b = Dialogs::Mensaje(
+            this, texto, QStringLiteral("Conexión a la base de datos"), Dialogs::Icono::Error,
+            {Dialogs::Boton::Si, Dialogs::Boton::No, Dialogs::Boton::Cancelar}, 1,
+            {QStringLiteral("Reintentar"), QStringLiteral("Cambiar la conexión…"), QStringLiteral("Salir")});
+        if (b == Dialogs::Boton::Cancelar) return false;
+        if (b == Dialogs::Boton::No) {
+            TFConexion d(*this, this);
+            Dialogs::Ejecutar(d);
+            if (conectado_) return true;
+            continue;
+        }
+        switch (abrir(destino, true, &motivo)) {
+        case Apertura::Abierta:
+            alAbrir();
+            return true;
+        case Apertura::Cancelada:
+            sinContrasena = true;
+            break;
+        default:
+            sinContrasena = false;
+            break;
+        }
+    }
 }
 
 TFMain::Apertura TFMain::abrir(const QString& destino, bool preguntar, QString* detalle)
@@ -258,6 +323,7 @@ TFMain::Apertura TFMain::abrirServidor(const QString& destino, bool preguntar, Q
 {
     archivoActual_ = destino;
     pathDB_.clear();
+    db_.fijarEsperaBloqueo(EsperaGuardada(pathALL_));
     QString motivo;
     bool tecleada = false; // a password typed here was tried: its refusal is shown
     for (;;) {
@@ -265,9 +331,8 @@ TFMain::Apertura TFMain::abrirServidor(const QString& destino, bool preguntar, Q
         if (conectado_) return Apertura::Abierta;
         if (detalle) *detalle = motivo;
         if (!preguntar || !FaltaContrasena(motivo)) return Apertura::Fallida;
-        TFContrasena d(
-            PedidoContrasena(destino),
-            tecleada ? QStringLiteral("El servidor no aceptó la contraseña: ") + motivo : QString(), this);
+        // The server's refusal of the one typed, in words the user reads.
+        TFContrasena d(PedidoContrasena(destino), tecleada ? motivo : QString(), this);
         if (Dialogs::Ejecutar(d) != QDialog::Accepted) return Apertura::Cancelada;
         RecordarContrasena(destino, d.contrasena());
         tecleada = true;
@@ -278,9 +343,7 @@ TFMain::Apertura TFMain::abrirServidor(const QString& destino, bool preguntar, Q
 void TFMain::alAbrir()
 {
     if (enServidor()) avisos_ = std::make_unique<AvisosServidor>(db_);
-    barraDestino_->setText(enServidor() ? QStringLiteral("Servidor: ") + DescribirDestino(archivoActual_)
-                                        : QString());
-    barraDestino_->setVisible(enServidor());
+    mostrarBarraDestino();
     // The case-entry window opens once the frame has finished showing.
     QTimer::singleShot(0, this, [this] {
         if (alEstarListo_) alEstarListo_();
@@ -288,8 +351,78 @@ void TFMain::alAbrir()
     actualizarBarraEstado();
 }
 
+void TFMain::mostrarBarraDestino()
+{
+    if (enServidor() && db_.sinConexion())
+        barraDestino_->setText(QStringLiteral("Sin conexión con el servidor desde %1 — reintentando…")
+                                   .arg(db_.sinConexionDesde().toString(QStringLiteral("HH:mm"))));
+    else
+        barraDestino_->setText(enServidor() ? QStringLiteral("Servidor: ") + DescribirDestino(archivoActual_)
+                                            : QString());
+    barraDestino_->setVisible(enServidor());
+}
+
+// Called from inside the statement that found the change: what needs the database waits for the
+// event loop.
+void TFMain::alCambiarConexion(bool conectada)
+{
+    mostrarBarraDestino();
+    if (!conectada) {
+        if (!reintento_->isActive()) {
+            pausaReintentoMs_ = kPrimeraPausaMs;
+            reintento_->start(pausaReintentoMs_);
+        }
+        return;
+    }
+    reintento_->stop();
+    pausaReintentoMs_ = kPrimeraPausaMs;
+    QTimer::singleShot(0, this, [this] {
+        if (!conectado_ || db_.sinConexion()) return;
+        // A new connection does not hear the other PCs' notices until it asks again.
+        if (avisos_) avisos_->escucharDeNuevo();
+        actualizarBarraEstado();
+        // Every open window reads again what it shows: what failed while the server was away, and
+        // what the other PCs saved meanwhile.
+        for (Catalogo c : kTodosLosCatalogos)
+            AvisarCambio(c);
+    });
+}
+
+void TFMain::reintentarConexion()
+{
+    if (!conectado_ || !db_.sinConexion()) return;
+    if (db_.enTransaccion()) { // its owner has yet to hear that it was lost
+        reintento_->start(pausaReintentoMs_);
+        return;
+    }
+    if (db_.reconectar()) return;
+    pausaReintentoMs_ = qMin(pausaReintentoMs_ * 2, kPausaMaximaMs);
+    reintento_->start(pausaReintentoMs_);
+}
+
+void TFMain::mostrarEspera(int ms)
+{
+    if (ms < 0) {
+        if (esperando_) QApplication::restoreOverrideCursor();
+        esperando_ = false;
+        statusBar()->clearMessage();
+        return;
+    }
+    if (!esperando_) {
+        esperando_ = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    if (ms >= kAvisoEsperaMs && statusBar()->currentMessage().isEmpty())
+        statusBar()->showMessage(QStringLiteral("Esperando a que otra PC termine de guardar…"));
+    // Painted now, without running the event loop: nothing else may use the connection while the
+    // save holds it.
+    statusBar()->repaint();
+    QGuiApplication::sync();
+}
+
 void TFMain::cerrarBase()
 {
+    reintento_->stop();
     avisos_.reset();
     db_.cerrar();
     conectado_ = false;
@@ -311,6 +444,7 @@ QString TFMain::archivoLocal() const
 bool TFMain::cambiarDestino(const QString& destino, QString* detalle)
 {
     const QString anterior = archivoActual_;
+    const bool habiaTambo = conectado_;
     CerrarTodo();
     // The closed windows go now, with the reads they kept open on the database.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -324,6 +458,8 @@ bool TFMain::cambiarDestino(const QString& destino, QString* detalle)
         alAbrir();
         return true;
     }
+    // Nothing was open (the server of the start did not answer): the caller offers the choice again.
+    if (!habiaTambo) return false;
     // Back to the farm open before; a password it needed is still remembered.
     QString motivo;
     if (abrir(anterior, true, &motivo) == Apertura::Abierta) {

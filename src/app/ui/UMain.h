@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QTimer;
 
 namespace ubrenova {
 class AvisosServidor;
@@ -81,6 +82,16 @@ private:
     void cerrarBase();
     void alAbrir();
     void abrirPreferencias();
+    // A lost server connection: the status bar says so and new connections are tried, each pause
+    // longer than the one before, until one holds.
+    void alCambiarConexion(bool conectada);
+    void reintentarConexion();
+    void mostrarBarraDestino();
+    // A save waiting for another PC's save (milliseconds waited, -1 at the end).
+    void mostrarEspera(int ms);
+    // Tells why the server could not be opened at start and lets the user try again, choose
+    // another connection or leave; true once a farm is open.
+    bool ofrecerOtraConexion(const QString& destino, const QString& motivo, bool sinContrasena);
     QAction* agregar(QMenu* menu, const QString& nombre, const QString& texto,
                      const QKeySequence& atajo = {});
 
@@ -96,6 +107,9 @@ private:
     std::unique_ptr<AvisosServidor> avisos_; // the other PCs' writes, on a server
     QString pathDB_;
     QString pathALL_;
+    QTimer* reintento_ = nullptr;
+    int pausaReintentoMs_ = 0;
+    bool esperando_ = false;
     bool mostrada_ = false;
     bool conectado_ = false;
     std::function<void()> alCerrar_;
