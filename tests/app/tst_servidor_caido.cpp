@@ -142,6 +142,28 @@ private slots:
         CerrarTodo();
     }
 
+    // Checking the server's certificate needs the authority that signed it: the box is offered for
+    // those modes only, and the address carries it.
+    void certificadoDeLaAutoridad()
+    {
+        EntornoGui g;
+        TFConexion d(*g.principal);
+        d.rdServidor->click();
+        d.edtBase->setText(QStringLiteral("tambo"));
+        QVERIFY(!d.edtCertificado->isEnabled());
+        d.cmbCifrado->setCurrentIndex(d.cmbCifrado->findData(QStringLiteral("verify-full")));
+        QVERIFY(d.edtCertificado->isEnabled());
+        d.edtCertificado->setText(QStringLiteral("/etc/ubrenova/ca.crt"));
+        const std::optional<DatosServidor> elegido = LeerDireccion(d.destinoElegido());
+        QVERIFY(elegido);
+        QCOMPARE(elegido->opciones.value(QStringLiteral("sslmode")), QStringLiteral("verify-full"));
+        QCOMPARE(elegido->opciones.value(QStringLiteral("sslrootcert")),
+                 QStringLiteral("/etc/ubrenova/ca.crt"));
+        d.cmbCifrado->setCurrentIndex(d.cmbCifrado->findData(QStringLiteral("require")));
+        QVERIFY(!d.edtCertificado->isEnabled());
+        QVERIFY(!LeerDireccion(d.destinoElegido())->opciones.contains(QStringLiteral("sslrootcert")));
+    }
+
     // A database failure in a slot nobody guarded: the message is shown, the window and what was
     // typed in it stay, and the next click works.
     void fallaEnUnaRanura()

@@ -556,8 +556,12 @@ void TFCargarVacas::butAgregarClick()
     if (cultivo->causaAbierta()) c.enfermedad = cultivo->enfermedad();
 
     std::optional<ErrorCaso> error;
-    const Estado estado = Sesion::estado();
-    if (!Intentar(this, [&] { error = ValidarCaso(Sesion::db(), estado, c); })) return;
+    Estado estado;
+    if (!Intentar(this, [&] {
+            estado = Sesion::estado();
+            error = ValidarCaso(Sesion::db(), estado, c);
+        }))
+        return;
     if (error) {
         Dialogs::Informacion(this, error->mensaje);
         if (error->campo == ErrorCaso::Campo::RP)
