@@ -106,16 +106,44 @@ bool seCortoLaConexion(const Database& db, const DbError& e)
     return prueba.lastError().nativeErrorCode().isEmpty() || g == FallaServidor::ConexionPerdida;
 }
 
-DbError escrituraPerdida(const QString& sql, const QString& detalle)
+// What a statement does to the connection's transaction.
+enum class Control { Ninguno, Inicio, Fin };
+
+Control controlDe(QString sql)
 {
-    const bool confirmando = sql.trimmed().toUpper().startsWith(QLatin1String("COMMIT"));
-    const QString m =
-        confirmando
-            ? QStringLiteral("Se perdió la conexión con el servidor en el momento de guardar: no se sabe "
-                             "si los datos llegaron a guardarse. Cuando vuelva la conexión, verifíquelo "
-                             "antes de guardar de nuevo.")
-            : QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba: no se guardó "
-                             "nada. Cuando vuelva la conexión, guarde de nuevo.");
+    if (sql.startsWith(kSqlNativo)) sql = sql.mid(kSqlNativo.size());
+    const QStringList palabras = sql.trimmed().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString p = palabras.value(0);
+    if (p == QLatin1String("BEGIN") || p == QLatin1String("START")) return Control::Inicio;
+    if ((p == QLatin1String("ROLLBACK") && palabras.value(1) != QLatin1String("TO")) ||
+        p == QLatin1String("COMMIT") || p == QLatin1String("END"))
+        return Control::Fin;
+    return Control::Ninguno;
+}
+
+bool esConfirmacion(const QString& sql)
+{
+    const QString t = sql.trimmed().toUpper();
+    return t.startsWith(QLatin1String("COMMIT")) || t.startsWith(QLatin1String("END"));
+}
+
+// The connection went while a transaction or a write was under way. `enDuda`: the commit itself
+// was sent and no answer came, so it may or may not have been made.
+DbError operacionCortada(const QString& sql, bool enDuda, const QString& detalle)
+{
+    QString m;
+    if (enDuda)
+        m = QStringLiteral(
+            "Se perdió la conexión con el servidor en el momento de guardar: no se sabe si los "
+            "datos llegaron a guardarse. Cuando vuelva la conexión, verifíquelo antes de guardar "
+            "de nuevo.");
+    else if (sinEfecto(sql) || esConfirmacion(sql))
+        m = QStringLiteral(
+            "Se perdió la conexión con el servidor en medio de la operación: no se completó y no "
+            "se guardó nada de ella. Cuando vuelva la conexión, intente de nuevo.");
+    else
+        m = QStringLiteral("Se perdió la conexión con el servidor mientras se guardaba: no se guardó nada. "
+                           "Cuando vuelva la conexión, guarde de nuevo.");
     return DbError(detalle.isEmpty() ? m : m + QStringLiteral("\n\nDetalle: ") + detalle,
                    CodigoDe(FallaServidor::ConexionPerdida));
 }
@@ -133,22 +161,42 @@ QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& p
     for (const QVariant& v : parametros0)
         parametros << comoValor(v);
     if (!db.esServidor()) return ejecutarUnaVez(db, sql, parametros);
+    const Control control = controlDe(sql);
     // A connection known to be lost is made again before anything runs on it, unless a
-    // transaction was open on it: what it did is gone, and only its owner may say so.
+    // transaction was open on it: what it did is gone, and its owner hears so until it ends it.
     if (db.sinConexion()) {
-        if (db.enTransaccion()) throw escrituraPerdida(sql, {});
+        if (db.enTransaccion()) {
+            if (control != Control::Fin) throw operacionCortada(sql, false, {});
+            db.anotarTransaccion(false);
+            // Nothing is left to undo: the server undid it when the connection went.
+            if (!esConfirmacion(sql)) return QSqlQuery(db.conexion());
+            throw operacionCortada(sql, false, {});
+        }
         if (!db.reconectar()) throw sinConexionAhora();
     }
     try {
-        return ejecutarUnaVez(db, sql, parametros);
+        QSqlQuery q = ejecutarUnaVez(db, sql, parametros);
+        if (control != Control::Ninguno) db.anotarTransaccion(control == Control::Inicio);
+        return q;
     } catch (const DbError& e) {
         if (!seCortoLaConexion(db, e)) throw;
         db.perdioConexion();
-        if (db.enTransaccion() || !sinEfecto(sql)) throw escrituraPerdida(sql, textoDetalle(e));
+        if (db.enTransaccion() || !sinEfecto(sql)) {
+            // A commit (or a write that is its own commit) whose answer never came may have been made,
+            // unless the server said that it ended the connection itself: then it undid the work.
+            const QString c = e.codigo();
+            const bool terminada = c == QLatin1String("57P01") || c == QLatin1String("57P02");
+            const bool enDuda =
+                !terminada && (esConfirmacion(sql) || (!db.enTransaccion() && !sinEfecto(sql)));
+            if (control == Control::Fin) db.anotarTransaccion(false);
+            throw operacionCortada(sql, enDuda, textoDetalle(e));
+        }
     }
     // A read is run again, once, on a new connection.
     if (!db.reconectar()) throw sinConexionAhora();
-    return ejecutarUnaVez(db, sql, parametros);
+    QSqlQuery q = ejecutarUnaVez(db, sql, parametros);
+    if (control != Control::Ninguno) db.anotarTransaccion(control == Control::Inicio);
+    return q;
 }
 
 } // namespace
@@ -292,7 +340,7 @@ void Database::perdioConexion() const
 bool Database::reconectar() const
 {
     if (direccion_.isEmpty() || !QSqlDatabase::contains(nombreConexion_)) return false;
-    if (transacciones_ > 0) return false; // what that transaction did is gone: its owner must hear it
+    if (enTransaccion_) return false; // what that transaction did is gone: its owner must hear it
     QSqlDatabase c = conexion();
     c.close();
     // A password typed since (the user was asked again) replaces the one of the lost connection.
@@ -356,7 +404,7 @@ void Database::cerrar()
     motor_ = Motor::Archivo;
     direccion_.clear();
     soloLectura_ = false;
-    transacciones_ = 0;
+    enTransaccion_ = false;
     sinConexionDesde_ = QDateTime();
 }
 
@@ -601,7 +649,6 @@ Transaccion::Transaccion(const Database& db) : db_(db)
 {
     EjecutarConsulta(db_, QStringLiteral("BEGIN IMMEDIATE"));
     abierta_ = true;
-    ++db_.transacciones_;
     if (db_.esServidor()) {
         try {
             esperarTurno(db_);
@@ -619,14 +666,11 @@ static void anunciarCambio(const Database& db)
     if (db.esServidor()) EjecutarConsulta(db, kSqlNativo + QStringLiteral("NOTIFY ") + kCanalCambios);
 }
 
-// Ends the transaction with `sql`; a ROLLBACK is skipped on a connection already lost (the server
-// undid the work when the connection went), and its failure is no news.
+// Ends the transaction with `sql`; its failure is no news.
 void Transaccion::terminar(const QString& sql)
 {
     if (!abierta_) return;
     abierta_ = false;
-    --db_.transacciones_;
-    if (db_.sinConexion()) return;
     try {
         EjecutarConsulta(db_, sql);
     } catch (const DbError&) {
@@ -651,7 +695,6 @@ void Transaccion::confirmar()
         throw;
     }
     abierta_ = false;
-    --db_.transacciones_;
 }
 
 } // namespace ubrenova

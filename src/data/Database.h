@@ -74,11 +74,12 @@ public:
     void fijarEsperaBloqueo(int segundos) { esperaBloqueo_ = segundos > 0 ? segundos : 30; }
     int esperaBloqueo() const { return esperaBloqueo_; }
 
-    // Whether a transaction (Transaccion) is open on this connection.
-    bool enTransaccion() const { return transacciones_ > 0; }
+    // Whether a transaction is open on this connection (a Transaccion, or a BEGIN of a reader's own).
+    bool enTransaccion() const { return enTransaccion_; }
+    // Kept by the statements that start and end transactions.
+    void anotarTransaccion(bool abierta) const { enTransaccion_ = abierta; }
 
 private:
-    friend class Transaccion;
     void conectar(const QString& archivo, bool soloLectura);
     void conectarServidor(const QString& direccion, bool soloLectura);
     void prepararSesion() const;
@@ -89,7 +90,7 @@ private:
     QString direccion_; // the server address, for connecting again
     bool soloLectura_ = false;
     int esperaBloqueo_ = 30;
-    mutable int transacciones_ = 0;
+    mutable bool enTransaccion_ = false;
     mutable QDateTime sinConexionDesde_;
     std::function<void(bool)> alCambiar_;
 };

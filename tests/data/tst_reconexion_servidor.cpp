@@ -150,8 +150,7 @@ private slots:
             EjecutarConsulta(pc, QStringLiteral("UPDATE Estado SET EstadoTambo = ?"),
                              {QStringLiteral("Después")});
         });
-        QVERIFY2(e.mensaje().startsWith(QStringLiteral("Se perdió la conexión con el servidor mientras se "
-                                                       "guardaba: no se guardó nada.")),
+        QVERIFY2(e.mensaje().startsWith(QStringLiteral("Se perdió la conexión con el servidor")),
                  qPrintable(e.mensaje()));
         QCOMPARE(ClasificarFalla(e.codigo(), QString()), FallaServidor::ConexionPerdida);
         QCOMPARE(LeerEstado(pc).tambo, QStringLiteral("Antes"));
@@ -163,7 +162,11 @@ private slots:
             EjecutarConsulta(pc, QStringLiteral("UPDATE Estado SET EstadoTambo = ?"),
                              {QStringLiteral("A medias")});
             cortar(base.direccion, proceso(pc));
-            errorDe([&] { AgregarVaca(pc, QStringLiteral("1234")); });
+            const DbError cortada = errorDe([&] { AgregarVaca(pc, QStringLiteral("1234")); });
+            QVERIFY2(cortada.mensaje().startsWith(
+                         QStringLiteral("Se perdió la conexión con el servidor mientras se "
+                                        "guardaba: no se guardó nada.")),
+                     qPrintable(cortada.mensaje()));
             QVERIFY(pc.sinConexion());
         }
         QCOMPARE(tamboEn(base.direccion), QStringLiteral("Antes"));
