@@ -40,13 +40,13 @@ AvisosServidor::AvisosServidor(const Database& db, QObject* padre) : QObject(pad
 
 AvisosServidor::~AvisosServidor()
 {
-    if (escuchando_ && db_.abierta() && db_.esServidor())
+    if (escuchando_ && db_.esServidor() && db_.conexion().isOpen())
         db_.conexion().driver()->unsubscribeFromNotification(kCanalCambios);
 }
 
 void AvisosServidor::escucharDeNuevo()
 {
-    if (!db_.abierta() || !db_.esServidor()) return;
+    if (!db_.esServidor() || !db_.conexion().isOpen()) return;
     QSqlDriver* driver = db_.conexion().driver();
     if (driver->subscribedToNotifications().contains(kCanalCambios)) return;
     const bool antes = escuchando_;

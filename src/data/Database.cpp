@@ -52,7 +52,7 @@ DbError errorDe(const QSqlError& e)
 
 QSqlQuery ejecutarUnaVez(const Database& db, const QString& sql0, const QVariantList& parametros)
 {
-    if (!db.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
+    if (!db.conexion().isOpen()) throw DbError(QStringLiteral("La base de datos no está abierta"));
     QSqlQuery q(db.conexion());
     // The server's driver reads a forward-only result row by row from the connection, and any other
     // statement run meanwhile (a look-up inside a loop over rows) silently drops the rows not yet
@@ -95,7 +95,7 @@ bool sinEfecto(QString sql)
 bool seCortoLaConexion(const Database& db, const DbError& e)
 {
     if (!db.esServidor()) return false;
-    if (!db.abierta()) return true;
+    if (!db.conexion().isOpen()) return true;
     const FallaServidor f = ClasificarFalla(e.codigo(), e.mensaje());
     if (f == FallaServidor::ConexionPerdida || f == FallaServidor::SinServidor) return true;
     if (!e.codigo().isEmpty()) return false;
@@ -408,9 +408,12 @@ void Database::cerrar()
     sinConexionDesde_ = QDateTime();
 }
 
+// A farm on a server whose connection was lost is still the farm open: its next statement connects
+// again, or says that the server is away.
 bool Database::abierta() const
 {
-    return QSqlDatabase::contains(nombreConexion_) && QSqlDatabase::database(nombreConexion_, false).isOpen();
+    return QSqlDatabase::contains(nombreConexion_) &&
+           (QSqlDatabase::database(nombreConexion_, false).isOpen() || !direccion_.isEmpty());
 }
 
 QSqlDatabase Database::conexion() const
