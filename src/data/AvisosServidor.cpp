@@ -48,7 +48,9 @@ void AvisosServidor::escucharDeNuevo()
 {
     if (!db_.esServidor() || !db_.conexion().isOpen()) return;
     QSqlDriver* driver = db_.conexion().driver();
-    if (driver->subscribedToNotifications().contains(kCanalCambios)) return;
+    // What the driver remembers of the old connection is of no use to the new one.
+    if (driver->subscribedToNotifications().contains(kCanalCambios))
+        driver->unsubscribeFromNotification(kCanalCambios);
     const bool antes = escuchando_;
     escuchando_ = driver->subscribeToNotification(kCanalCambios);
     if (!escuchando_) {

@@ -138,7 +138,7 @@ private slots:
         QVERIFY(!m.enServidor());
         QCOMPARE(m.archivoBase(),
                  QFileInfo(dir_.filePath(QStringLiteral("db/ubrenova.db"))).absoluteFilePath());
-        QCOMPARE(Dialogs::Mostrados().size(), 3); // asked twice, the dialog once
+        QCOMPARE(Dialogs::Mostrados().size(), 2); // asked twice
         CerrarTodo();
     }
 

@@ -191,7 +191,9 @@ private slots:
         QSignalSpy cambios(&AvisoCambios::instancia(), &AvisoCambios::cambio);
         Database otraPc;
         QVERIFY(ConectaBase(otraPc, base.direccion));
+        Transaccion t(otraPc);
         nombrar(otraPc, QStringLiteral("De la otra PC"));
+        t.confirmar();
         QTRY_VERIFY(!cambios.isEmpty());
     }
 
