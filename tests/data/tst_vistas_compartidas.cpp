@@ -1,6 +1,10 @@
 // PCs of different regional settings share one server database: each reads protocol names with
-// its own decimal separator, and none of them makes the saved queries again when it connects.
+// its own decimal separator, and none of them makes the saved queries again when it connects. A
+// connection writes nothing at all once the farm is made: it opens when the server cannot write
+// (its disk full).
+#include "data/Conexion.h"
 #include "data/DataModule.h"
+#include "data/Estado.h"
 #include "support/Fixture.h"
 
 #include <QLocale>
@@ -60,6 +64,29 @@ private slots:
         QCOMPARE(nombre(otraPc, protocolo), QStringLiteral("2 x 2.5 cc Oxi"));
         QCOMPARE(nombre(argentina, protocolo), QStringLiteral("2 x 2,5 cc Oxi"));
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    }
+
+    void conexionSinEscribir()
+    {
+        if (qEnvironmentVariableIsEmpty("UBRENOVA_PRUEBA_SERVIDOR"))
+            QSKIP("Sin servidor PostgreSQL de prueba: ejecute scripts/test, o antes "
+                  "eval \"$(bash scripts/servidor-prueba iniciar)\"");
+        BaseVaciaEnServidor base;
+        {
+            Database primera;
+            QVERIFY(ConectaBase(primera, base.direccion));
+            Estado e = LeerEstado(primera);
+            e.tambo = QStringLiteral("La Lechera");
+            GuardarEstado(primera, e);
+            // From now on the server refuses every write to this database, as with a full disk.
+            EjecutarConsulta(primera, kSqlNativo + QStringLiteral("ALTER DATABASE \"%1\" SET "
+                                                                  "default_transaction_read_only = on")
+                                                       .arg(LeerDireccion(base.direccion)->base));
+        }
+        Database pc;
+        QString detalle;
+        QVERIFY2(ConectaBase(pc, base.direccion, SiFalta::Fallar, &detalle), qPrintable(detalle));
+        QCOMPARE(LeerEstado(pc).tambo, QStringLiteral("La Lechera"));
     }
 };
 
