@@ -341,8 +341,9 @@ private slots:
             d.butProbar->click();
             const Dialogs::Mostrado probado = Dialogs::Mostrados().last();
             QCOMPARE(probado.icono, Dialogs::Icono::Error);
-            QVERIFY(probado.texto != QStringLiteral("Conexión correcta."));
-            QVERIFY(!probado.texto.isEmpty());
+            QVERIFY2(
+                probado.texto.startsWith(QStringLiteral("No se pudo conectar con el servidor: no responde")),
+                qPrintable(probado.texto));
             d.chkCopiar->setChecked(true);
             d.butAceptar->click();
             QCOMPARE(Dialogs::Mostrados().last().texto, probado.texto);
@@ -353,6 +354,32 @@ private slots:
         QVERIFY(!g.principal->enServidor());
         QCOMPARE(g.principal->mdi()->subWindowList().size(), hijas);
         QCOMPARE(LeerConexionGuardada(config()), QString());
+    }
+
+    // "Probar conexión" with a password the server refuses says that one was wrong, not that one
+    // is missing.
+    void contrasenaEquivocadaAlProbar()
+    {
+        ServidorConContrasena servidor;
+        EntornoGui g;
+        Conducir<TFConexion>([&](TFConexion& d) {
+            d.rdServidor->click();
+            d.edtServidor->setText(QStringLiteral("127.0.0.1"));
+            d.spnPuerto->setValue(servidor.puerto());
+            d.edtBase->setText(QStringLiteral("tambo"));
+            d.edtUsuario->setText(QStringLiteral("juan"));
+            d.cmbCifrado->setCurrentIndex(d.cmbCifrado->findData(QStringLiteral("disable")));
+            d.edtContrasena->setText(QStringLiteral("mala"));
+            d.butProbar->click();
+            const QString texto = TextosMostrados().last();
+            QVERIFY2(
+                texto.startsWith(QStringLiteral("El servidor no aceptó la contraseña escrita en «Contraseña» "
+                                                "para el usuario «juan»")),
+                qPrintable(texto));
+            d.butCancelar->click();
+        });
+        g.principal->ejecutar(QStringLiteral("actConexion"));
+        QCOMPARE(servidor.recibidas(), QStringList({"mala"}));
     }
 
     void probarConexion_data()
