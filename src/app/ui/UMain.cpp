@@ -38,6 +38,8 @@ const QString kBaseTomadaPorOtro = QStringLiteral(
 // The first pause before trying the server again, doubled after each failure up to the longest.
 constexpr int kPrimeraPausaMs = 2000;
 constexpr int kPausaMaximaMs = 60000;
+// How often an idle program checks that its server connection is still there.
+constexpr int kVigiliaMs = 15000;
 // A save that waits longer than this for another PC says so in the status bar.
 constexpr int kAvisoEsperaMs = 2000;
 } // namespace
@@ -62,6 +64,18 @@ TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre),
     reintento_->setSingleShot(true);
     connect(reintento_, &QTimer::timeout, this, &TFMain::reintentarConexion);
     db_.alCambiarConexion([this](bool conectada) { alCambiarConexion(conectada); });
+    // A server that went away while nobody used the program is found out here too, so that the
+    // other PCs' notices are heard again as soon as it is back.
+    auto* vigilia = new QTimer(this);
+    connect(vigilia, &QTimer::timeout, this, [this] {
+        if (!conectado_ || !enServidor() || db_.sinConexion() || db_.enTransaccion()) return;
+        try {
+            ValorUnico(db_, kSqlNativo + QStringLiteral("SELECT 1"));
+        } catch (const DbError&) {
+            // The status bar says so; new connections are being tried.
+        }
+    });
+    vigilia->start(kVigiliaMs);
     AlEsperarTurno([this](int ms) { mostrarEspera(ms); });
     Sesion::Iniciar(&db_);
     // Reports and exports name the program and, while it is open, this farm.
