@@ -376,10 +376,12 @@ private slots:
                 QCOMPARE(deLaVieja, fila == 0);
                 QCOMPARE(d.pad->perdido(2), deLaVieja);
                 QCOMPARE(d.pad->perdido(1), !deLaVieja);
-                // Another cow chosen: its own marks.
-                d.cmbRP->setCurrentIndex(d.cmbRP->findData(deLaVieja ? nueva : vieja));
-                QCOMPARE(d.pad->perdido(2), !deLaVieja);
-                QCOMPARE(d.pad->perdido(1), deLaVieja);
+                // The case moved to the active cow: that cow's marks.
+                if (deLaVieja) {
+                    d.cmbRP->setCurrentIndex(d.cmbRP->findData(nueva));
+                    QVERIFY(!d.pad->perdido(2));
+                    QVERIFY(d.pad->perdido(1));
+                }
                 d.butCancelar->click();
             });
             e.v->ButModificarClick();

@@ -4,6 +4,7 @@
 #include "cases/ui/GrillaProtocolos.h"
 #include "cases/ui/UCargarVacas.h"
 #include "cases/ui/UModificaVacas.h"
+#include "data/AvisoCambios.h"
 #include "data/Region.h"
 #include "data/SqlValues.h"
 #include "platform/ui/DataGrid.h"
@@ -266,6 +267,7 @@ private slots:
         Carga c;
         for (const char* rp : {"1003", "1004", "1005"})
             AgregarVaca(c.g.db(), QString::fromLatin1(rp));
+        AvisarCambio(Catalogo::Vacas);
         QApplication::processEvents();
         TFCargarVacas* v = c.v;
         v->cmbRPs->setFocus();

@@ -72,9 +72,13 @@ private:
         if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
             // Out of the picker, as from any other box: from the last section forward, from the
             // first backward, the picker hands the key to the focus chain.
+            if (alTerminar()) return true; // refused: the box keeps the focus
             const bool atras = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
             selector_->setCurrentSectionIndex(atras ? 0 : selector_->sectionCount() - 1);
-            olvidar();
+            return false;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            alTerminar();
             return false;
         }
         const QString t = e->text();
@@ -122,8 +126,10 @@ private:
             selector_->setSelectedSection(selector_->sectionAt(tramoEn(texto_->cursorPosition())));
         const bool antes = reenviando_;
         reenviando_ = true;
+        // Any separator the user types stands for the regional one.
+        const QChar caracter = c.isDigit() || separadores_.isEmpty() ? c : separadores_.at(0);
         QKeyEvent tecla(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Slash,
-                        Qt::NoModifier, QString(c));
+                        Qt::NoModifier, QString(caracter));
         QCoreApplication::sendEvent(selector_, &tecla);
         reenviando_ = antes;
     }
@@ -154,14 +160,17 @@ private:
         selector_->setSelectedSection(selector_->sectionAt(int(tramos_.size()) - 1));
     }
 
-    void alTerminar()
+    // The entry ends (Enter, Tab, the focus leaves): a whole date left short is refused. Returns
+    // whether it was.
+    bool alTerminar()
     {
         static const QRegularExpression corta(QStringLiteral("^\\d{1,4}\\D\\d{1,4}\\D\\d{1,3}$"));
         if (desdeTramo_ != 0 || !corta.match(tecleado_).hasMatch()) {
             olvidar();
-            return;
+            return false;
         }
         rechazar();
+        return true;
     }
 
     void rechazar()
