@@ -272,8 +272,13 @@ private slots:
         TFCargarVacas* v = c.v;
         v->cmbRPs->setFocus();
         QTest::keyClicks(v->cmbRPs->lineEdit(), QStringLiteral("100"));
-        QTRY_VERIFY(v->cmbRPs->completer()->popup()->isVisible());
-        QTest::mouseClick(v->pad->boton(0), Qt::LeftButton);
+        QWidget* lista = v->cmbRPs->completer()->popup();
+        QTRY_VERIFY(lista->isVisible());
+        // The open list holds the mouse: the press reaches it first, as on the screen.
+        const QPoint enDI = v->pad->boton(0)->mapToGlobal(v->pad->boton(0)->rect().center());
+        QTest::mousePress(lista, Qt::LeftButton, {}, lista->mapFromGlobal(enDI));
+        QTest::mouseRelease(v->pad->boton(0), Qt::LeftButton);
+        QVERIFY(!lista->isVisible());
         QVERIFY(v->pad->presionados()[0]);
         QTest::mouseClick(v->pad->boton(3), Qt::LeftButton);
         QCOMPARE(v->pad->presionados(), (std::array<bool, 4>{true, false, false, true}));
