@@ -113,6 +113,17 @@ std::optional<VacaEnRodeo> BuscarVacaEnRodeo(const Database& db, const QString& 
     return leerVaca(q);
 }
 
+std::optional<VacaEnRodeo> VacaPorId(const Database& db, qint64 rpid)
+{
+    QSqlQuery q = AbrirConsulta(db,
+                                QStringLiteral("SELECT RPID, RPRP, RPCronica, RPRechazo, RPUbreDesprendida, "
+                                               "RPPerdidoDI, RPPerdidoDD, RPPerdidoTI, RPPerdidoTD FROM RPs "
+                                               "WHERE RPID = ?"),
+                                {rpid});
+    if (!q.next()) return std::nullopt;
+    return leerVaca(q);
+}
+
 QStringList NotasDeVaca(const VacaEnRodeo& v)
 {
     QStringList r;
@@ -187,6 +198,14 @@ std::optional<ErrorCaso> ValidarCaso(const Database& db, const Estado& estado, c
     if (c.turno.isEmpty())
         return ErrorCaso{C::Protocolo,
                          QStringLiteral("Debe seleccionar al menos un un turno para poder dar el alta.")};
+    if (std::any_of(c.cuartos.cbegin(), c.cuartos.cend(), [](bool b) { return b; }))
+        if (const std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(db, rp))
+            for (int i = 0; i < 4; ++i)
+                if (c.cuartos[i] && vaca->perdido[i])
+                    return ErrorCaso{
+                        C::Cuartos,
+                        QStringLiteral("El cuarto %1 de la vaca %2 está perdido: no puede tratarse.")
+                            .arg(kCaptionsCuartos.at(i), vaca->rp)};
     const bool algunCuarto = c.cuartos[0] || c.cuartos[1] || c.cuartos[2] || c.cuartos[3];
     if (c.protocoloMastitis && !algunCuarto)
         return ErrorCaso{

@@ -34,6 +34,8 @@ struct VacaEnRodeo
 QList<VacaEnRodeo> VacasEnRodeo(const Database& db); // by RP
 // The listed cow with that RP (letter case ignored), if any.
 std::optional<VacaEnRodeo> BuscarVacaEnRodeo(const Database& db, const QString& rp);
+// The cow of that key, culled or not: a case's own cow, whatever number it shares with another.
+std::optional<VacaEnRodeo> VacaPorId(const Database& db, qint64 rpid);
 // The information lines shown when a cow is chosen: "Crónica a MC", "Rechazo", "Ubre desprendida".
 QStringList NotasDeVaca(const VacaEnRodeo& v);
 
@@ -80,6 +82,7 @@ struct ErrorCaso
     QString mensaje;
 };
 // The checks of a save, in order; the in-course check applies to the protocol that will be saved.
+// A quarter the cow has lost is never recorded as treated.
 std::optional<ErrorCaso> ValidarCaso(const Database& db, const Estado& estado, const CasoNuevo& c);
 
 struct CasoGuardado

@@ -1,5 +1,6 @@
 #include "data/Estado.h"
 
+#include "data/AvisoCambios.h"
 #include "data/Database.h"
 
 #include <QSqlQuery>
@@ -30,6 +31,8 @@ void GuardarEstado(const Database& db, const Estado& e)
         QStringLiteral("UPDATE Estado SET EstadoTambo = ?, EstadoPrefTurnoIntermedio = ?, EstadoTM = ?, "
                        "EstadoTI = ?, EstadoTT = ?, EstadoSeparadorCSV = ?"),
         {e.tambo, e.prefTurnoIntermedio ? 1 : 0, e.tm, e.ti, e.tt, e.separadorCSV});
+    // Open windows offer the shifts as they are now.
+    AvisarCambio(Catalogo::Preferencias);
 }
 
 void GuardarVO(const Database& db, int vo)

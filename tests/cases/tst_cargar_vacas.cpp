@@ -225,23 +225,31 @@ private slots:
         e.v = EjecutaForm<TFCargarVacas>();
         QCOMPARE(e.v->cmbRPs->findText(QStringLiteral("B3")), -1); // culled cows are not offered
 
-        e.v->pad->presionar(1, true); // pressed before the cow is chosen: stays pressed
+        // Pressed before the cow is chosen: kept, but for the quarter the cow has lost.
+        e.v->pad->presionar(0, true);
+        e.v->pad->presionar(1, true);
         e.teclearRP(QStringLiteral("a12"));
         QCOMPARE(e.v->RPID(), id);
         QCOMPARE(e.v->cmbRPs->currentText(), QStringLiteral("A12"));
         QCOMPARE(e.v->memNotasRP->toPlainText(), QStringLiteral("Rechazo"));
         QVERIFY(e.v->pad->perdido(1));
-        QVERIFY(e.v->pad->presionados()[1]);
+        QCOMPARE(e.v->pad->presionados(), (std::array<bool, 4>{true, false, false, false}));
         // The red "X" takes the clicks of a lost quarter.
-        e.v->pad->boton(1)->setChecked(false);
         QTest::mouseClick(e.v->pad->equis(1), Qt::LeftButton);
         e.v->pad->presionar(1, true);
         QVERIFY(!e.v->pad->presionados()[1]);
+        // Nor is a lost quarter saved as treated, however it came to be pressed.
         e.v->pad->boton(1)->setChecked(true);
         e.v->tildarProtocolo(e.mastitis, true);
         e.aceptar();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral(
+                                        "El cuarto D D de la vaca A12 está perdido: no puede tratarse.")});
+        QCOMPARE(casos(e.g.db()), 0);
+        e.v->pad->boton(1)->setChecked(false);
+        e.aceptar();
         QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisRPID")).toLongLong(), id);
-        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisCuartoDD")).toInt(), 1);
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisCuartoDI")).toInt(), 1);
+        QCOMPARE(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisCuartoDD")).toInt(), 0);
 
         // A culled cow's number makes a second cow row.
         e.teclearRP(QStringLiteral("B3"));
@@ -252,6 +260,178 @@ private slots:
         QVERIFY(nueva != culled);
         QCOMPARE(ValorUnico(e.g.db(), QStringLiteral("SELECT COUNT(*) FROM RPs WHERE RPRP = 'B3'")).toInt(),
                  2);
+    }
+
+    // The quarters pressed for one RP are not kept for another number typed over it without saving.
+    void cuartosSiguenAlRP()
+    {
+        Escenario e;
+        AgregarVaca(e.g.db(), QStringLiteral("1003"));
+        AgregarVaca(e.g.db(), QStringLiteral("1004"));
+        QApplication::processEvents();
+        e.teclearRP(QStringLiteral("1003"));
+        e.v->pad->presionar(2, true);
+        e.v->cmbRPs->lineEdit()->selectAll();
+        QTest::keyClicks(e.v->cmbRPs->lineEdit(), QStringLiteral("1004"));
+        e.v->cmbRPsCloseUp();
+        QCOMPARE(e.v->pad->presionados(), (std::array<bool, 4>{false, false, false, false}));
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.aceptar();
+        const QVariantMap c = ultimoCaso(e.g.db());
+        QCOMPARE(c.value(QStringLiteral("RPRP")).toString(), QStringLiteral("1004"));
+        QCOMPARE(c.value(QStringLiteral("MastitisCuartoDI")).toInt(), 1);
+        QCOMPARE(c.value(QStringLiteral("MastitisCuartoTI")).toInt(), 0);
+    }
+
+    void dosProtocolosTildados_data()
+    {
+        QTest::addColumn<bool>("mastitisPrimero"); // ticked first
+        QTest::newRow("mastitis y luego otro") << true;
+        QTest::newRow("otro y luego mastitis") << false;
+    }
+
+    // Two ticked rows: the case takes the first in list order (the mastitis protocol) with its own
+    // observation text and inputs, and the confirmation says so.
+    void dosProtocolosTildados()
+    {
+        QFETCH(bool, mastitisPrimero);
+        Escenario e;
+        e.teclearRP(QStringLiteral("31"));
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(mastitisPrimero ? e.mastitis : e.otro, true);
+        if (!mastitisPrimero) e.v->cultivo->setEnfermedad(2);
+        e.v->tildarProtocolo(mastitisPrimero ? e.otro : e.mastitis, true);
+        QCOMPARE(e.v->edtNotas->text(), QStringLiteral("Mastitar"));
+        QVERIFY(e.v->cultivo->cultivoAbierto());
+        QVERIFY(!e.v->cultivo->causaAbierta());
+        e.v->cultivo->setResultado(QStringLiteral("G +"));
+        const QString nombre = e.v->dbgProtocolo->elegido()->nombre;
+        e.aceptar();
+        QCOMPARE(
+            TextosMostrados(),
+            QStringList{QStringLiteral("Hay 2 protocolos tildados: se registrará sólo \"%1\", el primero de "
+                                       "la lista.\n¿Confirma los datos ingresados?")
+                            .arg(nombre)});
+        const QVariantMap c = ultimoCaso(e.g.db());
+        QCOMPARE(c.value(QStringLiteral("ProtocoloXMastitisProtocoloID")).toLongLong(), e.mastitis);
+        QCOMPARE(c.value(QStringLiteral("MastitisObservaciones")).toString(), QStringLiteral("Mastitar"));
+        QCOMPARE(c.value(QStringLiteral("MastitisResultadoCultivo")).toString(), QStringLiteral("G +"));
+        QVERIFY(c.value(QStringLiteral("MastitisEnfermedadID")).isNull());
+    }
+
+    // A case dated after today asks about the date before the usual confirmation.
+    void fechaPosteriorAHoy()
+    {
+        Escenario e;
+        const QDate manana = QDate::currentDate().addDays(1);
+        e.v->cambiarFecha(manana);
+        e.teclearRP(QStringLiteral("41"));
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        const QString pregunta =
+            QStringLiteral("La fecha del caso es posterior a hoy (%1). ¿Desea registrarlo "
+                           "con esa fecha?")
+                .arg(manana.toString(QStringLiteral("dd/MM/yyyy")));
+        e.aceptar(false);
+        QCOMPARE(TextosMostrados(), QStringList{pregunta});
+        QCOMPARE(Dialogs::Mostrados().first().botonPorDefecto, QStringLiteral("No"));
+        QCOMPARE(casos(e.g.db()), 0);
+        QCOMPARE(e.v->cmbRPs->currentText(), QStringLiteral("41"));
+        Dialogs::OlvidarMostrados();
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        e.aceptar();
+        QCOMPARE(TextosMostrados(),
+                 QStringList({pregunta, QStringLiteral("¿Confirma los datos ingresados?")}));
+        QCOMPARE(FechaDe(ultimoCaso(e.g.db()).value(QStringLiteral("MastitisFecha"))), manana);
+    }
+
+    // The correction shows the lost quarters of the case's own cow: a culled one, or the one of two
+    // cows sharing a number that the case belongs to.
+    void correccionConLaVacaDelCaso()
+    {
+        Escenario e;
+        Vaca baja;
+        baja.rp = QStringLiteral("1004");
+        baja.perdido = {false, false, true, false};
+        baja.bajaFecha = dia(0);
+        baja.bajaCondicion = QStringLiteral("Venta");
+        const qint64 vieja = AgregarVacaRodeo(e.g.db(), baja, dia(0));
+        Vaca activa;
+        activa.rp = QStringLiteral("1004");
+        activa.perdido = {false, true, false, false};
+        const qint64 nueva = AgregarVacaRodeo(e.g.db(), activa, dia(0));
+        for (qint64 vaca : {vieja, nueva}) {
+            CasoPrueba c(vaca, QDate::currentDate());
+            c.di = true;
+            c.protocolo = e.mastitis;
+            AgregarCaso(e.g.db(), c);
+        }
+        e.v->PreparaQueryMastitis();
+        QCOMPARE(e.v->dbgTurno->tabla()->filas(), 2);
+        for (int fila = 0; fila < 2; ++fila) {
+            e.v->dbgTurno->irAFila(fila);
+            Conducir<TFModificaVacas>([&](TFModificaVacas& d) {
+                const bool deLaVieja = d.cmbRP->currentData().toLongLong() == vieja;
+                QCOMPARE(deLaVieja, fila == 0);
+                QCOMPARE(d.pad->perdido(2), deLaVieja);
+                QCOMPARE(d.pad->perdido(1), !deLaVieja);
+                // The case moved to the active cow: that cow's marks.
+                if (deLaVieja) {
+                    d.cmbRP->setCurrentIndex(d.cmbRP->findData(nueva));
+                    QVERIFY(!d.pad->perdido(2));
+                    QVERIFY(d.pad->perdido(1));
+                }
+                d.butCancelar->click();
+            });
+            e.v->ButModificarClick();
+        }
+    }
+
+    // A shift switched on or off in "Preferencias" is offered, or no longer, by the open entry.
+    void turnosDePreferencias()
+    {
+        Escenario e;
+        Estado st = LeerEstado(e.g.db());
+        QVERIFY(!e.v->rdIntermedio->isVisibleTo(e.v));
+        st.prefTurnoIntermedio = true;
+        st.ti = QStringLiteral("Siesta");
+        GuardarEstado(e.g.db(), st);
+        QTRY_VERIFY(e.v->rdIntermedio->isVisibleTo(e.v));
+        QCOMPARE(e.v->rdIntermedio->text(), QStringLiteral("Siesta"));
+        e.v->rdIntermedio->click();
+        QCOMPARE(e.v->turno(), QStringLiteral("I"));
+        st.prefTurnoIntermedio = false;
+        GuardarEstado(e.g.db(), st);
+        QTRY_VERIFY(!e.v->rdIntermedio->isVisibleTo(e.v));
+        QCOMPARE(e.v->turno(), QString()); // chosen again, not recorded on a shift no longer milked
+        e.teclearRP(QStringLiteral("51"));
+        e.v->pad->presionar(0, true);
+        e.v->tildarProtocolo(e.mastitis, true);
+        e.aceptar();
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral(
+                                        "Debe seleccionar al menos un un turno para poder dar el alta.")});
+        QCOMPARE(casos(e.g.db()), 0);
+    }
+
+    // Closing the program with a half-entered case asks first; "No" keeps it open with the entry.
+    void cerrarConUnCasoAMedias()
+    {
+        Escenario e;
+        QVERIFY(e.v->entradaSinGuardar().isEmpty());
+        e.teclearRP(QStringLiteral("61"));
+        e.v->pad->presionar(0, true);
+        Dialogs::ResponderMensaje(Dialogs::Boton::No);
+        QVERIFY(!e.g.principal->close());
+        QCOMPARE(TextosMostrados(),
+                 QStringList{QStringLiteral("Hay datos sin guardar en \"Cargar Vacas\": RP 61, "
+                                            "cuartos.\n¿Desea salir de todos modos?")});
+        QVERIFY(e.g.principal->isVisible());
+        QCOMPARE(FindForm<TFCargarVacas>(), e.v);
+        QCOMPARE(e.v->cmbRPs->currentText(), QStringLiteral("61"));
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        QVERIFY(e.g.principal->close());
+        QVERIFY(!e.g.principal->isVisible());
     }
 
     void rpConLetrasDelEspanol()

@@ -4,13 +4,16 @@
 #include "cases/ui/GrillaProtocolos.h"
 #include "cases/ui/UCargarVacas.h"
 #include "cases/ui/UModificaVacas.h"
+#include "data/AvisoCambios.h"
 #include "data/Region.h"
 #include "data/SqlValues.h"
 #include "platform/ui/DataGrid.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +114,197 @@ private slots:
         QCOMPARE(c.v->dtpFecha->date(), fecha);
         QCOMPARE(c.textoFecha()->text(), fecha.toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(c.v->lblFecha->text(), FechaCorta(fecha));
+    }
+
+    void fechaEnteraEnCualquierSeccion_data()
+    {
+        QTest::addColumn<int>("seccion"); // -1: the whole text selected
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QDate>("fecha"); // invalid: refused
+        QTest::newRow("todo seleccionado, con barras")
+            << -1 << QStringLiteral("13/12/2026") << QDate(2026, 12, 13);
+        QTest::newRow("todo seleccionado, sin barras")
+            << -1 << QStringLiteral("13122026") << QDate(2026, 12, 13);
+        QTest::newRow("todo seleccionado, con guiones")
+            << -1 << QStringLiteral("3-1-2025") << QDate(2025, 1, 3);
+        QTest::newRow("desde el mes") << 1 << QStringLiteral("13/12/2026") << QDate(2026, 12, 13);
+        QTest::newRow("desde el año, sin barras") << 2 << QStringLiteral("13122026") << QDate(2026, 12, 13);
+        QTest::newRow("desde el año, con barras") << 2 << QStringLiteral("13/12/2026") << QDate(2026, 12, 13);
+        QTest::newRow("día imposible") << 0 << QStringLiteral("31022026") << QDate();
+        QTest::newRow("mes imposible") << -1 << QStringLiteral("10/13/2026") << QDate();
+        QTest::newRow("año de dos cifras") << -1 << QStringLiteral("13/12/26") << QDate();
+    }
+
+    // However a whole date is typed over the box, the box takes that date, or refuses it with a
+    // message and keeps the date it had; never another day.
+    void fechaEnteraEnCualquierSeccion()
+    {
+        QFETCH(int, seccion);
+        QFETCH(QString, tecleado);
+        QFETCH(QDate, fecha);
+        Carga c;
+        const QDate antes(2026, 11, 5);
+        c.v->cambiarFecha(antes);
+        if (seccion < 0) {
+            c.clicEnFecha(0);
+            QTest::keyClick(c.v->dtpFecha, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(c.textoFecha()->selectedText(), QStringLiteral("05/11/2026"));
+        } else {
+            c.clicEnFecha(seccion);
+        }
+        QTest::keyClicks(c.v->dtpFecha, tecleado);
+        QTest::keyClick(c.v->dtpFecha, Qt::Key_Return);
+        const QDate esperada = fecha.isValid() ? fecha : antes;
+        QCOMPARE(c.v->dtpFecha->date(), esperada);
+        QCOMPARE(c.textoFecha()->text(), esperada.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(c.v->lblFecha->text(), FechaCorta(esperada));
+        QCOMPARE(TextosMostrados(),
+                 fecha.isValid() ? QStringList()
+                                 : QStringList{QStringLiteral("«%1» no es una fecha válida.").arg(tecleado)});
+    }
+
+    // A date box is one stop of the Tab order, both ways.
+    void fechaEsUnaParadaDeTab()
+    {
+        Carga c;
+        c.clicEnFecha(0);
+        QCOMPARE(foco(), static_cast<QWidget*>(c.v->dtpFecha));
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        QCOMPARE(foco(), static_cast<QWidget*>(c.v->rdManana));
+        QTest::keyClick(foco(), Qt::Key_Backtab);
+        QCOMPARE(foco(), static_cast<QWidget*>(c.v->dtpFecha));
+        QTest::keyClick(foco(), Qt::Key_Backtab);
+        QVERIFY(foco() != c.v->dtpFecha);
+    }
+
+    // From RP, Tab alone reaches each input once, in order, after a quarter and a protocol are
+    // ticked by keyboard; the culture result is one stop where the arrows choose; Enter in
+    // "Observaciones" saves.
+    void trazaDeTabDesdeRP()
+    {
+        Carga c;
+        TFCargarVacas* v = c.v;
+        v->cmbRPs->setFocus();
+        QTest::keyClicks(foco(), QStringLiteral("702"));
+        QList<QWidget*> traza;
+        const auto tab = [&](Qt::Key tecla = Qt::Key_Tab) {
+            QTest::keyClick(foco(), tecla);
+            traza << foco();
+        };
+        tab();
+        QTest::keyClick(foco(), Qt::Key_Space); // "D I"
+        for (int i = 0; i < 4; ++i)
+            tab();
+        QTest::keyClick(foco(), Qt::Key_Space); // the protocol
+        for (int i = 0; i < 4; ++i)
+            tab();
+        QTest::keyClick(foco(), Qt::Key_Right);
+        QTest::keyClick(foco(), Qt::Key_Right);
+        QTest::keyClick(foco(), Qt::Key_Left); // "G +"
+        tab();
+        tab(Qt::Key_Backtab); // back to the group: to its checked button
+        tab();
+        tab();
+        QCOMPARE(traza,
+                 QList<QWidget*>({v->pad->boton(0), v->pad->boton(1), v->pad->boton(2), v->pad->boton(3),
+                                  v->dbgProtocolo->vista(), v->grado->caja(1), v->grado->caja(2),
+                                  v->grado->caja(3), v->cultivo->radios[0], v->cultivo->cmbBacteria,
+                                  v->cultivo->radios[1], v->cultivo->cmbBacteria, v->edtNotas}));
+        QCOMPARE(v->cultivo->resultado(), QStringLiteral("G +"));
+        QTest::keyClick(foco(), Qt::Key_End); // Tab selected the protocol's name: added to, not replaced
+        QTest::keyClicks(foco(), QStringLiteral(" con fiebre"));
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QCOMPARE(TextosMostrados(), QStringList{QStringLiteral("¿Confirma los datos ingresados?")});
+        QSqlQuery q =
+            AbrirConsulta(c.g.db(), QStringLiteral("SELECT RPRP, MastitisCuartoDI, MastitisResultadoCultivo, "
+                                                   "MastitisObservaciones FROM Mastitis JOIN RPs ON "
+                                                   "RPID = MastitisRPID"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("702"));
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("G +"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("Mastitar con fiebre"));
+    }
+
+    // In the correction the culture result is one stop too, at its checked button, and the arrows
+    // move the choice.
+    void cultivoConFlechasEnLaCorreccion()
+    {
+        Carga c;
+        CasoPrueba caso(AgregarVaca(c.g.db(), QStringLiteral("9")), c.v->dtpFecha->date());
+        caso.di = true;
+        caso.protocolo = c.mastitis;
+        const qint64 id = AgregarCaso(c.g.db(), caso);
+        EjecutarConsulta(
+            c.g.db(),
+            QStringLiteral("UPDATE Mastitis SET MastitisResultadoCultivo = 'Sin desarrollo' WHERE "
+                           "MastitisID = ?"),
+            {id});
+        c.v->PreparaQueryMastitis();
+        Conducir<TFModificaVacas>([&](TFModificaVacas& d) {
+            QApplication::setActiveWindow(&d);
+            d.dbgProtocolo->vista()->setFocus();
+            QTest::keyClick(foco(), Qt::Key_Tab);
+            QCOMPARE(foco(), static_cast<QWidget*>(d.cultivo->radios[2]));
+            QTest::keyClick(foco(), Qt::Key_Down);
+            QCOMPARE(foco(), static_cast<QWidget*>(d.cultivo->radios[3]));
+            QCOMPARE(d.cultivo->resultado(), QStringLiteral("Contaminada"));
+            QTest::keyClick(foco(), Qt::Key_Tab);
+            QCOMPARE(foco(), static_cast<QWidget*>(d.cultivo->cmbBacteria));
+            d.butAceptar->click();
+        });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        c.v->ButModificarClick();
+        QCOMPARE(
+            ValorUnico(c.g.db(), QStringLiteral("SELECT MastitisResultadoCultivo FROM Mastitis")).toString(),
+            QStringLiteral("Contaminada"));
+    }
+
+    // The click that follows typing an RP acts, though the RP's suggestion list was open.
+    void primerClicTrasElRP()
+    {
+        Carga c;
+        for (const char* rp : {"1003", "1004", "1005"})
+            AgregarVaca(c.g.db(), QString::fromLatin1(rp));
+        AvisarCambio(Catalogo::Vacas);
+        QApplication::processEvents();
+        TFCargarVacas* v = c.v;
+        v->cmbRPs->setFocus();
+        QTest::keyClicks(v->cmbRPs->lineEdit(), QStringLiteral("100"));
+        QWidget* lista = v->cmbRPs->completer()->popup();
+        QTRY_VERIFY(lista->isVisible());
+        // The open list holds the mouse: the press reaches it first, as on the screen.
+        const QPoint enDI = v->pad->boton(0)->mapToGlobal(v->pad->boton(0)->rect().center());
+        QTest::mousePress(lista, Qt::LeftButton, {}, lista->mapFromGlobal(enDI));
+        QTest::mouseRelease(v->pad->boton(0), Qt::LeftButton);
+        QVERIFY(!lista->isVisible());
+        QVERIFY(v->pad->presionados()[0]);
+        QTest::mouseClick(v->pad->boton(3), Qt::LeftButton);
+        QCOMPARE(v->pad->presionados(), (std::array<bool, 4>{true, false, false, true}));
+    }
+
+    // Opened beside a maximised window, case entry opens maximised too; restored, it lies within
+    // the area.
+    void restauradaDentroDelArea()
+    {
+        Carga c;
+        c.g.principal->mdi()->closeAllSubWindows();
+        QApplication::processEvents();
+        auto* otra = new QWidget;
+        otra->setMinimumSize(300, 200);
+        c.g.principal->agregarHija(otra, true);
+        QApplication::processEvents();
+        TFCargarVacas* v = EjecutaForm<TFCargarVacas>();
+        QApplication::processEvents();
+        auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+        marco->showNormal();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QRect area = c.g.principal->mdi()->viewport()->rect();
+        QVERIFY2(area.contains(marco->geometry()),
+                 qPrintable(QDebug::toString(marco->geometry()) + QStringLiteral(" fuera de ") +
+                            QDebug::toString(area)));
     }
 
     // From Fecha the keyboard alone records a case: Tab visits the inputs in the order of the

@@ -12,6 +12,7 @@
 #include "data/DataModule.h"
 #include "data/Estado.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/EntradaSinGuardar.h"
 #include "platform/ui/Membrete.h"
 #include "platform/ui/Sesion.h"
 
@@ -499,6 +500,26 @@ void TFMain::abrirPreferencias()
 
 void TFMain::closeEvent(QCloseEvent* e)
 {
+    // A half-entered window is not lost to Alt+F4 or the close button without asking.
+    QStringList pendientes;
+    QMdiSubWindow* primera = nullptr;
+    for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::StackingOrder)) {
+        const auto* entrada = dynamic_cast<const EntradaSinGuardar*>(s->widget());
+        const QString que = entrada ? entrada->entradaSinGuardar() : QString();
+        if (que.isEmpty()) continue;
+        pendientes << QStringLiteral("\"%1\": %2").arg(s->widget()->windowTitle(), que);
+        if (!primera) primera = s;
+    }
+    if (primera) {
+        mdi_->setActiveSubWindow(primera);
+        if (!Dialogs::Pregunta(this,
+                               QStringLiteral("Hay datos sin guardar en %1.\n¿Desea salir de todos modos?")
+                                   .arg(pendientes.join(QStringLiteral("; "))),
+                               QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true)) {
+            e->ignore();
+            return;
+        }
+    }
     if (alCerrar_ && conectado_) alCerrar_();
     CerrarTodo();
     e->accept();

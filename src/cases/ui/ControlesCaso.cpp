@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ubrenova::ui {
 
 QString LetraTurno(const QRadioButton* manana, const QRadioButton* intermedio, const QRadioButton* tarde)
@@ -104,6 +106,12 @@ void PadUbre::setPerdidos(const std::array<bool, 4>& perdidos)
         botones_[i]->setFocusPolicy(perdidos[i] ? Qt::NoFocus : Qt::StrongFocus);
         pintar(i);
     }
+}
+
+void PadUbre::soltarPerdidos()
+{
+    for (int i = 0; i < 4; ++i)
+        if (perdido(i)) botones_[i]->setChecked(false);
 }
 
 bool PadUbre::perdido(int cuarto) const
@@ -199,7 +207,9 @@ CultivoYCausa::CultivoYCausa(QWidget* padre) : QWidget(padre)
             for (int k = 0; k < 4; ++k)
                 if (k != i) radios[k]->setChecked(false);
         });
+        connect(radios[i], &QRadioButton::toggled, this, [this] { paradaDeTab(); });
     }
+    paradaDeTab();
     le->addWidget(new QLabel(QStringLiteral("Lista de bacterias"), entradas), 3, 0, 1, 2);
     cmbBacteria = new ListaElidida(14, entradas);
     cmbBacteria->installEventFilter(this);
@@ -228,8 +238,33 @@ CultivoYCausa::CultivoYCausa(QWidget* padre) : QWidget(padre)
     segunProtocolo(false, false);
 }
 
+// Tab reaches the group once, at its checked button (the first when none is): the others are
+// reached by the arrows or the mouse.
+void CultivoYCausa::paradaDeTab()
+{
+    int parada = 0;
+    for (int i = 0; i < 4; ++i)
+        if (radios[i]->isChecked()) parada = i;
+    for (int i = 0; i < 4; ++i)
+        radios[i]->setFocusPolicy(i == parada ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 bool CultivoYCausa::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        const int i = int(std::find(radios.cbegin(), radios.cend(), o) - radios.cbegin());
+        const int paso = (tecla == Qt::Key_Right || tecla == Qt::Key_Down) ? 1
+                         : (tecla == Qt::Key_Left || tecla == Qt::Key_Up)  ? -1
+                                                                           : 0;
+        if (i < 4 && paso != 0) {
+            // Within the group, round its ends, checking the button reached.
+            QRadioButton* siguiente = radios[(i + paso + 4) % 4];
+            siguiente->setFocus(Qt::OtherFocusReason);
+            if (!siguiente->isChecked()) siguiente->click();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
         if (auto* r = qobject_cast<QRadioButton*>(o)) {
             r->setChecked(false);

@@ -34,6 +34,7 @@ public:
     void setPerdidos(const std::array<bool, 4>& perdidos);
     bool perdido(int cuarto) const;
     void soltarTodos();
+    void soltarPerdidos(); // a lost quarter is never left pressed under its "X"
     QPushButton* boton(int cuarto) const { return botones_[cuarto]; }
     QLabel* equis(int cuarto) const { return equis_[cuarto]; }
 
@@ -67,7 +68,9 @@ private:
 };
 
 // The culture result with its bacteria, for mastitis protocols, and the disease behind any other
-// protocol. Each input set hides under a covering panel until it is opened.
+// protocol. Each input set hides under a covering panel until it is opened. The four result
+// buttons are one group: one stop of the Tab order (the checked button, or the first), the arrows
+// move and check within it, Delete clears it.
 class CultivoYCausa : public QWidget
 {
     Q_OBJECT
@@ -109,6 +112,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void paradaDeTab();
     QStackedWidget* pilaCultivo_ = nullptr;
     QStackedWidget* pilaCausa_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/SelectorFecha.h"
 #include "platform/ui/Sesion.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +37,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ubrenova::ui {
 
@@ -103,7 +107,7 @@ TFCargarVacas::TFCargarVacas(QWidget* padre) : QWidget(padre)
     connect(reintentoAviso_, &QTimer::timeout, this, [this] { alAviso(0); });
     new EscuchaCatalogos(this,
                          {Catalogo::Vacas, Catalogo::Protocolos, Catalogo::Productos, Catalogo::Bacterias,
-                          Catalogo::Enfermedades, Catalogo::Casos},
+                          Catalogo::Enfermedades, Catalogo::Casos, Catalogo::Preferencias},
                          [this](unsigned cambios) { alAviso(cambios); });
 }
 
@@ -133,6 +137,8 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     cmbRPs->lineEdit()->setMaxLength(20);
     cmbRPs->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     cmbRPs->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // A click elsewhere while the suggestions are open closes them and also acts where it lands.
+    cmbRPs->completer()->popup()->installEventFilter(this);
     columna1->addWidget(grupo(QStringLiteral("RP"), cmbRPs, pagina));
     columna1->addStretch();
     arriba->addLayout(columna1);
@@ -213,6 +219,9 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     connect(pad, &PadUbre::cuartoCambiado, this, &TFCargarVacas::cuartoPresionado);
     connect(dbgProtocolo, &DataGrid::tildeCambiado, this, &TFCargarVacas::protocoloTildado);
     connect(butAgregar, &QPushButton::clicked, this, &TFCargarVacas::butAgregarClick);
+    // Enter in "Observaciones" presses "Aceptar", the entry's default button.
+    butAgregar->setDefault(true);
+    connect(edtNotas, &QLineEdit::returnPressed, butAgregar, &QPushButton::click);
     connect(butTratamientos, &QPushButton::clicked, this, &TFCargarVacas::butTratamientosClick);
     connect(butSalir, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -315,7 +324,7 @@ void TFCargarVacas::showEvent(QShowEvent* e)
 void TFCargarVacas::encajarEnArea()
 {
     auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!marco || !marco->mdiArea() || marco->isMaximized()) return;
+    if (!marco || !marco->mdiArea() || marco->isMaximized() || marco->isMinimized()) return;
     const QSize area = marco->mdiArea()->viewport()->size();
     const QSize tam = marco->size().boundedTo(area).expandedTo(marco->minimumSizeHint());
     marco->resize(tam);
@@ -352,9 +361,31 @@ void TFCargarVacas::ordenarTab()
 
 bool TFCargarVacas::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonPress && cmbRPs->completer() && o == cmbRPs->completer()->popup())
+        return clicFueraDeSugerencias(static_cast<QMouseEvent*>(e));
     if (o == parentWidget() && (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize))
         QTimer::singleShot(0, this, [this] { FormResize(); });
+    // Restored from maximised (it may have opened maximised, beside a maximised window), it comes
+    // back inside the area, not at a size or place it never had room for.
+    if (o == parentWidget() && e->type() == QEvent::WindowStateChange)
+        QTimer::singleShot(0, this, [this] { encajarEnArea(); });
     return QWidget::eventFilter(o, e);
+}
+
+// The press that closes the RP's suggestion list is handed to the control under it (a quarter, a
+// protocol), so that a user who types an RP and clicks "D I" gets "D I" pressed.
+bool TFCargarVacas::clicFueraDeSugerencias(QMouseEvent* e)
+{
+    QAbstractItemView* lista = cmbRPs->completer()->popup();
+    const QPoint global = e->globalPosition().toPoint();
+    if (lista->rect().contains(lista->mapFromGlobal(global))) return false; // a suggestion chosen
+    lista->hide();
+    QWidget* destino = QApplication::widgetAt(global);
+    if (!destino || destino->window() != window() || !destino->isEnabled()) return true;
+    QMouseEvent copia(QEvent::MouseButtonPress, destino->mapFromGlobal(e->globalPosition()),
+                      e->scenePosition(), e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+    QCoreApplication::sendEvent(destino, &copia);
+    return true;
 }
 
 void TFCargarVacas::resizeEvent(QResizeEvent* e)
@@ -426,7 +457,25 @@ void TFCargarVacas::recargarCatalogos(unsigned cambios)
     }
     if (cambios & (E::bit(Catalogo::Protocolos) | E::bit(Catalogo::Productos))) recargarProtocolos(true);
     if (cambios & (E::bit(Catalogo::Bacterias) | E::bit(Catalogo::Enfermedades))) cultivo->cargarListas();
+    if (cambios & E::bit(Catalogo::Preferencias)) aplicarTurnos();
     PreparaQueryMastitis(); // the day's cases show the names of all of them, and may have changed
+}
+
+// The shifts as "Preferencias" has them now. A shift switched off while chosen is not kept: the
+// user chooses again instead of recording on a shift the farm no longer milks.
+void TFCargarVacas::aplicarTurnos()
+{
+    Estado estado;
+    if (!Intentar(this, [&] { estado = Sesion::estado(); })) return;
+    rdManana->setText(estado.tm);
+    rdIntermedio->setText(estado.ti);
+    rdTarde->setText(estado.tt);
+    rdIntermedio->setVisible(estado.prefTurnoIntermedio);
+    if (!estado.prefTurnoIntermedio && rdIntermedio->isChecked()) {
+        rdIntermedio->setAutoExclusive(false);
+        rdIntermedio->setChecked(false);
+        rdIntermedio->setAutoExclusive(true);
+    }
 }
 
 void TFCargarVacas::PreparaQueryMastitis()
@@ -467,6 +516,11 @@ void TFCargarVacas::aplicarFecha(const QDate& fecha)
 void TFCargarVacas::seguirRP(bool releer)
 {
     const QString texto = cmbRPs->currentText().trimmed();
+    // Quarters marked for one RP are not carried to another typed over it.
+    if (!rpDeMarcas_.isEmpty() && !MismoTexto(texto, rpDeMarcas_)) {
+        rpDeMarcas_.clear();
+        pad->soltarTodos();
+    }
     std::optional<VacaEnRodeo> vaca;
     if (!texto.isEmpty() && !Intentar(this, [&] { vaca = BuscarVacaEnRodeo(Sesion::db(), texto); })) return;
     const qint64 id = vaca ? vaca->id : -1;
@@ -474,6 +528,7 @@ void TFCargarVacas::seguirRP(bool releer)
     rpid_ = id;
     memNotasRP->setPlainText(vaca ? NotasDeVaca(*vaca).join(QLatin1Char('\n')) : QString());
     pad->setPerdidos(vaca ? vaca->perdido : std::array<bool, 4>{false, false, false, false});
+    pad->soltarPerdidos(); // pressed before the cow was known
 }
 
 void TFCargarVacas::cmbRPsCloseUp()
@@ -505,11 +560,16 @@ void TFCargarVacas::cmbRPsCloseUp()
     rpid_ = vaca->id;
     cmbRPs->setEditText(vaca->rp);
     memNotasRP->setPlainText(NotasDeVaca(*vaca).join(QLatin1Char('\n')));
-    pad->setPerdidos(vaca->perdido); // quarters pressed before stay pressed
+    // Quarters pressed before stay pressed, but for a quarter the cow has lost.
+    pad->setPerdidos(vaca->perdido);
+    pad->soltarPerdidos();
+    if (rpDeMarcas_.isEmpty() && std::ranges::any_of(pad->presionados(), [](bool b) { return b; }))
+        rpDeMarcas_ = vaca->rp;
 }
 
 void TFCargarVacas::cuartoPresionado(int cuarto, bool presionado)
 {
+    if (presionado && rpDeMarcas_.isEmpty()) rpDeMarcas_ = cmbRPs->currentText().trimmed();
     if (!presionado || cmbRPs->currentText().trimmed().isEmpty() || rpid_ == -1) return;
     QStringList lineas;
     if (!Intentar(this, [&] {
@@ -521,12 +581,19 @@ void TFCargarVacas::cuartoPresionado(int cuarto, bool presionado)
         memNotasRP->appendPlainText(l);
 }
 
-void TFCargarVacas::protocoloTildado(int fila)
+// The case records the first ticked row: its name goes to "Observaciones" and its kind opens the
+// culture or the cause, whichever row was ticked last.
+void TFCargarVacas::protocoloTildado(int)
 {
-    const ProtocoloOfrecido p = dbgProtocolo->protocolo(fila);
-    edtNotas->setText(p.nombreGuardado);
-    edtNotas->setCursorPosition(0); // a long name shows its start
-    cultivo->segunProtocolo(dbgProtocolo->elegido().has_value(), p.mastitis);
+    const std::optional<ProtocoloOfrecido> elegido = dbgProtocolo->elegido();
+    const qint64 id = elegido ? elegido->id : 0;
+    if (id == elegidoId_) return;
+    elegidoId_ = id;
+    if (elegido) {
+        edtNotas->setText(elegido->nombreGuardado);
+        edtNotas->setCursorPosition(0); // a long name shows its start
+    }
+    cultivo->segunProtocolo(elegido.has_value(), elegido && elegido->mastitis);
 }
 
 void TFCargarVacas::tildarProtocolo(qint64 protocolo, bool tildado)
@@ -577,7 +644,23 @@ void TFCargarVacas::butAgregarClick()
         return;
     }
     dbgProtocolo->irAFila(dbgProtocolo->filasTildadas().first()); // the protocol saved
-    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma los datos ingresados?"))) return;
+    if (c.fecha > QDate::currentDate() &&
+        !Dialogs::Pregunta(this,
+                           QStringLiteral("La fecha del caso es posterior a hoy (%1). ¿Desea registrarlo con "
+                                          "esa fecha?")
+                               .arg(FechaCorta(c.fecha)),
+                           QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true)) {
+        dtpFecha->setFocus();
+        return;
+    }
+    QString confirmacion = QStringLiteral("¿Confirma los datos ingresados?");
+    if (const int tildados = int(dbgProtocolo->filasTildadas().size()); tildados > 1)
+        confirmacion = QStringLiteral("Hay %1 protocolos tildados: se registrará sólo \"%2\", el primero de "
+                                      "la lista.\n")
+                           .arg(tildados)
+                           .arg(elegido->nombre) +
+                       confirmacion;
+    if (!Dialogs::Pregunta(this, confirmacion)) return;
     CasoGuardado g;
     if (!Intentar(this, [&] { g = GuardarCaso(Sesion::db(), estado, c); })) return;
     if (g.vacaNueva) {
@@ -599,6 +682,7 @@ void TFCargarVacas::LimpiarDatos()
     cmbRPs->setCurrentIndex(-1);
     cmbRPs->setEditText(QString());
     rpid_ = -1;
+    rpDeMarcas_.clear();
     grado->setGrado(QVariant());
     for (QCheckBox* c : {chk7dias, chk14dias, chk21dias})
         c->setChecked(false);
@@ -607,7 +691,22 @@ void TFCargarVacas::LimpiarDatos()
     pad->setPerdidos({false, false, false, false});
     dbgProtocolo->limpiarTildes();
     memNotasRP->clear();
+    elegidoId_ = 0;
     cultivo->segunProtocolo(false, false);
+}
+
+QString TFCargarVacas::entradaSinGuardar() const
+{
+    QStringList partes;
+    const QString rp = cmbRPs->currentText().trimmed();
+    if (!rp.isEmpty()) partes << QStringLiteral("RP ") + rp;
+    if (std::ranges::any_of(pad->presionados(), [](bool b) { return b; }))
+        partes << QStringLiteral("cuartos");
+    if (!dbgProtocolo->filasTildadas().isEmpty()) partes << QStringLiteral("protocolo");
+    if (grado->grado().isValid()) partes << QStringLiteral("grado");
+    if (!edtNotas->text().trimmed().isEmpty() && dbgProtocolo->filasTildadas().isEmpty())
+        partes << QStringLiteral("observaciones");
+    return partes.join(QStringLiteral(", "));
 }
 
 void TFCargarVacas::ButModificarClick()

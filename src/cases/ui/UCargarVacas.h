@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cases/Casos.h"
+#include "platform/ui/EntradaSinGuardar.h"
 
 #include <QDate>
 #include <QWidget>
@@ -11,6 +12,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -28,7 +30,7 @@ class PadUbre;
 
 // "Cargar Vacas": where each case is recorded ("Carga"), and the cases of the chosen date and
 // shift are listed, corrected and deleted ("Datos").
-class TFCargarVacas : public QWidget
+class TFCargarVacas : public QWidget, public EntradaSinGuardar
 {
     Q_OBJECT
 
@@ -75,6 +77,7 @@ public:
     void ButModificarClick();
     void butEliminarClick();
     void butTratamientosClick();
+    QString entradaSinGuardar() const override;
 
     // What "Informe Tratamientos" opens (the treatment list window binds itself here).
     static void AlPedirInforme(std::function<void(const QDate&, const QString&)> f);
@@ -94,6 +97,8 @@ private:
     void aplicarFecha(const QDate& fecha);
     void recargarCatalogos(unsigned cambios);
     void alAviso(unsigned cambios);
+    void aplicarTurnos();
+    bool clicFueraDeSugerencias(QMouseEvent* e);
     void ordenarTab();
     void encajarEnArea();
     void FormResize();
@@ -107,6 +112,10 @@ private:
     QWidget* bloqueInferior_ = nullptr;
     bool conectadaActivacion_ = false;
     bool encajada_ = false;
+    // The RP the pressed quarters were marked for (empty: pressed before any RP was typed), and
+    // the protocol the case would record, whose texts and inputs the entry shows.
+    QString rpDeMarcas_;
+    qint64 elegidoId_ = 0;
 };
 
 } // namespace ubrenova::ui

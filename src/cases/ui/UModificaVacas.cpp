@@ -89,10 +89,7 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
     cargarVacas();
     cargarProtocolos(false);
     cultivo->cargarListas();
-    Intentar(this, [&] {
-        if (const std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(Sesion::db(), caso.rp))
-            pad->setPerdidos(vaca->perdido);
-    });
+    marcarPerdidos(caso.rpid);
 
     (caso.turno == QStringLiteral("M")   ? rdManana
      : caso.turno == QStringLiteral("I") ? rdIntermedio
@@ -150,6 +147,8 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
               butAceptar,
               butCancelar});
     connect(dbgProtocolo, &DataGrid::tildeCambiado, this, &TFModificaVacas::protocoloTildado);
+    connect(cmbRP, &QComboBox::currentIndexChanged, this,
+            [this] { marcarPerdidos(cmbRP->currentData().toLongLong()); });
     for (QRadioButton* r : cultivo->radios)
         connect(r, &QRadioButton::toggled, this, &TFModificaVacas::recordarEleccion);
     connect(cultivo->cmbBacteria, &QComboBox::currentIndexChanged, this, &TFModificaVacas::recordarEleccion);
@@ -171,6 +170,15 @@ TFModificaVacas::TFModificaVacas(const FilaCasoDia& caso, QWidget* padre) : QDia
                              if (cambios & (E::bit(Catalogo::Bacterias) | E::bit(Catalogo::Enfermedades)))
                                  cultivo->cargarListas();
                          });
+}
+
+// The lost quarters of the cow itself, by its key: a culled cow's, or the one of two cows sharing
+// a number that the case belongs to.
+void TFModificaVacas::marcarPerdidos(qint64 rpid)
+{
+    std::optional<VacaEnRodeo> vaca;
+    if (!Intentar(this, [&] { vaca = VacaPorId(Sesion::db(), rpid); })) return;
+    pad->setPerdidos(vaca ? vaca->perdido : std::array<bool, 4>{false, false, false, false});
 }
 
 // The cow chosen stays chosen.

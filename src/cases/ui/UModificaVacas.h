@@ -52,6 +52,7 @@ private:
     void protocoloTildado();
     void butAceptarClick();
     void cargarVacas();
+    void marcarPerdidos(qint64 rpid);
     void cargarProtocolos(bool conservar);
     void recordarEleccion();
 

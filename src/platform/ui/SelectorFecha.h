@@ -11,6 +11,10 @@ namespace ubrenova::ui {
 // a four-digit year in the regional order and with the regional separator; a click selects the
 // section under the cursor, a digit typed with the cursor at a section selects that section, and
 // the separator typed after a section that was just completed is not taken as a jump to the next.
+// A whole date typed over the whole text, or begun in a later section than the first, is read as
+// a whole date from the first section: the picker shows that date, or refuses an impossible one
+// with a message and keeps the date it had. Tab and Shift+Tab leave the picker at once instead of
+// stepping through its sections: the picker is one stop of the Tab order.
 void PrepararSelectorFecha(QDateEdit* selector);
 
 } // namespace ubrenova::ui
