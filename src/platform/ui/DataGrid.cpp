@@ -412,6 +412,7 @@ DataGrid::DataGrid(QWidget* padre) : QWidget(padre)
 // A text cut short in its cell ("…") shows whole as a tooltip.
 bool DataGrid::eventFilter(QObject* objeto, QEvent* e)
 {
+    if (objeto == vista_->viewport() && e->type() == QEvent::Resize) repartirAncho();
     if (objeto != vista_->viewport() || e->type() != QEvent::ToolTip) return QWidget::eventFilter(objeto, e);
     auto* ayuda = static_cast<QHelpEvent*>(e);
     const QModelIndex i = vista_->indexAt(ayuda->pos());
@@ -465,14 +466,21 @@ void DataGrid::setColumnas(const QList<ColumnaGrilla>& columnas)
     const int d = modelo_->desplazamiento();
     QStringList bandas;
     if (d) bandas << QString();
+    // A day is shown whole ("14/12/2026"), whatever width the column was given.
+    const int anchoFecha =
+        vista_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) +
+        2 * (vista_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista_) + 4);
     for (int c = 0; c < columnas.size(); ++c) {
         const ColumnaGrilla& col = columnas.at(c);
-        vista_->setColumnWidth(
-            c + d, anchoColumna(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize()));
+        int ancho = anchoColumna(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize());
+        const int i = tabla_ ? tabla_->indice(col.campo) : -1;
+        if (i >= 0 && tabla_->columnas().at(i).tipo == QMetaType::QDate) ancho = qMax(ancho, anchoFecha);
+        vista_->setColumnWidth(c + d, ancho);
         vista_->setColumnHidden(c + d, !col.visible);
         bandas << col.banda;
     }
     if (d) vista_->setColumnWidth(0, 24);
+    repartirAncho();
     cabecera_->setBandas(bandas);
     mostrarMarca();
     cabecera_->setFiltros(filtroVisible_);
@@ -481,6 +489,29 @@ void DataGrid::setColumnas(const QList<ColumnaGrilla>& columnas)
         hayPie = hayPie || col.total;
     pie_->setVisible(hayPie);
     recalcularPie();
+}
+
+void DataGrid::repartirAncho()
+{
+    if (!modelo_) return;
+    const int d = modelo_->desplazamiento();
+    int fijo = d ? vista_->columnWidth(0) : 0, pesos = 0;
+    for (int c = 0; c < columnas_.size(); ++c) {
+        const ColumnaGrilla& col = columnas_.at(c);
+        if (!col.visible) continue;
+        if (col.estirar)
+            pesos += qMax(1, col.ancho);
+        else
+            fijo += vista_->columnWidth(c + d);
+    }
+    if (pesos == 0) return;
+    const int libre = vista_->viewport()->width() - fijo;
+    for (int c = 0; c < columnas_.size(); ++c) {
+        const ColumnaGrilla& col = columnas_.at(c);
+        if (!col.visible || !col.estirar) continue;
+        const int parte = static_cast<int>(static_cast<qint64>(libre) * qMax(1, col.ancho) / pesos);
+        vista_->setColumnWidth(c + d, qMax(parte, qMin(cabecera_->anchoTitulo(c + d), kAnchoMaximoTitulo)));
+    }
 }
 
 const QList<ColumnaGrilla>& DataGrid::columnas() const
