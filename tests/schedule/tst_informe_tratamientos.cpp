@@ -374,11 +374,12 @@ private slots:
         BaseTemporal b;
         caso(b.db, AgregarVaca(b.db, QStringLiteral("1")), 0,
              ProtocoloPomo(b.db, QStringLiteral("P"), 3, 1, 2), QStringLiteral("DI"), QStringLiteral("M"), 2);
-        caso(b.db, AgregarVaca(b.db, QStringLiteral("2")), 0,
-             ProtocoloPomo(b.db, QStringLiteral("Q"), 1, 1, 1), QStringLiteral("DD"), QStringLiteral("M"), 3);
-        // The cows a change to three shifts concerns: treated now, recorded with two.
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("2")), 40,
+             ProtocoloPomo(b.db, QStringLiteral("Q"), 2, 1, 2), QStringLiteral("DD"), QStringLiteral("M"), 3);
+        // The cows a change of the shifts concerns: treated that day, recorded with the other count.
         QCOMPARE(VacasConOtrosTurnos(b.db, dia(1), 3), QStringList{QStringLiteral("1")});
-        QVERIFY(!VacasConOtrosTurnos(b.db, dia(1), 2).contains(QStringLiteral("1")));
+        QCOMPARE(VacasConOtrosTurnos(b.db, dia(1), 2), QStringList());
+        QCOMPARE(VacasConOtrosTurnos(b.db, dia(40), 2), QStringList{QStringLiteral("2")});
         QCOMPARE(VacasConOtrosTurnos(b.db, dia(30), 3), QStringList());
         Estado e = LeerEstado(b.db);
         e.prefTurnoIntermedio = true;
