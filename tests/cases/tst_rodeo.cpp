@@ -420,7 +420,7 @@ private slots:
         QVERIFY(bajo(QStringLiteral("D D"), QStringLiteral("103")).valor.isEmpty());
         QCOMPARE(bajo(QStringLiteral("Rechazo"), QStringLiteral("101")).valor, QStringLiteral("x"));
         QCOMPARE(bajo(QStringLiteral("Motivo"), QStringLiteral("102")).valor, QStringLiteral("Venta"));
-        QVERIFY(bajo(QStringLiteral("Fecha"), QStringLiteral("102")).numero);
+        QCOMPARE(bajo(QStringLiteral("Fecha"), QStringLiteral("102")).valor, QStringLiteral("03/05/2024"));
         QVERIFY(bajo(QStringLiteral("T D"), QStringLiteral("102")).valor.isEmpty());
         QCOMPARE(donde(QStringLiteral("Cuartos perdidos")).first, donde(QStringLiteral("D I")).first);
         QCOMPARE(donde(QStringLiteral("Baja")).first, donde(QStringLiteral("Fecha")).first);
