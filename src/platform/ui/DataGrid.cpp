@@ -80,6 +80,21 @@ int anchoColumna(const ColumnaGrilla& col, int anchoTitulo, int porDefecto)
     return qMax(propio, qMin(anchoTitulo, kAnchoMaximoTitulo));
 }
 
+// A column's width before any sharing: its own, widened to its title, and to a whole day for days.
+int anchoNatural(const ColumnaGrilla& col, int anchoTitulo, int porDefecto, const MemTable* tabla,
+                 const QTableView* vista)
+{
+    int ancho = anchoColumna(col, anchoTitulo, porDefecto);
+    const int i = tabla ? tabla->indice(col.campo) : -1;
+    if (i >= 0 && tabla->columnas().at(i).tipo == QMetaType::QDate) {
+        // A day is shown whole ("14/12/2026"), whatever width the column was given.
+        const int margen =
+            2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 4);
+        ancho = qMax(ancho, vista->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + margen);
+    }
+    return ancho;
+}
+
 class PieGrilla : public QWidget
 {
 public:
@@ -466,15 +481,10 @@ void DataGrid::setColumnas(const QList<ColumnaGrilla>& columnas)
     const int d = modelo_->desplazamiento();
     QStringList bandas;
     if (d) bandas << QString();
-    // A day is shown whole ("14/12/2026"), whatever width the column was given.
-    const int anchoFecha =
-        vista_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) +
-        2 * (vista_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista_) + 4);
     for (int c = 0; c < columnas.size(); ++c) {
         const ColumnaGrilla& col = columnas.at(c);
-        int ancho = anchoColumna(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize());
-        const int i = tabla_ ? tabla_->indice(col.campo) : -1;
-        if (i >= 0 && tabla_->columnas().at(i).tipo == QMetaType::QDate) ancho = qMax(ancho, anchoFecha);
+        const int ancho =
+            anchoNatural(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize(), tabla_, vista_);
         vista_->setColumnWidth(c + d, ancho);
         vista_->setColumnHidden(c + d, !col.visible);
         bandas << col.banda;
@@ -495,16 +505,43 @@ void DataGrid::repartirAncho()
 {
     if (!modelo_) return;
     const int d = modelo_->desplazamiento();
-    int fijo = d ? vista_->columnWidth(0) : 0, pesos = 0;
+    int pesos = 0;
+    for (const ColumnaGrilla& col : columnas_)
+        if (col.visible && col.estirar) pesos += qMax(1, col.ancho);
+    if (pesos == 0) return;
+    int fijo = d ? vista_->columnWidth(0) : 0;
     for (int c = 0; c < columnas_.size(); ++c) {
         const ColumnaGrilla& col = columnas_.at(c);
-        if (!col.visible) continue;
-        if (col.estirar)
-            pesos += qMax(1, col.ancho);
-        else
-            fijo += vista_->columnWidth(c + d);
+        if (!col.visible || col.estirar) continue;
+        const int ancho =
+            anchoNatural(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize(), tabla_, vista_);
+        vista_->setColumnWidth(c + d, ancho);
+        fijo += ancho;
     }
-    if (pesos == 0) return;
+    // Short columns widened to show a long title give that width back first (the title is then
+    // cut, whole in its tooltip), so that the grid keeps every column on screen.
+    int minimos = 0;
+    for (int c = 0; c < columnas_.size(); ++c)
+        if (columnas_.at(c).visible && columnas_.at(c).estirar)
+            minimos += qMin(cabecera_->anchoTitulo(c + d), kAnchoMaximoTitulo);
+    const int falta = fijo + minimos - vista_->viewport()->width();
+    if (falta > 0) {
+        // Each gives back in proportion to what it took, so no one title is cut to nothing.
+        int sobras = 0;
+        for (int c = 0; c < columnas_.size(); ++c) {
+            const ColumnaGrilla& col = columnas_.at(c);
+            if (col.visible && !col.estirar && col.ancho > 0)
+                sobras += qMax(0, vista_->columnWidth(c + d) - col.ancho);
+        }
+        for (int c = 0; c < columnas_.size() && sobras > 0; ++c) {
+            const ColumnaGrilla& col = columnas_.at(c);
+            if (!col.visible || col.estirar || col.ancho <= 0) continue;
+            const int sobra = qMax(0, vista_->columnWidth(c + d) - col.ancho);
+            const int quita = static_cast<int>(static_cast<qint64>(sobra) * qMin(falta, sobras) / sobras);
+            vista_->setColumnWidth(c + d, vista_->columnWidth(c + d) - quita);
+            fijo -= quita;
+        }
+    }
     const int libre = vista_->viewport()->width() - fijo;
     for (int c = 0; c < columnas_.size(); ++c) {
         const ColumnaGrilla& col = columnas_.at(c);
