@@ -47,6 +47,8 @@ QVariant marca(const QString& t)
 void registrarCuartos(const Database& db, qint64 vaca, const QDate& hoy,
                       const std::array<QString, 4>& cambios)
 {
+    // The log is of changes: a day when no quarter changed writes no row.
+    if (std::all_of(cambios.cbegin(), cambios.cend(), [](const QString& c) { return c.isEmpty(); })) return;
     EjecutarConsulta(
         db,
         QStringLiteral("INSERT INTO CuartosPerdidos (CuartoPerdidoRPID, CuartoPerdidoFecha, CuartoPerdidoDI, "
@@ -78,6 +80,11 @@ qint64 insertar(const Database& db, const Vaca& v)
 // The flags a multiple modification ticks are set, never cleared; with `baja`, the culling too.
 void aplicarCambio(const Database& db, qint64 vaca, const CambioMultiple& c, const QDate& hoy)
 {
+    // Only a quarter that was not lost yet is logged as newly lost.
+    std::array<bool, 4> nuevos = c.perdido;
+    if (const std::optional<Vaca> antes = LeerVaca(db, vaca))
+        for (int i = 0; i < 4; ++i)
+            nuevos[i] = nuevos[i] && !antes->perdido[i];
     QStringList sets;
     QVariantList p;
     const auto marcar = [&](bool tildado, const QString& columna) {
@@ -98,7 +105,7 @@ void aplicarCambio(const Database& db, qint64 vaca, const CambioMultiple& c, con
                          QStringLiteral("UPDATE RPs SET ") + sets.join(QStringLiteral(", ")) +
                              QStringLiteral(" WHERE RPID = ?"),
                          p << vaca);
-    registrarCuartos(db, vaca, hoy, altas(c.perdido));
+    registrarCuartos(db, vaca, hoy, altas(nuevos));
 }
 
 Vaca vacaNueva(const QString& rp, const CambioMultiple& c)
@@ -212,8 +219,29 @@ std::optional<QString> ValidarBaja(const Vaca& v)
 std::optional<QString> MotivoParaNoAgregarVaca(const Database& db, const QString& rp)
 {
     if (rp.trimmed().isEmpty()) return QStringLiteral("Falta el RP.");
-    if (ExisteRP(db, rp)) return QStringLiteral("El RP %1 ya existe.").arg(rp);
+    // A culled cow's number may be given to a new cow, as case entry does.
+    const std::optional<Vaca> v = BuscarVacaPorRP(db, rp);
+    if (v && !v->bajaFecha.isValid()) return QStringLiteral("El RP %1 ya existe.").arg(rp);
     return std::nullopt;
+}
+
+QString AvisoRPRepetido(const Database& db, const Vaca& v)
+{
+    QSqlQuery q =
+        AbrirConsulta(db,
+                      kColumnas + QStringLiteral("WHERE ") + expr::Plegado(QStringLiteral("RPRP")) +
+                          QStringLiteral(" = ") + expr::Plegado(QStringLiteral("?")) +
+                          QStringLiteral(" AND RPID <> ? ORDER BY RPBajaFecha IS NOT NULL, RPID DESC"),
+                      {v.rp, v.id});
+    if (!q.next()) return {};
+    const Vaca otra = leer(q);
+    const auto estado = [](const Vaca& x) {
+        return x.bajaFecha.isValid() ? QStringLiteral("dada de baja el %1")
+                                           .arg(x.bajaFecha.toString(QStringLiteral("dd/MM/yyyy")))
+                                     : QStringLiteral("en el rodeo");
+    };
+    return QStringLiteral("Se muestra la vaca %1; hay otra con el RP %2, %3.")
+        .arg(estado(v), v.rp, estado(otra));
 }
 
 QList<VacaModificada> ModificacionMultiple(const Database& db, const QStringList& lineas,
@@ -232,12 +260,18 @@ QList<VacaModificada> ModificacionMultiple(const Database& db, const QStringList
             if (MismoTexto(numero, rp)) return id;
         return 0;
     };
+    // A number that names an active and a culled cow names the active one, shown or not.
+    const auto activa = [&](const QString& rp) -> qint64 {
+        const std::optional<Vaca> v = BuscarVacaPorRP(db, rp);
+        return v && !v->bajaFecha.isValid() ? v->id : 0;
+    };
     QList<Destino> destinos;
     QStringList aceptadas;
     for (const QString& linea : lineas) {
         const QString rp = linea.trimmed();
         if (rp.isEmpty()) continue;
-        qint64 id = buscar(mostradas, rp);
+        qint64 id = activa(rp);
+        if (id == 0) id = buscar(mostradas, rp);
         if (id == 0)
             if (const std::optional<Vaca> v = BuscarVacaPorRP(db, rp)) id = v->id;
         const bool yaAceptada = std::any_of(aceptadas.cbegin(), aceptadas.cend(),

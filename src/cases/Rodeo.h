@@ -40,15 +40,18 @@ std::optional<Vaca> BuscarVacaPorRP(const Database& db, const QString& rp);
 
 // The message when the cow is culled without a reason ("Muerta", "Venta", ...).
 std::optional<QString> ValidarBaja(const Vaca& v);
-// Why a cow with that RP cannot be added: the RP is blank, or some cow (culled or not) already
-// has it, letter case ignored.
+// Why a cow with that RP cannot be added: the RP is blank, or a cow still in the herd already has
+// it, letter case ignored. A culled cow's number may be given again, as case entry does.
 std::optional<QString> MotivoParaNoAgregarVaca(const Database& db, const QString& rp);
+// When another cow has the same RP (a culled one and its successor in the herd): which of the two
+// this one is and what the other is; else empty.
+QString AvisoRPRepetido(const Database& db, const Vaca& v);
 
 // Every write below tells the open windows that the cows changed (AvisarCambio), once it is
 // committed.
 
-// Adds a cow and its first lost-quarter log row ("Alta" for each lost quarter, empty otherwise;
-// written even when no quarter is lost): all or nothing. Returns the new key.
+// Adds a cow and, when it has lost quarters, its first lost-quarter log row ("Alta" for each lost
+// quarter): all or nothing. Returns the new key.
 qint64 AgregarVacaRodeo(const Database& db, const Vaca& v, const QDate& hoy);
 // Saves the cow; a cow not culled has no culling date, reason or observations. When a lost
 // quarter changed, a log row says which ("Baja" regained... see CuartosPerdidos). All or nothing.
@@ -71,12 +74,13 @@ struct VacaModificada
     bool nueva = false;
 };
 // Applies the change to each cow the RP list names, one line each: lines are trimmed and blank ones
-// skipped. A number names, letter case ignored, the first of `mostradas` (the cows the user sees,
-// {key, RP}, in the order shown) with it, else any cow with it (BuscarVacaPorRP); a number of no
+// skipped. A number names, letter case ignored, the cow in the herd with it, else the first of
+// `mostradas` (the cows the user sees, {key, RP}, in the order shown) with it, else any cow with
+// it (BuscarVacaPorRP); a number of no
 // cow becomes a new cow, with the change, when `darAlta(rp)` says so. Every question is asked
 // before anything is written; a number repeated after its new cow was accepted names that cow.
 // Then the whole list is written in one transaction: all the cows or none. Each write logs the
-// ticked lost quarters ("Alta"), as a new cow does.
+// ticked lost quarters the cow had not lost yet ("Alta"), as a new cow does; none, no log row.
 QList<VacaModificada> ModificacionMultiple(const Database& db, const QStringList& lineas,
                                            const QList<QPair<qint64, QString>>& mostradas,
                                            const CambioMultiple& c, const QDate& hoy,

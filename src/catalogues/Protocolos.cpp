@@ -1,5 +1,7 @@
 #include "catalogues/Protocolos.h"
 
+#include "data/NumeroTecleado.h"
+
 #include "data/AvisoCambios.h"
 #include "data/Database.h"
 #include "data/Dominio.h"
@@ -80,9 +82,9 @@ ProductosDeProtocolo ProductosParaProtocolo(const Database& db, bool mastitis, b
     return r;
 }
 
-bool SegundoProductoQuitable(EntradaProtocolo::Modo modo)
+bool SegundoProductoQuitable(EntradaProtocolo::Modo)
 {
-    return modo != EntradaProtocolo::Modo::ConSegundo;
+    return true;
 }
 
 Habilitacion HabilitaCampos(const QString& tipo)
@@ -109,17 +111,24 @@ bool IntervaloFijoPorCantidad(const QString& tipo, const QString& cantidad)
 
 namespace {
 
-// A count of shifts must be a number of at least 1: "0", "00" or "0,5" would leave the case
-// without a single line on the treatment list.
-bool faltanTurnos(const QString& texto)
-{
-    const QVariant v = NumeroTecleado(texto);
-    return v.isNull() || v.toDouble() < 1;
-}
+// Applications and shifts are whole numbers of at least 1 ("0", "0,5" or "1.5" would leave the case
+// without its lines on the treatment list, or with another count than the one typed); the dose
+// takes the regional decimal separator.
+const ReglaNumero kCantidad{
+    ClaseNumero::Entero, 1, true,
+    QStringLiteral("La cantidad debe ser un número entero de aplicaciones, mínimo 1.")};
+const ReglaNumero kIntervalo{ClaseNumero::Entero, 1, true,
+                             QStringLiteral("Debe cargar el intervalo, mínímo 1 turno.")};
+const ReglaNumero kIntervalo2{ClaseNumero::Entero, 1, true,
+                              QStringLiteral("Debe cargar el intervalo, mínimo 1 turno")};
+const ReglaNumero kDescarte{ClaseNumero::Entero, 1, true,
+                            QStringLiteral("Debe cargar el descarte, mínimo 1 turno.")};
+const ReglaNumero kDosis{ClaseNumero::Decimal, 0, false,
+                         QStringLiteral("La dosis debe ser un número mayor que cero, con coma decimal.")};
 
-bool faltaNumero(const QString& texto)
+bool vacio(const QString& texto)
 {
-    return NumeroTecleado(texto).isNull();
+    return texto.trimmed().isEmpty();
 }
 
 } // namespace
@@ -130,25 +139,40 @@ std::optional<ErrorProtocolo> ValidarProtocolo(const EntradaProtocolo& e)
     const TratamientoEditado& a = e.primero;
     if (a.producto.isNull() || !a.producto.isValid())
         return ErrorProtocolo{C::Producto1, QStringLiteral("Debe seleccionar un producto.")};
-    if (a.cantidadHabilitada && faltaNumero(a.cantidad))
-        return ErrorProtocolo{C::Cantidad1, QStringLiteral("Debe cargar la cantidad.")};
-    if (a.frecuenciaHabilitada && faltanTurnos(a.frecuencia))
-        return ErrorProtocolo{C::Frecuencia1, QStringLiteral("Debe cargar el intervalo, mínímo 1 turno.")};
-    if (a.dosisHabilitada && faltaNumero(a.dosis))
-        return ErrorProtocolo{C::Dosis1, QStringLiteral("Debe cargar la dosis.")};
-    if (a.descarteHabilitado && faltanTurnos(a.descarte))
-        return ErrorProtocolo{C::Descarte1, QStringLiteral("Debe cargar el descarte, mínimo 1 turno.")};
+    // Each number box in order: first the empty box with its own message, then the rule.
+    const auto revisar = [](const TratamientoEditado& t, C cantidad, C frecuencia, C dosis, C descarte,
+                            const ReglaNumero& intervalo) -> std::optional<ErrorProtocolo> {
+        const struct
+        {
+            bool habilitado;
+            const QString& texto;
+            C campo;
+            QString falta;
+            const ReglaNumero& regla;
+        } cajas[] = {
+            {t.cantidadHabilitada, t.cantidad, cantidad, QStringLiteral("Debe cargar la cantidad."),
+             kCantidad},
+            {t.frecuenciaHabilitada, t.frecuencia, frecuencia, intervalo.mensaje, intervalo},
+            {t.dosisHabilitada, t.dosis, dosis, QStringLiteral("Debe cargar la dosis."), kDosis},
+            {t.descarteHabilitado, t.descarte, descarte, kDescarte.mensaje, kDescarte},
+        };
+        for (const auto& c : cajas) {
+            if (!c.habilitado) continue;
+            if (vacio(c.texto)) return ErrorProtocolo{c.campo, c.falta};
+            if (std::optional<QString> error = ErrorNumero(c.texto, c.regla))
+                return ErrorProtocolo{c.campo, *error};
+        }
+        return std::nullopt;
+    };
+    if (auto error = revisar(a, C::Cantidad1, C::Frecuencia1, C::Dosis1, C::Descarte1, kIntervalo))
+        return error;
     const TratamientoEditado& b = e.segundo;
-    if (!b.producto.isNull() && b.producto.isValid()) {
-        if (b.cantidadHabilitada && faltaNumero(b.cantidad))
-            return ErrorProtocolo{C::Cantidad2, QStringLiteral("Debe cargar la cantidad.")};
-        if (b.frecuenciaHabilitada && faltanTurnos(b.frecuencia))
-            return ErrorProtocolo{C::Frecuencia2, QStringLiteral("Debe cargar el intervalo, mínimo 1 turno")};
-        if (b.dosisHabilitada && faltaNumero(b.dosis))
-            return ErrorProtocolo{C::Dosis2, QStringLiteral("Debe cargar la dosis.")};
-        if (b.descarteHabilitado && faltanTurnos(b.descarte))
-            return ErrorProtocolo{C::Descarte2, QStringLiteral("Debe cargar el descarte, mínimo 1 turno.")};
-    }
+    if (!b.producto.isNull() && b.producto.isValid())
+        if (auto error = revisar(b, C::Cantidad2, C::Frecuencia2, C::Dosis2, C::Descarte2, kIntervalo2))
+            return error;
+    // The name is how the lists and the user tell protocols apart.
+    if (vacio(e.nombre))
+        return ErrorProtocolo{C::Nombre, QStringLiteral("Debe cargar el nombre del protocolo.")};
     return std::nullopt;
 }
 
@@ -172,9 +196,26 @@ bool elegido(const QVariant& v)
 
 } // namespace
 
+std::optional<QString> MotivoCodigoRepetido(const Database& db, const EntradaProtocolo& e)
+{
+    const QString codigo = e.codigo.trimmed();
+    if (codigo.isEmpty()) return std::nullopt;
+    QSqlQuery q =
+        AbrirConsulta(db,
+                      QStringLiteral("SELECT ProtocoloNombre FROM Protocolos WHERE ProtocoloCodigo = ? "
+                                     "AND ProtocoloID <> ? ORDER BY ProtocoloID"),
+                      {codigo, e.protocoloId.isValid() ? e.protocoloId.toLongLong() : qint64(-1)});
+    if (!q.next()) return std::nullopt;
+    return QStringLiteral("El nombre abreviado \"%1\" ya lo usa el protocolo \"%2\": la exportación no "
+                          "podría distinguirlos. Elija otro.")
+        .arg(codigo, q.value(0).toString());
+}
+
 qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e)
 {
     Transaccion tx(db);
+    if (vacio(e.nombre)) throw DbError(QStringLiteral("Debe cargar el nombre del protocolo."));
+    if (const std::optional<QString> repetido = MotivoCodigoRepetido(db, e)) throw DbError(*repetido);
     const bool conSegundo = elegido(e.segundo.producto);
     qint64 protocolo = 0;
     if (e.modo == EntradaProtocolo::Modo::Nuevo) {
@@ -203,6 +244,14 @@ qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e)
             {e.nombre.trimmed(), e.mastitis ? 1 : 0, e.visible ? 1 : 0, e.codigo.trimmed(), protocolo});
         if (conSegundo && e.modo == EntradaProtocolo::Modo::ConSegundo) {
             ActualizarTratamiento(db, e.segundo.id, valores(e.segundo));
+        } else if (e.modo == EntradaProtocolo::Modo::ConSegundo) {
+            // The second product was taken out: the protocol keeps only its first treatment (the
+            // treatment row itself stays, as when a protocol is deleted).
+            EjecutarConsulta(
+                db,
+                QStringLiteral("UPDATE TratamientosXProtocolo SET TratamientoXProtocoloTratamientoID2 "
+                               "= NULL WHERE TratamientoXProtocoloProtocoloID = ?"),
+                {protocolo});
         } else if (conSegundo) {
             const qint64 t2 = InsertarTratamiento(db, valores(e.segundo));
             EjecutarConsulta(

@@ -66,7 +66,7 @@ struct ProductosDeProtocolo
     QList<Producto> primero, segundo;
 };
 ProductosDeProtocolo ProductosParaProtocolo(const Database& db, bool mastitis, bool nuevo);
-// A protocol that already has a second treatment keeps it: its second list offers no empty choice.
+// Whether the second list offers an empty choice: a second product can always be taken out again.
 bool SegundoProductoQuitable(EntradaProtocolo::Modo modo);
 
 // How the inputs open for the first product's type: a tube takes one dose, a discard only its
@@ -84,6 +84,7 @@ bool IntervaloFijoPorCantidad(const QString& tipoPrimero, const QString& cantida
 struct ErrorProtocolo
 {
     enum class Campo {
+        Nombre,
         Producto1,
         Cantidad1,
         Frecuencia1,
@@ -100,7 +101,11 @@ struct ErrorProtocolo
 // The editor's checks, in order; a locked input is never checked.
 std::optional<ErrorProtocolo> ValidarProtocolo(const EntradaProtocolo& e);
 
-// Writes the protocol, its treatments and its link row: all or nothing. Returns the protocol key.
+// The short name (ProtocoloCodigo) of another protocol, which the treatment export could not tell
+// apart: the reason to refuse it, or none.
+std::optional<QString> MotivoCodigoRepetido(const Database& db, const EntradaProtocolo& e);
+// Writes the protocol, its treatments and its link row: all or nothing; refuses an empty name and
+// a short name another protocol has. Returns the protocol key.
 qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e);
 // The protocol as stored, for the editor.
 EntradaProtocolo LeerProtocoloParaEditar(const Database& db, const FilaProtocolo& fila);

@@ -1,5 +1,7 @@
 #include "catalogues/Tratamientos.h"
 
+#include "data/NumeroTecleado.h"
+
 #include "data/AvisoCambios.h"
 #include "data/Database.h"
 #include "data/Dominio.h"
@@ -141,38 +143,46 @@ std::optional<ErrorTratamiento> ValidarTratamientoSuelto(const TratamientoTeclea
 {
     using C = ErrorTratamiento::Campo;
     const auto vacio = [](const QString& texto) { return texto.trimmed().isEmpty(); };
-    const auto mayorQue = [](const QString& texto, double minimo, bool incluido) {
-        const QVariant v = NumeroTecleado(texto);
-        return !v.isNull() && (incluido ? v.toDouble() >= minimo : v.toDouble() > minimo);
+    // Applications and shifts are whole numbers; the dose takes the regional decimal separator.
+    const auto regla = [](C campo, const QString& texto) -> std::optional<ErrorTratamiento> {
+        static const ReglaNumero cantidad{
+            ClaseNumero::Entero, 1, true,
+            QStringLiteral("La cantidad debe ser un número entero de aplicaciones, mínimo 1.")};
+        static const ReglaNumero frecuencia{
+            ClaseNumero::Entero, 1, true,
+            QStringLiteral("La frecuencia debe ser un número de turnos, mínimo 1.")};
+        static const ReglaNumero dosis{ClaseNumero::Decimal, 0, false,
+                                       QStringLiteral("La dosis debe ser un número mayor que cero.")};
+        static const ReglaNumero descarte{
+            ClaseNumero::Entero, 0, true,
+            QStringLiteral("El descarte debe ser un número entero, sin decimales.")};
+        const ReglaNumero& r = campo == C::Cantidad     ? cantidad
+                               : campo == C::Frecuencia ? frecuencia
+                               : campo == C::Dosis      ? dosis
+                                                        : descarte;
+        if (std::optional<QString> error = ErrorNumero(texto, r)) return ErrorTratamiento{campo, *error};
+        return std::nullopt;
     };
     if (!t.producto.isValid() || t.producto.isNull())
         return ErrorTratamiento{C::Producto, QStringLiteral("Debe seleccionar un producto.")};
     if (t.cantidadHabilitada) {
         if (vacio(t.cantidad))
             return ErrorTratamiento{C::Cantidad, QStringLiteral("Debe cargar la cantidad.")};
-        if (!mayorQue(t.cantidad, 0, false))
-            return ErrorTratamiento{C::Cantidad,
-                                    QStringLiteral("La cantidad debe ser un número mayor que cero.")};
+        if (auto error = regla(C::Cantidad, t.cantidad)) return error;
     }
     if (t.frecuenciaHabilitada) {
         if (vacio(t.frecuencia))
             return ErrorTratamiento{C::Frecuencia, QStringLiteral("Debe cargar la frecuencia.")};
-        if (!mayorQue(t.frecuencia, 1, true))
-            return ErrorTratamiento{C::Frecuencia,
-                                    QStringLiteral("La frecuencia debe ser un número de turnos, mínimo 1.")};
+        if (auto error = regla(C::Frecuencia, t.frecuencia)) return error;
     }
     if (t.dosisHabilitada) {
         if (vacio(t.dosis)) return ErrorTratamiento{C::Dosis, QStringLiteral("Debe cargar la dosis.")};
-        if (!mayorQue(t.dosis, 0, false))
-            return ErrorTratamiento{C::Dosis, QStringLiteral("La dosis debe ser un número mayor que cero.")};
+        if (auto error = regla(C::Dosis, t.dosis)) return error;
     }
     if (t.descarteHabilitado) {
         if (vacio(t.descarte))
             return ErrorTratamiento{C::Descarte, QStringLiteral("Debe cargar el descarte.")};
-        static const QRegularExpression entero(QStringLiteral("^\\d{1,6}$"));
-        if (!entero.match(t.descarte.trimmed()).hasMatch())
-            return ErrorTratamiento{C::Descarte,
-                                    QStringLiteral("El descarte debe ser un número entero, sin decimales.")};
+        if (auto error = regla(C::Descarte, t.descarte)) return error;
     }
     return std::nullopt;
 }

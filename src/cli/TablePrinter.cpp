@@ -10,10 +10,23 @@ namespace ubrenova::cli {
 
 namespace {
 
+// The columns that hold a day number, in the tables and in the saved queries. Anything else that
+// merely mentions a day in its name (a count, a sum, a difference of days) is printed as the number
+// it is; both engines name result columns alike, so the same columns are days on either.
 bool esColumnaDia(const QString& nombre)
 {
-    return nombre.contains(QStringLiteral("fecha"), Qt::CaseInsensitive) ||
-           nombre.endsWith(QStringLiteral("AltaManual"), Qt::CaseInsensitive);
+    static const QStringList kDias = {
+        QStringLiteral("MastitisFecha"),
+        QStringLiteral("RPBajaFecha"),
+        QStringLiteral("ProtocoloXMastitisAltaManual"),
+        QStringLiteral("PrevalenciaFecha"),
+        QStringLiteral("PrevalenciaFechaFin"),
+        QStringLiteral("CuartoPerdidoFecha"),
+        QStringLiteral("FechaAlta"),
+        QStringLiteral("FechaFinTratamiento"),
+        QStringLiteral("DescarteFecha"),
+    };
+    return kDias.contains(nombre, Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ enum class Clase { Auto, Dia };
 
 QString Celda(const QVariant& valor, Clase clase = Clase::Auto);
 void ImprimirFila(QTextStream& out, const QStringList& celdas);
-// Prints every row of the query; columns whose name says they hold a day are shown as days.
+// Prints every row of the query; the columns that store days are shown as days.
 void ImprimirConsulta(QTextStream& out, QSqlQuery& q);
 
 } // namespace ubrenova::cli

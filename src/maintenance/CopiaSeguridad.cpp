@@ -119,8 +119,7 @@ bool GuardarConfigCopia(const QString& carpetaConfig, const ConfigCopia& c)
 
 std::optional<QString> ProblemaCarpetaCopia(const QString& carpeta)
 {
-    if (carpeta.trimmed().isEmpty())
-        return QStringLiteral("No se indicó la carpeta destino de la copia de seguridad automática.");
+    if (carpeta.trimmed().isEmpty()) return QStringLiteral("No se indicó la carpeta destino.");
     const QString nombre = QStringLiteral("\"") + QDir::toNativeSeparators(carpeta) + QStringLiteral("\"");
     const QFileInfo info(carpeta);
     if (info.isRelative())

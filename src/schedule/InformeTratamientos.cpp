@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <variant>
 
 #include <cmath>
 
@@ -63,6 +64,7 @@ QString consultaSeleccion(Motor motor)
                "Tratamientos.TratamientoCantidad, Tratamientos.TratamientoDosis, "
                "Tratamientos.TratamientoFrecuencia, "
                "Tratamientos.TratamientoDescarte, Productos.ProductoNombre, Productos.ProductoTipo, "
+               "Productos.ProductoSistema, "
                "Tratamientos_1.TratamientoCantidad AS TratamientoCantidad2, "
                "Tratamientos_1.TratamientoDosis AS TratamientoDosis2, "
                "Tratamientos_1.TratamientoFrecuencia AS TratamientoFrecuencia2, "
@@ -71,7 +73,7 @@ QString consultaSeleccion(Motor motor)
                "Mastitis.MastitisObservaciones, ProtocolosXMastitis.ProtocoloXMastitisID, "
                "ProtocolosXMastitis.ProtocoloXMastitisAltaManual, "
                "ProtocolosXMastitis.ProtocoloXMastitisAltaManualTurno, Protocolos.ProtocoloMastitis, "
-               "Mastitis.MastitisRPID, ") +
+               "Mastitis.MastitisRPID, Mastitis.MastitisID, ") +
            expr::FechaAlta() +
            QStringLiteral(" AS FechaAlta, Mastitis.MastitisResultadoCultivo, Bacterias.BacteriaNombre, "
                           "Enfermedades.EnfermedadNombre "
@@ -123,22 +125,15 @@ bool esTextoAplicacion(const QString& t)
     return !t.isEmpty() && t != kTextoDescarte && t != kTextoVerificar;
 }
 
-// How the names of the culture-and-wait discard products begin.
+// How the names of the system's culture-and-wait discard products begin.
 const QString kPrefijoCet = QStringLiteral("CET");
 
-// The discard products whose milk the list discards until a manual discharge: the system's open-ended
-// products, compared exactly, and any other discard product whose name begins with "CET".
-bool esDescarteHastaAlta(const QString& producto)
+// The discard products whose milk the list discards until a manual discharge: "Descarte permanente"
+// and the system's culture-and-wait products. A farm's own product is a fixed withdrawal whatever
+// its name, as the discharge day, the "Alta" button and the case selection all count it.
+bool esDescarteHastaAlta(const QString& producto, bool delSistema)
 {
-    return kProductosHastaAlta.contains(producto) || producto.startsWith(kPrefijoCet);
-}
-
-// Whether a list line names one of the system's open-ended products first (as their
-// until-discharge lines do).
-bool empiezaConProductoHastaAlta(const QString& detalle)
-{
-    return std::any_of(kProductosHastaAlta.cbegin(), kProductosHastaAlta.cend(),
-                       [&](const QString& producto) { return detalle.startsWith(producto); });
+    return producto == kDescartePermanente || (delSistema && producto.startsWith(kPrefijoCet));
 }
 
 QString textoAplicacion(int r, const std::function<QString(int)>& aplicar)
@@ -173,11 +168,26 @@ bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const
     return tratamientoEnCursoLista(db, rpid, siguiente.dia, static_cast<float>(h));
 }
 
+QStringList VacasConOtrosTurnos(const Database& db, const QDate& dia, int turnosPorDia)
+{
+    QSqlQuery q = AbrirConsulta(
+        db,
+        QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialSinRecidivas() +
+            QStringLiteral(") SELECT RPRP FROM vHistorial WHERE MastitisFecha <= ? AND FechaAlta >= ? "
+                           "AND MastitisTurnos <> ? GROUP BY RPRP ORDER BY ") +
+            expr::ClaveOrden(QStringLiteral("RPRP")) + QStringLiteral(", RPRP"),
+        {Dia(dia), Dia(dia), turnosPorDia});
+    QStringList rps;
+    while (q.next())
+        rps << q.value(0).toString();
+    return rps;
+}
+
 QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, const QDate& fecha,
                                    const QString& turno, const FiltrosInforme& filtros)
 {
     const bool intermedio = estado.prefTurnoIntermedio;
-    const int s = TurnoANumero(turno, intermedio);
+    const int sTambo = TurnoANumero(turno, intermedio);
     const int limite = qMax(21, AlcanceMaximo(db));
 
     // In the order they appear: the cases of the days read, the discharges from the day on, the
@@ -197,24 +207,31 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
               cA21 = col("MastitisAviso21"), cTurnos = col("MastitisTurnos"),
               cCant = col("TratamientoCantidad"), cDosis = col("TratamientoDosis"),
               cFrec = col("TratamientoFrecuencia"), cDesc = col("TratamientoDescarte"),
-              cProd = col("ProductoNombre"), cTipo = col("ProductoTipo"),
+              cProd = col("ProductoNombre"), cTipo = col("ProductoTipo"), cSistema = col("ProductoSistema"),
               cCant2 = col("TratamientoCantidad2"), cDosis2 = col("TratamientoDosis2"),
               cFrec2 = col("TratamientoFrecuencia2"), cDesc2 = col("TratamientoDescarte2"),
               cProd2 = col("ProductoNombre2"), cTipo2 = col("ProductoTipo2"),
               cObs = col("MastitisObservaciones"), cPxM = col("ProtocoloXMastitisID"),
               cAlta = col("ProtocoloXMastitisAltaManual"),
               cAltaTurno = col("ProtocoloXMastitisAltaManualTurno"), cRPID = col("MastitisRPID"),
-              cFechaAlta = col("FechaAlta"), cCultivo = col("MastitisResultadoCultivo"),
-              cBacteria = col("BacteriaNombre"), cEnfermedad = col("EnfermedadNombre");
+              cCaso = col("MastitisID"), cFechaAlta = col("FechaAlta"),
+              cCultivo = col("MastitisResultadoCultivo"), cBacteria = col("BacteriaNombre"),
+              cEnfermedad = col("EnfermedadNombre");
 
     while (q.next()) {
         const QString rp = q.value(cRP).toString();
         const QDate fechaIni = FechaDe(q.value(cFecha));
-        // A case of a later day is no work for this shift, even one recorded with fewer shifts a day
-        // than the farm milks now (whose shift count would otherwise reach back into this day).
-        if (fechaIni > fecha) continue;
+        const QString turnoCaso = q.value(cTurno).toString();
+        // A case of a later day or shift is no work for this shift, even one recorded with fewer
+        // shifts a day than the farm milks now (whose shift count would otherwise reach back).
+        if (fechaIni > fecha ||
+            (fechaIni == fecha && TurnoANumero(turnoCaso, intermedio) > TurnoANumero(turno, intermedio)))
+            continue;
         const int turnos = LeerEntero(q.value(cTurnos));
-        const int s0 = TurnoANumero(q.value(cTurno).toString(), intermedio);
+        // Each case runs on the grid of shifts it was recorded with.
+        const TurnoEnCaso enCaso = TurnoDelCaso(turno, turnos, intermedio);
+        const int s = enCaso.numero;
+        const int s0 = TurnoANumero(turnoCaso, IntermedioDelCaso(turnos, intermedio));
         const bool di = q.value(cDI).toInt() != 0, dd = q.value(cDD).toInt() != 0,
                    ti = q.value(cTI).toInt() != 0, td = q.value(cTD).toInt() != 0;
         const QString obs = q.value(cObs).toString();
@@ -231,11 +248,16 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
         const QString sCuartos = nombres.join(QLatin1Char('/'));
 
         const auto numero = [&](int cCantidad, int cFrecuencia, int cDescarte) {
-            return NumeroAplicacion(fechaIni, fecha, s, s0, turnos, LeerEntero(q.value(cCantidad)),
-                                    LeerEntero(q.value(cFrecuencia)), LeerEntero(q.value(cDescarte)));
+            const int r = NumeroAplicacion(fechaIni, fecha, s, s0, turnos, LeerEntero(q.value(cCantidad)),
+                                           LeerEntero(q.value(cFrecuencia)), LeerEntero(q.value(cDescarte)));
+            // Between two of the case's own shifts the cow is treated, not given a further dose, and
+            // her check for discharge waits for her next own shift.
+            if (enCaso.fuera) return r >= 1 ? kDescarte : (r == kVerificar ? 0 : r);
+            return r;
         };
 
         QString sDetallePomo, sDetalleInyectable, sDetalleInyectable2, sDetalleCET, sDetalleDescarte;
+        bool hastaAlta = false;
         if (tipo == kTipoPomo) {
             sDetallePomo = textoAplicacion(numero(cCant, cFrec, cDesc), [&](int n) {
                 return TratamientoPomo(n, producto, di, dd, ti, td);
@@ -249,13 +271,13 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
         } else if (tipo == kTipoDescarte) {
             const QVariant alta = q.value(cAlta);
             const QDate diaAlta = FechaDe(alta);
-            bool hastaAlta = esDescarteHastaAlta(producto);
+            hastaAlta = esDescarteHastaAlta(producto, q.value(cSistema).toInt() != 0);
             if (hastaAlta) {
                 const bool dadaDeAlta =
                     diaAlta.isValid() &&
-                    (diaAlta < fecha ||
-                     (diaAlta == fecha && TurnoANumero(q.value(cAltaTurno).toString(), intermedio) <= s));
-                if (fechaIni > fecha || dadaDeAlta) hastaAlta = false;
+                    (diaAlta < fecha || (diaAlta == fecha &&
+                                         TurnoANumero(q.value(cAltaTurno).toString(), intermedio) <= sTambo));
+                if (dadaDeAlta) hastaAlta = false;
             }
             if (hastaAlta)
                 sDetalleDescarte = producto.startsWith(kPrefijoCet)
@@ -263,6 +285,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
                                        : kTextoHastaAlta;
             else
                 sDetalleDescarte = AvisoDescarte(fechaIni, fecha, s, s0, turnos, LeerEntero(q.value(cDesc)));
+            if (enCaso.fuera && sDetalleDescarte == kTextoVerificar) sDetalleDescarte.clear();
         }
         if (q.value(cTipo2).toString() == kTipoInyectable) {
             const QString producto2 = q.value(cProd2).toString();
@@ -279,6 +302,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
             l.obs = obs;
             l.tipo = tipo;
             l.fechaAlta = fechaAlta;
+            l.mastitisID = q.value(cCaso);
             if (conCultivo) {
                 l.resultadoCultivo = q.value(cCultivo).toString();
                 l.bacteria = q.value(cBacteria).toString();
@@ -290,9 +314,8 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
         if (!sDetalleCET.trimmed().isEmpty() || !sDetalleDescarte.trimmed().isEmpty()) {
             if (!sDetalleDescarte.trimmed().isEmpty()) sDetalleDescarte += QLatin1Char(' ') + sCuartos;
             LineaInforme l = nuevaLinea(sDetalleCET.trimmed() + sDetalleDescarte.trimmed(), true);
-            // Only the system's open-ended products take a manual discharge from the list.
-            if (sDetalleDescarte.startsWith(kTextoHastaAlta) || empiezaConProductoHastaAlta(sDetalleDescarte))
-                l.protocoloXMastitisID = q.value(cPxM);
+            // Only the open-ended discards take a manual discharge from the list.
+            if (hastaAlta) l.protocoloXMastitisID = q.value(cPxM);
             informe.append(l);
         } else if (!sDetallePomo.trimmed().isEmpty() || !sDetalleInyectable.trimmed().isEmpty() ||
                    !sDetalleInyectable2.trimmed().isEmpty()) {
@@ -324,6 +347,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
             } else if (empiezaCon(existente->detalle, "Descarte")) {
                 existente->detalle = sDetalle;
                 existente->obs = obs;
+                existente->mastitisID = q.value(cCaso);
             } else {
                 informe.append(nuevaLinea(sDetalle, false));
             }
@@ -336,6 +360,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
             aviso.detalle = QStringLiteral("AVISO: ") + CuartosTratados(di, dd, ti, td) +
                             QStringLiteral(" a %1 días de iniciado su tratamiento").arg(k);
             aviso.fechaAlta = fechaAlta;
+            aviso.mastitisID = q.value(cCaso);
             avisos.append(aviso);
         }
     }
@@ -369,16 +394,27 @@ QString momento(const Estado& estado, const QDate& dia, const QString& turno)
 
 } // namespace
 
-void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha,
-                         const QString& turno, AltaPrevia previa)
-{
-    const Estado estado = LeerEstado(db);
-    const bool intermedio = estado.prefTurnoIntermedio;
-    if (!fecha.isValid()) throw DbError(QStringLiteral("Falta la fecha del alta."));
-    if (!EsTurnoDelTambo(turno, intermedio))
-        throw DbError(QStringLiteral("Turno inválido para el alta: %1.").arg(turno));
+namespace {
 
-    Transaccion tx(db);
+// What the discharge rules need to know of a link.
+struct VinculoAlta
+{
+    QDate diaCaso;
+    QString turnoCaso;
+    QVariant altaPrevia;
+    QString turnoPrevio;
+};
+
+// Reads the link and checks every rule but the one about an earlier discharge: the reason when one
+// is not met.
+std::variant<VinculoAlta, QString> revisarAlta(const Database& db, const Estado& estado,
+                                               qint64 protocoloXMastitisID, const QDate& fecha,
+                                               const QString& turno)
+{
+    const bool intermedio = estado.prefTurnoIntermedio;
+    if (!fecha.isValid()) return QStringLiteral("Falta la fecha del alta.");
+    if (!EsTurnoDelTambo(turno, intermedio))
+        return QStringLiteral("Turno inválido para el alta: %1.").arg(turno);
     // The link, its case's day and shift, its current discharge, and whether its protocol holds
     // an open-ended discard: only those lines of the list carry the "Alta" action.
     QSqlQuery q = AbrirConsulta(
@@ -399,8 +435,8 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
                            "WHERE ProtocolosXMastitis.ProtocoloXMastitisID = ?"),
         {protocoloXMastitisID});
     if (!q.next())
-        throw DbError(
-            QStringLiteral("No existe el tratamiento %1 (ProtocoloXMastitisID).").arg(protocoloXMastitisID));
+        return QStringLiteral("No existe el tratamiento %1 (ProtocoloXMastitisID).")
+            .arg(protocoloXMastitisID);
     const QDate diaCaso = FechaDe(q.value(0));
     const QString turnoCaso = q.value(1).toString();
     const QVariant altaPrevia = q.value(2);
@@ -409,16 +445,40 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
     q.finish();
 
     if (!hastaAlta)
-        throw DbError(QStringLiteral(
-                          "El tratamiento %1 no es un descarte hasta el alta: el alta manual sólo se da a un "
-                          "descarte permanente o a un CET del sistema.")
-                          .arg(protocoloXMastitisID));
+        return QStringLiteral(
+                   "El tratamiento %1 no es un descarte hasta el alta: el alta manual sólo se da a "
+                   "un descarte permanente o a un CET del sistema.")
+            .arg(protocoloXMastitisID);
     const auto orden = [&](const QDate& d, const QString& t) {
         return std::pair(d.toJulianDay(), TurnoANumero(t, intermedio));
     };
     if (orden(fecha, turno) < orden(diaCaso, turnoCaso))
-        throw DbError(QStringLiteral("El alta (%1) no puede ser anterior al caso (%2).")
-                          .arg(momento(estado, fecha, turno), momento(estado, diaCaso, turnoCaso)));
+        return QStringLiteral("El alta (%1) no puede ser anterior al caso (%2).")
+            .arg(momento(estado, fecha, turno), momento(estado, diaCaso, turnoCaso));
+    return VinculoAlta{diaCaso, turnoCaso, altaPrevia, turnoPrevio};
+}
+
+} // namespace
+
+std::optional<QString> MotivoParaNoDarAlta(const Database& db, qint64 protocoloXMastitisID,
+                                           const QDate& fecha, const QString& turno)
+{
+    const auto r = revisarAlta(db, LeerEstado(db), protocoloXMastitisID, fecha, turno);
+    if (const QString* motivo = std::get_if<QString>(&r)) return *motivo;
+    return std::nullopt;
+}
+
+void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha,
+                         const QString& turno, AltaPrevia previa)
+{
+    const Estado estado = LeerEstado(db);
+    Transaccion tx(db);
+    const auto r = revisarAlta(db, estado, protocoloXMastitisID, fecha, turno);
+    if (const QString* motivo = std::get_if<QString>(&r)) throw DbError(*motivo);
+    const VinculoAlta& v = std::get<VinculoAlta>(r);
+    const QVariant& altaPrevia = v.altaPrevia;
+    const QString& turnoPrevio = v.turnoPrevio;
+
     const bool tieneAlta = !altaPrevia.isNull() && altaPrevia.toDouble() > 0;
     if (tieneAlta && previa == AltaPrevia::Rechazar) {
         const QDate diaPrevio = FechaDe(altaPrevia);

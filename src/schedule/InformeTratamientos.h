@@ -5,7 +5,10 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace ubrenova {
 
@@ -18,6 +21,7 @@ struct LineaInforme
     QString detalle;               // the instruction for the selected shift
     QString obs;                   // the case's observations
     QVariant protocoloXMastitisID; // only on until-discharge lines (the "Alta" button acts on it)
+    QVariant mastitisID;           // the case the line is about
     QDate fechaAlta;               // the case's discharge day, when it has one
     QString tipo;                  // the first product's type
     QString resultadoCultivo;
@@ -46,6 +50,11 @@ void AplicarFiltros(QList<LineaInforme>& lineas, const FiltrosInforme& filtros);
 bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const QDate& fecha,
                     const QString& turno);
 
+// The cows (RP, in the list's order) with a treatment in course on `dia` recorded under another
+// number of shifts a day than `turnosPorDia`: those a change of the intermediate shift concerns.
+// Each keeps its own schedule; the farm is told who they are.
+QStringList VacasConOtrosTurnos(const Database& db, const QDate& dia, int turnosPorDia);
+
 // What to do when the link already has a manual discharge.
 enum class AltaPrevia { Rechazar, Reemplazar };
 
@@ -63,5 +72,9 @@ public:
 // and writes nothing when a rule is not met.
 void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha,
                          const QString& turno, AltaPrevia previa = AltaPrevia::Rechazar);
+// Why the link cannot be discharged at that day and shift, by every rule above but the one about an
+// earlier discharge; none when it can. Asked before the user is asked to confirm.
+std::optional<QString> MotivoParaNoDarAlta(const Database& db, qint64 protocoloXMastitisID,
+                                           const QDate& fecha, const QString& turno);
 
 } // namespace ubrenova

@@ -116,6 +116,20 @@ DiaTurno TurnoAnterior(const QDate& dia, const QString& turno, bool intermedio)
     return {dia.addDays(-1), QStringLiteral("T")};
 }
 
+bool IntermedioDelCaso(int turnosCaso, bool intermedioTambo)
+{
+    if (turnosCaso >= 3) return true;
+    if (turnosCaso == 2) return false;
+    return intermedioTambo;
+}
+
+TurnoEnCaso TurnoDelCaso(const QString& turno, int turnosCaso, bool intermedioTambo)
+{
+    const bool intermedio = IntermedioDelCaso(turnosCaso, intermedioTambo);
+    if (!intermedio && turno == QStringLiteral("I")) return {1, true};
+    return {TurnoANumero(turno, intermedio), false};
+}
+
 int LeerEntero(const QVariant& valor)
 {
     if (!valor.isValid() || valor.isNull()) return 0;

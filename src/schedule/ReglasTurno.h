@@ -53,6 +53,20 @@ struct DiaTurno
 DiaTurno TurnoSiguiente(const QDate& dia, const QString& turno, bool intermedio);
 DiaTurno TurnoAnterior(const QDate& dia, const QString& turno, bool intermedio);
 
+// The selected shift counted on a case's own grid of shifts (MastitisTurnos a day), so that a case
+// keeps its schedule when the farm later starts or stops milking the intermediate shift. `fuera` is
+// set for an intermediate milking of a case recorded on two shifts: it is counted as the morning
+// before it, and there the cow's milk is discarded while she is treated but nothing is applied.
+struct TurnoEnCaso
+{
+    int numero = 0;
+    bool fuera = false;
+};
+TurnoEnCaso TurnoDelCaso(const QString& turno, int turnosCaso, bool intermedioTambo);
+// Whether the case's own grid counts the intermediate shift: three shifts a day; a case with no
+// count of its own follows the farm.
+bool IntermedioDelCaso(int turnosCaso, bool intermedioTambo);
+
 // Quantity, interval and withdrawal are whole numbers on the shift grid: a fractional value is
 // rounded to the nearest, halves to even; empty reads as 0.
 int LeerEntero(const QVariant& valor);

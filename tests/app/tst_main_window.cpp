@@ -7,6 +7,7 @@
 #include "data/Estado.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Membrete.h"
+#include "support/Fixture.h"
 #include "support/Gui.h"
 
 #include <QCheckBox>
@@ -230,6 +231,41 @@ private slots:
         m.accion(QStringLiteral("actPreferencias"))->trigger();
         QCOMPARE(LeerEstado(m.base()).tambo, QStringLiteral("La Esperanza"));
         QCOMPARE(m.textoBarraEstado(), QStringLiteral("Tambo: La Esperanza"));
+    }
+
+    // Switching the intermediate shift on names the cows whose treatments in course were recorded
+    // with two shifts; they keep their own shifts, and "No" changes nothing.
+    void turnoIntermedioConTratamientosEnCurso()
+    {
+        QTemporaryDir otra;
+        TFMain m(otra.filePath(QStringLiteral("db/ubrenova.db")));
+        m.show();
+        prueba::CasoPrueba c(prueba::AgregarVaca(m.base(), QStringLiteral("77")), QDate::currentDate());
+        c.di = true;
+        c.protocolo = prueba::ProtocoloPomo(m.base(), QStringLiteral("P"), 3, 1, 2);
+        const qint64 caso = prueba::AgregarCaso(m.base(), c);
+        prueba::Conducir<TFPreferencias>([](TFPreferencias& d) {
+            d.chkIntermedio->setChecked(true);
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            Dialogs::ResponderMensaje(Dialogs::Boton::No);
+            d.butAceptar->click(); // warned, and the user thinks again
+            QVERIFY(d.isVisible());
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            d.butAceptar->click();
+        });
+        m.accion(QStringLiteral("actPreferencias"))->trigger();
+        const QStringList textos = prueba::TextosMostrados();
+        QCOMPARE(textos.size(), 4);
+        QVERIFY(textos.at(1).contains(QStringLiteral(": 77.")));
+        QVERIFY(textos.at(1).contains(QStringLiteral("2 turnos por día")));
+        QCOMPARE(Dialogs::Mostrados().at(1).titulo, QStringLiteral("Atención"));
+        QVERIFY(LeerEstado(m.base()).prefTurnoIntermedio);
+        QCOMPARE(ValorUnico(m.base(),
+                            QStringLiteral("SELECT MastitisTurnos FROM Mastitis WHERE MastitisID = ?"),
+                            {caso})
+                     .toInt(),
+                 2);
     }
 
     // The page header of every report and the first lines of every export name the program with its

@@ -7,10 +7,13 @@
 #include "support/Fixture.h"
 #include "support/Gui.h"
 #include "support/Pdf.h"
+#include "support/Planilla.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,21 +57,89 @@ private slots:
         baja.rp = QStringLiteral("A12");
         baja.bajaFecha = dia(0);
         baja.bajaCondicion = QStringLiteral("Venta");
-        AgregarVacaRodeo(g.db(), baja, dia(0));
+        const qint64 vieja = AgregarVacaRodeo(g.db(), baja, dia(0));
+        Vaca activa;
+        activa.rp = QStringLiteral("C3");
+        AgregarVacaRodeo(g.db(), activa, dia(0));
         auto* v = EjecutaForm<TFAdministracionVacas>();
-        // Blank, then a culled cow's number: refused, and the dialog opens again.
-        for (const QString& rp : {QStringLiteral("   "), QStringLiteral("a12"), QStringLiteral("B7 \"x\";")})
+        // Blank, then a number of a cow in the herd: refused, and the dialog opens again. A culled
+        // cow's number is given to the new cow, as case entry does.
+        for (const QString& rp : {QStringLiteral("   "), QStringLiteral("c3"), QStringLiteral("a12")})
             Conducir<TFVacas>([rp](TFVacas& d) {
                 d.edtRP->setText(rp);
                 d.butAceptar->click();
             });
         v->agregar();
-        QCOMPARE(TextosMostrados(), QStringList({"Falta el RP.", "El RP a12 ya existe."}));
+        QCOMPARE(TextosMostrados(), QStringList({"Falta el RP.", "El RP c3 ya existe."}));
+        const qint64 a12 = idDe(g.db(), QStringLiteral("a12"));
+        QVERIFY(a12 > 0 && a12 != vieja);
+        QCOMPARE(BuscarVacaPorRP(g.db(), QStringLiteral("A12"))->id, a12);
+
+        Conducir<TFVacas>([](TFVacas& d) {
+            d.edtRP->setText(QStringLiteral("B7 \"x\";"));
+            d.butAceptar->click();
+        });
+        v->agregar();
         const qint64 b7 = idDe(g.db(), QStringLiteral("B7 \"x\";"));
         QVERIFY(b7 > 0);
-        // Added without lost quarters: a log row of four empty values all the same.
-        QCOMPARE(registro(g.db(), b7), QStringList{QStringLiteral("|||")});
+        // Added without lost quarters: the log of lost quarters has nothing to say.
+        QCOMPARE(registro(g.db(), b7), QStringList());
         QCOMPARE(v->actual(QStringLiteral("RPRP")).toString(), QStringLiteral("B7 \"x\";"));
+    }
+
+    // A number that names a culled cow and its successor in the herd: every look-up and write acts
+    // on the one in the herd, and the cow dialog says which of the two it shows.
+    void rpReutilizado()
+    {
+        EntornoGui g;
+        Vaca vieja;
+        vieja.rp = QStringLiteral("1004");
+        vieja.bajaFecha = dia(0);
+        vieja.bajaCondicion = QStringLiteral("Venta");
+        const qint64 baja = AgregarVacaRodeo(g.db(), vieja, dia(0));
+        Vaca nueva;
+        nueva.rp = QStringLiteral("1004");
+        const qint64 activa = AgregarVacaRodeo(g.db(), nueva, dia(1));
+        QCOMPARE(BuscarVacaPorRP(g.db(), QStringLiteral("1004"))->id, activa);
+
+        // Even when the list shows the culled one first.
+        CambioMultiple c;
+        c.cronica = true;
+        c.perdido = {false, true, false, false};
+        const QList<QPair<qint64, QString>> mostradas = {{baja, QStringLiteral("1004")},
+                                                         {activa, QStringLiteral("1004")}};
+        const auto nunca = [](const QString&) { return false; };
+        const QList<VacaModificada> r =
+            ModificacionMultiple(g.db(), {QStringLiteral("1004")}, mostradas, c, dia(2), nunca);
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.first().id, activa);
+        QVERIFY(LeerVaca(g.db(), activa)->cronica);
+        QVERIFY(LeerVaca(g.db(), activa)->perdido[1]);
+        QVERIFY(!LeerVaca(g.db(), baja)->cronica);
+        QCOMPARE(registro(g.db(), activa), QStringList{QStringLiteral("|Alta||")});
+        // The same change again: no quarter changes, no log row.
+        ModificacionMultiple(g.db(), {QStringLiteral("1004")}, mostradas, c, dia(3), nunca);
+        QCOMPARE(registro(g.db(), activa), QStringList{QStringLiteral("|Alta||")});
+        QCOMPARE(registro(g.db(), baja), QStringList());
+
+        auto* v = EjecutaForm<TFAdministracionVacas>();
+        v->refrescar(QStringLiteral("RPID"), activa);
+        bool abierto = false;
+        Conducir<TFVacas>([&](TFVacas& d) {
+            abierto = true;
+            QVERIFY(d.lblOtra->isVisibleTo(&d));
+            QCOMPARE(
+                d.lblOtra->text(),
+                QStringLiteral("Se muestra la vaca en el rodeo; hay otra con el RP 1004, dada de baja el %1.")
+                    .arg(dia(0).toString(QStringLiteral("dd/MM/yyyy"))));
+            d.butCancelar->click();
+        });
+        v->modificar();
+        QVERIFY(abierto);
+        QCOMPARE(
+            AvisoRPRepetido(g.db(), *LeerVaca(g.db(), baja)),
+            QStringLiteral("Se muestra la vaca dada de baja el %1; hay otra con el RP 1004, en el rodeo.")
+                .arg(dia(0).toString(QStringLiteral("dd/MM/yyyy"))));
     }
 
     void cuartosYBaja()
@@ -319,7 +390,40 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("3 vacas")));
         for (const char* rp : {"101", "102", "103"})
             QVERIFY(t.contains(QString::fromLatin1(rp)));
-        QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Listado de RP.pdf"));
+        QCOMPARE(QFileInfo(Dialogs::Mostrados().last().texto).fileName(),
+                 QStringLiteral("Listado de RP.pdf"));
+
+        // The spreadsheet has the report's columns, band headings over their columns: each value
+        // under its own title even where the columns to its left are empty.
+        Conducir<VistaPrevia>([&](VistaPrevia& p) {
+            Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("lista.xlsx")));
+            p.exportarPlanilla();
+        });
+        v->reporte();
+        const QMap<QString, CeldaPlanilla> hoja = LeerCeldas(dir.filePath(QStringLiteral("lista.xlsx")));
+        QVERIFY(!hoja.isEmpty());
+        const auto partes = [](const QString& ref) {
+            int i = 0;
+            while (i < ref.size() && ref.at(i).isLetter())
+                ++i;
+            return std::pair(ref.left(i), ref.mid(i));
+        };
+        const auto donde = [&](const QString& texto) {
+            for (auto it = hoja.cbegin(); it != hoja.cend(); ++it)
+                if (it->valor == texto) return partes(it.key());
+            return std::pair(QString(), QString());
+        };
+        const auto bajo = [&](const QString& titulo, const QString& rp) {
+            return hoja.value(donde(titulo).first + donde(rp).second);
+        };
+        QCOMPARE(bajo(QStringLiteral("T I"), QStringLiteral("103")).valor, QStringLiteral("x"));
+        QVERIFY(bajo(QStringLiteral("D D"), QStringLiteral("103")).valor.isEmpty());
+        QCOMPARE(bajo(QStringLiteral("Rechazo"), QStringLiteral("101")).valor, QStringLiteral("x"));
+        QCOMPARE(bajo(QStringLiteral("Motivo"), QStringLiteral("102")).valor, QStringLiteral("Venta"));
+        QCOMPARE(bajo(QStringLiteral("Fecha"), QStringLiteral("102")).valor, QStringLiteral("03/05/2024"));
+        QVERIFY(bajo(QStringLiteral("T D"), QStringLiteral("102")).valor.isEmpty());
+        QCOMPARE(donde(QStringLiteral("Cuartos perdidos")).first, donde(QStringLiteral("D I")).first);
+        QCOMPARE(donde(QStringLiteral("Baja")).first, donde(QStringLiteral("Fecha")).first);
     }
 };
 

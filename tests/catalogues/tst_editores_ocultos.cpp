@@ -103,16 +103,34 @@ private slots:
                                 << "2,5"
                                 << "4"
                                 << "";
-        QTest::newRow("cantidad con decimales") << "1,5"
-                                                << "1"
-                                                << "10"
-                                                << "4"
-                                                << "";
-        QTest::newRow("cantidad en letras") << "dos"
-                                            << "2"
-                                            << "10"
-                                            << "4"
-                                            << "La cantidad debe ser un número mayor que cero.";
+        // A quantity counts applications: a whole number, never rounded from what was typed.
+        QTest::newRow("cantidad con decimales")
+            << "1,5"
+            << "1"
+            << "10"
+            << "4"
+            << "La cantidad debe ser un número entero de aplicaciones, mínimo 1.";
+        QTest::newRow("cantidad en letras")
+            << "dos"
+            << "2"
+            << "10"
+            << "4"
+            << "La cantidad debe ser un número entero de aplicaciones, mínimo 1.";
+        QTest::newRow("cantidad 0") << "0"
+                                    << "2"
+                                    << "10"
+                                    << "4"
+                                    << "La cantidad debe ser un número entero de aplicaciones, mínimo 1.";
+        QTest::newRow("frecuencia 1,5") << "2"
+                                        << "1,5"
+                                        << "10"
+                                        << "4"
+                                        << "La frecuencia debe ser un número de turnos, mínimo 1.";
+        QTest::newRow("dosis con punto") << "2"
+                                         << "2"
+                                         << "2.5"
+                                         << "4"
+                                         << "La dosis debe ser un número mayor que cero.";
         QTest::newRow("frecuencia en letras") << "2"
                                               << "x"
                                               << "10"

@@ -87,6 +87,7 @@ private slots:
         QFETCH(QString, descarte);
         QFETCH(QString, mensaje);
         EntradaProtocolo e;
+        e.nombre = QStringLiteral("P");
         e.primero.producto = 1;
         e.primero.cantidad = QStringLiteral("3");
         e.primero.dosis = QStringLiteral("1");
@@ -264,6 +265,7 @@ private slots:
                      QStringLiteral("Debe cargar el intervalo, mínimo 1 turno"));
             QCOMPARE(e.focusWidget(), e.edtFrecuencia2);
             e.edtFrecuencia2->setText(QStringLiteral("2"));
+            e.edtNombre->setText(QStringLiteral("Doble"));
             Dialogs::ResponderMensaje(Dialogs::Boton::Si);
             e.butAceptar->click();
         });
@@ -293,6 +295,7 @@ private slots:
             QCOMPARE(Dialogs::Mostrados().last().texto,
                      QStringLiteral("Debe cargar el descarte, mínimo 1 turno."));
             e.edtDescarte1->setText(QStringLiteral("4"));
+            e.edtNombre->setText(QStringLiteral("Antibiótico"));
             Dialogs::ResponderMensaje(Dialogs::Boton::Si);
             e.butAceptar->click();
         });
@@ -333,9 +336,9 @@ private slots:
         QCOMPARE(nombreVisible(g.db(), prot), QStringLiteral("3 pomos X + 2 x 2,5 cc Y"));
     }
 
-    // A protocol that has a second product keeps it: the second list offers no empty choice, and
-    // saving it unchanged keeps its second treatment.
-    void segundoProductoNoSeQuita()
+    // A protocol's second product is kept when saved unchanged, and can be taken out in "Modificar":
+    // the second list offers an empty choice, and the protocol is left with its first treatment.
+    void segundoProductoSeQuita()
     {
         EntornoGui g;
         const qint64 x = ubrenova::AgregarProducto(g.db(), QStringLiteral("X"), kTipoPomo);
@@ -345,25 +348,159 @@ private slots:
                                              ubrenova::prueba::AgregarTratamiento(g.db(), x, 3, 1, 2, 4), t2);
         auto* v = EjecutaForm<TFListadoProtocolos>();
         v->refrescar(QStringLiteral("ProtocoloID"), prot);
+        const auto segundo = [&] {
+            return ValorUnico(
+                g.db(),
+                QStringLiteral("SELECT TratamientoXProtocoloTratamientoID2 FROM TratamientosXProtocolo "
+                               "WHERE TratamientoXProtocoloProtocoloID = ?"),
+                {prot});
+        };
         bool abierto = false;
         Conducir<TFCargaProtocolo>([&](TFCargaProtocolo& e) {
             abierto = true;
             QCOMPARE(e.cmbProducto2->currentText(), QStringLiteral("Y"));
-            for (int i = 0; i < e.cmbProducto2->count(); ++i)
-                QVERIFY(!e.cmbProducto2->itemText(i).isEmpty());
             Dialogs::ResponderMensaje(Dialogs::Boton::Si);
             e.butAceptar->click();
         });
         v->modificar();
         QVERIFY(abierto);
-        QCOMPARE(ValorUnico(
-                     g.db(),
-                     QStringLiteral("SELECT TratamientoXProtocoloTratamientoID2 FROM TratamientosXProtocolo "
-                                    "WHERE TratamientoXProtocoloProtocoloID = ?"),
-                     {prot})
-                     .toLongLong(),
-                 t2);
+        QCOMPARE(segundo().toLongLong(), t2);
         QCOMPARE(nombreVisible(g.db(), prot), QStringLiteral("3 pomos X + 1 x 10 cc Y"));
+
+        Conducir<TFCargaProtocolo>([&](TFCargaProtocolo& e) {
+            const int vacio = e.cmbProducto2->findText(QString());
+            QVERIFY(vacio >= 0);
+            e.cmbProducto2->setCurrentIndex(vacio);
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            e.butAceptar->click();
+        });
+        v->modificar();
+        QVERIFY(segundo().isNull());
+        QCOMPARE(nombreVisible(g.db(), prot), QStringLiteral("3 pomos X"));
+    }
+
+    // Number boxes keep what was typed; a number the rule does not take is refused with its
+    // message and nothing is written: whole applications and shifts, a dose with the decimal comma.
+    void numerosComoSeEscriben_data()
+    {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mensaje");
+        const QString cantidad =
+            QStringLiteral("La cantidad debe ser un número entero de aplicaciones, mínimo 1.");
+        const QString intervalo = QStringLiteral("Debe cargar el intervalo, mínímo 1 turno.");
+        const QString descarte = QStringLiteral("Debe cargar el descarte, mínimo 1 turno.");
+        const QString dosis = QStringLiteral("La dosis debe ser un número mayor que cero, con coma decimal.");
+        QTest::newRow("intervalo 0,5") << "frecuencia"
+                                       << "0,5" << intervalo;
+        QTest::newRow("descarte 0,5") << "descarte"
+                                      << "0,5" << descarte;
+        QTest::newRow("descarte 1.5") << "descarte"
+                                      << "1.5" << descarte;
+        QTest::newRow("cantidad abc-1.5e3") << "cantidad"
+                                            << "abc-1.5e3" << cantidad;
+        QTest::newRow("cantidad 2,5") << "cantidad"
+                                      << "2,5" << cantidad;
+        QTest::newRow("cantidad 0") << "cantidad"
+                                    << "0" << cantidad;
+        QTest::newRow("cantidad -2") << "cantidad"
+                                     << "-2" << cantidad;
+        QTest::newRow("dosis 2.5") << "dosis"
+                                   << "2.5" << dosis;
+        QTest::newRow("dosis 1e3") << "dosis"
+                                   << "1e3" << dosis;
+        QTest::newRow("dosis 0") << "dosis"
+                                 << "0" << dosis;
+    }
+    void numerosComoSeEscriben()
+    {
+        QFETCH(QString, caja);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mensaje);
+        EntornoGui g;
+        const qint64 iny =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Inyecto"), QStringLiteral("Inyectable"));
+        auto* v = EjecutaForm<TFListadoProtocolos>();
+        const int tratamientos = contar(g.db(), QStringLiteral("Tratamientos"));
+        agregarPorVentana(v, true, [&](TFCargaProtocolo& e) {
+            e.elegirProducto1(iny);
+            e.edtNombre->setText(QStringLiteral("Inyecto"));
+            QLineEdit* cajas[] = {e.edtCantidad1, e.edtFrecuencia1, e.edtDosis1, e.edtDescarte1};
+            const QStringList nombres = {"cantidad", "frecuencia", "dosis", "descarte"};
+            const QStringList buenos = {"3", "2", "2,5", "4"};
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClicks(cajas[i], nombres.at(i) == caja ? tecleado : buenos.at(i));
+            QLineEdit* probada = cajas[nombres.indexOf(caja)];
+            QCOMPARE(probada->text(), tecleado);
+            e.butAceptar->click();
+            QCOMPARE(Dialogs::Mostrados().last().texto, mensaje);
+            QVERIFY(e.isVisible());
+            QCOMPARE(e.focusWidget(), probada);
+            QCOMPARE(probada->text(), tecleado);
+        });
+        QCOMPARE(contar(g.db(), QStringLiteral("Tratamientos")), tratamientos);
+    }
+
+    // A dose with the regional comma is saved as typed.
+    void dosisConComa()
+    {
+        EntornoGui g;
+        const qint64 iny =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Inyecto"), QStringLiteral("Inyectable"));
+        auto* v = EjecutaForm<TFListadoProtocolos>();
+        const qint64 id = agregarPorVentana(v, true, [&](TFCargaProtocolo& e) {
+            e.elegirProducto1(iny);
+            e.edtNombre->setText(QStringLiteral("Inyecto"));
+            QTest::keyClicks(e.edtCantidad1, QStringLiteral("3"));
+            QTest::keyClicks(e.edtFrecuencia1, QStringLiteral("2"));
+            QTest::keyClicks(e.edtDosis1, QStringLiteral("2,5"));
+            QTest::keyClicks(e.edtDescarte1, QStringLiteral("4"));
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            e.butAceptar->click();
+        });
+        QCOMPARE(nombreVisible(g.db(), id), QStringLiteral("3 x 2,5 cc Inyecto"));
+    }
+
+    // An empty name and a short name another protocol has are refused before anything is written.
+    void nombreVacioYAbreviadoRepetido()
+    {
+        EntornoGui g;
+        const qint64 iny =
+            ubrenova::AgregarProducto(g.db(), QStringLiteral("Inyecto"), QStringLiteral("Inyectable"));
+        const qint64 otro = ProtocoloPomo(g.db(), QStringLiteral("Otro"), 2, 2, 4);
+        EjecutarConsulta(g.db(),
+                         QStringLiteral("UPDATE Protocolos SET ProtocoloCodigo = 'CX' WHERE ProtocoloID = ?"),
+                         {otro});
+        auto* v = EjecutaForm<TFListadoProtocolos>();
+        const int protocolos = contar(g.db(), QStringLiteral("Protocolos"));
+        agregarPorVentana(v, true, [&](TFCargaProtocolo& e) {
+            e.elegirProducto1(iny);
+            e.edtCantidad1->setText(QStringLiteral("3"));
+            e.edtFrecuencia1->setText(QStringLiteral("2"));
+            e.edtDosis1->setText(QStringLiteral("10"));
+            e.edtDescarte1->setText(QStringLiteral("4"));
+            e.edtNombre->setText(QStringLiteral("   "));
+            e.butAceptar->click();
+            QCOMPARE(Dialogs::Mostrados().last().texto,
+                     QStringLiteral("Debe cargar el nombre del protocolo."));
+            QCOMPARE(e.focusWidget(), e.edtNombre);
+            e.edtNombre->setText(QStringLiteral("Nuevo"));
+            QTest::keyClicks(e.edtCodigo, QStringLiteral("cx"));
+            e.butAceptar->click();
+            QCOMPARE(
+                Dialogs::Mostrados().last().texto,
+                QStringLiteral("El nombre abreviado \"CX\" ya lo usa el protocolo \"Otro\": la exportación "
+                               "no podría distinguirlos. Elija otro."));
+            QVERIFY(e.isVisible());
+        });
+        QCOMPARE(contar(g.db(), QStringLiteral("Protocolos")), protocolos);
+        // Its own short name does not stand in the way of a protocol's modification.
+        FilaProtocolo fila;
+        for (const FilaProtocolo& f : ListarProtocolos(g.db()))
+            if (f.id == otro) fila = f;
+        EntradaProtocolo e = LeerProtocoloParaEditar(g.db(), fila);
+        QVERIFY(!MotivoCodigoRepetido(g.db(), e));
+        GuardarProtocolo(g.db(), e);
     }
 
     // The editor has no notes input: saving a protocol rewrites its treatments' values and leaves the

@@ -277,6 +277,26 @@ private slots:
         QCOMPARE(cli(b, casos).salida, cli(a, casos).salida);
     }
 
+    // Only columns that store days print as days: a sum or count named after a day column stays a number.
+    void sqlSoloDiasGuardados()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.db"));
+        QCOMPARE(cli(a, {"demo", "--vacas", "30", "--anios", "1", "--hasta", "2025-05-31"}).codigo, 0);
+        const QString activas =
+            cli(a, {"sql", "SELECT count(*) FROM RPs WHERE RPBajaFecha IS NULL"}).lineas().value(1);
+        QVERIFY(activas.toInt() > 0);
+        QCOMPARE(cli(a, {"sql", "SELECT sum(RPBajaFecha IS NULL), count(MastitisFecha) AS CantidadFecha "
+                                "FROM RPs LEFT JOIN Mastitis ON MastitisRPID = RPID AND 0"})
+                     .lineas()
+                     .value(1),
+                 activas + QStringLiteral("\t") + QStringLiteral("0"));
+        QVERIFY(cli(a, {"sql", "SELECT MAX(MastitisFecha) AS MastitisFecha FROM Mastitis"})
+                    .lineas()
+                    .value(1)
+                    .contains(QRegularExpression(QStringLiteral("^202[45]-\\d\\d-\\d\\d$"))));
+    }
+
     void errores()
     {
         QTemporaryDir dir;

@@ -174,8 +174,7 @@ private slots:
             << QByteArray("\r\n1\r\n")
             << QStringList{
                    QStringLiteral(
-                       "No se hizo la copia de seguridad automática. No se indicó la carpeta destino de "
-                       "la copia de seguridad automática.") +
+                       "No se hizo la copia de seguridad automática. No se indicó la carpeta destino.") +
                    revise};
         QTest::newRow("carpeta inexistente")
             << QByteArray("%1/no-existe\r\n1\r\n")
@@ -269,9 +268,7 @@ private slots:
         QTest::addColumn<QString>("carpeta");
         QTest::addColumn<bool>("activa");
         QTest::addColumn<QString>("mensaje"); // empty: accepted
-        QTest::newRow("vacía") << QString() << true
-                               << QStringLiteral(
-                                      "No se indicó la carpeta destino de la copia de seguridad automática.");
+        QTest::newRow("vacía") << QString() << true << QStringLiteral("No se indicó la carpeta destino.");
         QTest::newRow("inexistente") << QStringLiteral("%1/no-existe") << true
                                      << QStringLiteral("La carpeta destino \"%1/no-existe\" no existe.");
         QTest::newRow("relativa")

@@ -1,3 +1,4 @@
+#include "platform/ui/ArchivoGuardar.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GridHelpers.h"
@@ -5,6 +6,9 @@
 #include "platform/ui/Planilla.h"
 #include "support/Planilla.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +47,28 @@ class TstPlanilla : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    // A save dialog opens in the user's documents folder, never in the program's working folder,
+    // and then in the folder the user last saved to. (First of the tests: nothing saved before.)
+    void carpetaDelDialogoDeGuardar()
+    {
+        Dialogs::Guionar(true);
+        QTemporaryDir dir;
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("informe")));
+        QCOMPARE(ElegirArchivoGuardar(nullptr, QStringLiteral("Exportar a PDF"),
+                                      QStringLiteral("PDF (*.pdf)"), QStringLiteral("Informe.pdf"),
+                                      QStringLiteral(".pdf")),
+                 dir.filePath(QStringLiteral("informe.pdf")));
+        QCOMPARE(Dialogs::Mostrados().last().texto, QDir(documentos).filePath(QStringLiteral("Informe.pdf")));
+        Dialogs::ResponderArchivo(QString());
+        QCOMPARE(ElegirArchivoGuardar(nullptr, QStringLiteral("Exportar a PDF"),
+                                      QStringLiteral("PDF (*.pdf)"), QStringLiteral("Otro.pdf"),
+                                      QStringLiteral(".pdf")),
+                 QString());
+        QCOMPARE(Dialogs::Mostrados().last().texto, QDir(dir.path()).filePath(QStringLiteral("Otro.pdf")));
+        Dialogs::Guionar(false);
+    }
 
     void celdas()
     {
@@ -154,7 +180,7 @@ private slots:
         QCOMPARE(LeerPlanilla(ruta).value(QStringLiteral("A2")), QStringLiteral("Tambo: La Pampa"));
         QList<Dialogs::Mostrado> m = Dialogs::Mostrados();
         QCOMPARE(m.size(), 2);
-        QCOMPARE(m.at(0).texto, QStringLiteral("Informe tratamientos.xlsx"));
+        QCOMPARE(QFileInfo(m.at(0).texto).fileName(), QStringLiteral("Informe tratamientos.xlsx"));
         QCOMPARE(m.at(1).texto, QStringLiteral("Exportación finalizada. ¿Desea abrir el archivo ahora?"));
         QCOMPARE(m.at(1).botones, QStringList({"Sí", "No"}));
 
@@ -167,7 +193,7 @@ private slots:
         m = Dialogs::Mostrados();
         QCOMPARE(m.size(), 2);
         QCOMPARE(m.at(1).texto,
-                 QStringLiteral("El archivo Informe tratamientos.xlsx ya existe, desea reemplazarlo?"));
+                 QStringLiteral("El archivo Informe tratamientos.xlsx ya existe, ¿desea reemplazarlo?"));
         QCOMPARE(LeerPlanilla(ruta).value(QStringLiteral("A1")), QStringLiteral("Informe de tratamientos"));
         QCOMPARE(QFileInfo(ruta).lastModified(), antes);
 

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QScreen>
@@ -390,7 +391,7 @@ private slots:
         // Exports are named after the report's title.
         Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("salida")));
         v.exportarPdf();
-        QCOMPARE(Dialogs::Mostrados().first().texto, QStringLiteral("Lista de RP.pdf"));
+        QCOMPARE(QFileInfo(Dialogs::Mostrados().first().texto).fileName(), QStringLiteral("Lista de RP.pdf"));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("salida.pdf"))));
     }
 

@@ -209,21 +209,51 @@ private slots:
             QVERIFY(l.protocoloXMastitisID.toLongLong() > 0);
     }
 
-    // A farm's own discard product named like a culture is listed as discarded until the discharge,
-    // as the list has always shown it, but only the system's open-ended products take a discharge.
+    // A farm's own discard product named like a culture is a fixed withdrawal: discarded for its
+    // shifts, then verified, with no manual discharge; only the system's products are open-ended.
     void descartePropioConNombreCET()
     {
         BaseTemporal b;
         const qint64 prot = AgregarProtocolo(
             b.db, QStringLiteral("cultivo casero"), false,
-            tratamiento(b.db, QStringLiteral("CET casero"), QStringLiteral("Descarte"), {}, {}, {}, 2));
+            tratamiento(b.db, QStringLiteral("CET casero"), QStringLiteral("Descarte"), {}, {}, {}, 4));
         const qint64 id = caso(b.db, AgregarVaca(b.db, QStringLiteral("6")), 0, prot);
-        QCOMPARE(lineas(b.db, 5, "M"), QStringList{QStringLiteral("6|CET casero. Descarte hasta ALTA DI")});
-        QVERIFY(!GenerarReporte(b.db, LeerEstado(b.db), dia(5), QStringLiteral("M"))
+        for (const auto& [d, turno] :
+             {std::pair(0, "M"), std::pair(0, "T"), std::pair(1, "M"), std::pair(1, "T")})
+            QCOMPARE(lineas(b.db, d, turno), QStringList{QStringLiteral("6|Descarte de leche 4 turnos DI")});
+        QCOMPARE(lineas(b.db, 2, "M"), QStringList{QStringLiteral("6|Verificar para dar el ALTA DI")});
+        QCOMPARE(lineas(b.db, 2, "T"), QStringList());
+        QVERIFY(!GenerarReporte(b.db, LeerEstado(b.db), dia(1), QStringLiteral("M"))
                      .first()
                      .protocoloXMastitisID.isValid());
         QVERIFY_THROWS_EXCEPTION(DbError,
-                                 RegistrarAltaManual(b.db, vinculo(b.db, id), dia(5), QStringLiteral("M")));
+                                 RegistrarAltaManual(b.db, vinculo(b.db, id), dia(1), QStringLiteral("M")));
+    }
+
+    // No line of a case appears on a shift before the case, open-ended or not.
+    void nadaAntesDelCaso_data()
+    {
+        QTest::addColumn<QString>("producto");
+        QTest::newRow("descarte permanente") << QStringLiteral("Descarte permanente");
+        QTest::newRow("CET del sistema") << QStringLiteral("CET sin tratamiento");
+    }
+    void nadaAntesDelCaso()
+    {
+        QFETCH(QString, producto);
+        BaseTemporal b;
+        const qint64 id =
+            caso(b.db, AgregarVaca(b.db, QStringLiteral("9")), 3, ProtocoloDelSistema(b.db, producto),
+                 QStringLiteral("DI"), QStringLiteral("T"));
+        QCOMPARE(lineas(b.db, 2, "T"), QStringList());
+        QCOMPARE(lineas(b.db, 3, "M"), QStringList());
+        QCOMPARE(lineas(b.db, 3, "T").size(), 1);
+        QVERIFY(lineas(b.db, 3, "T").first().endsWith(QStringLiteral("Descarte hasta ALTA DI")));
+        // A discharge before the case is refused before the user is asked anything.
+        const std::optional<QString> motivo =
+            MotivoParaNoDarAlta(b.db, vinculo(b.db, id), dia(3), QStringLiteral("M"));
+        QVERIFY(motivo);
+        QVERIFY(motivo->contains(QStringLiteral("no puede ser anterior al caso")));
+        QVERIFY(!MotivoParaNoDarAlta(b.db, vinculo(b.db, id), dia(3), QStringLiteral("T")));
     }
 
     // A discharge is recorded only on a shift the farm milks.
@@ -335,6 +365,34 @@ private slots:
         GuardarEstado(b.db, e);
         QCOMPARE(lineas(b.db, 0, "T"), QStringList());
         QCOMPARE(lineas(b.db, 1, "M"), QStringList{QStringLiteral("1|Aplicar (1º) P cuarto DD")});
+    }
+
+    // A case recorded on two shifts keeps its own schedule when the farm starts milking the
+    // intermediate shift: one dose per own shift, the milk discarded at the intermediate milking.
+    void casoConservaSusTurnos()
+    {
+        BaseTemporal b;
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("1")), 0,
+             ProtocoloPomo(b.db, QStringLiteral("P"), 3, 1, 2), QStringLiteral("DI"), QStringLiteral("M"), 2);
+        caso(b.db, AgregarVaca(b.db, QStringLiteral("2")), 40,
+             ProtocoloPomo(b.db, QStringLiteral("Q"), 2, 1, 2), QStringLiteral("DD"), QStringLiteral("M"), 3);
+        // The cows a change of the shifts concerns: treated that day, recorded with the other count.
+        QCOMPARE(VacasConOtrosTurnos(b.db, dia(1), 3), QStringList{QStringLiteral("1")});
+        QCOMPARE(VacasConOtrosTurnos(b.db, dia(1), 2), QStringList());
+        QCOMPARE(VacasConOtrosTurnos(b.db, dia(40), 2), QStringList{QStringLiteral("2")});
+        QCOMPARE(VacasConOtrosTurnos(b.db, dia(30), 3), QStringList());
+        Estado e = LeerEstado(b.db);
+        e.prefTurnoIntermedio = true;
+        GuardarEstado(b.db, e);
+        QCOMPARE(lineas(b.db, 0, "M"), QStringList{QStringLiteral("1|Aplicar (1º) P cuarto DI")});
+        QCOMPARE(lineas(b.db, 0, "I"), QStringList{QStringLiteral("1|Descarte de leche DI")});
+        QCOMPARE(lineas(b.db, 0, "T"), QStringList{QStringLiteral("1|Aplicar (2º) P cuarto DI")});
+        QCOMPARE(lineas(b.db, 1, "M"), QStringList{QStringLiteral("1|Aplicar (3º) P cuarto DI")});
+        QCOMPARE(lineas(b.db, 1, "I"), QStringList{QStringLiteral("1|Descarte de leche DI")});
+        QCOMPARE(lineas(b.db, 1, "T"), QStringList{QStringLiteral("1|Descarte de leche DI")});
+        QCOMPARE(lineas(b.db, 2, "M"), QStringList{QStringLiteral("1|Verificar para dar el ALTA DI")});
+        QCOMPARE(lineas(b.db, 2, "I"), QStringList());
+        QCOMPARE(lineas(b.db, 2, "T"), QStringList());
     }
 
     void filtros()

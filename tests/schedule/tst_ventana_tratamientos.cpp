@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 using namespace ubrenova;
 using namespace ubrenova::ui;
@@ -165,6 +166,77 @@ private slots:
         QCOMPARE(detalles(v).size(), 3);
         v->GenerarReporte();
         QCOMPARE(detalles(v).size(), 2);
+    }
+
+    // Every control acts on its value however it changed (keyboard or assistive technology set the
+    // value, no mouse event), and the list stays on the chosen case of a cow with two cases.
+    void controlesPorValorYCasoElegido()
+    {
+        EntornoGui g;
+        const auto caso = [&](qint64 vaca, int d, qint64 prot) {
+            CasoPrueba c(vaca, dia(d));
+            c.di = true;
+            c.protocolo = prot;
+            return AgregarCaso(g.db(), c);
+        };
+        const qint64 uno = AgregarVaca(g.db(), QStringLiteral("1"));
+        caso(uno, 0, ProtocoloPomo(g.db(), QStringLiteral("L"), 3, 2, 4));
+        caso(uno, 1, ProtocoloPomo(g.db(), QStringLiteral("M"), 2, 1, 2));
+        caso(AgregarVaca(g.db(), QStringLiteral("2")), 0,
+             ProtocoloPomo(g.db(), QStringLiteral("N"), 1, 1, 4));
+        auto* v = EjecutaForm<TFInformeTratamientos>();
+        v->fijar(dia(1), QStringLiteral("M"));
+        v->GenerarReporte();
+        QCOMPARE(detalles(v), QStringList({"1|Aplicar (2º) L cuarto DI", "1|Aplicar (1º) M cuarto DI",
+                                           "2|Descarte de leche DI"}));
+        v->dbgTratamientos->irAFila(1);
+
+        v->chkAplicar->setChecked(true);
+        QCOMPARE(detalles(v), QStringList({"1|Aplicar (2º) L cuarto DI", "1|Aplicar (1º) M cuarto DI"}));
+        QCOMPARE(v->dbgTratamientos->filaActual(), 1);
+        v->chkAplicar->setChecked(false);
+        QCOMPARE(detalles(v).size(), 3);
+        QCOMPARE(v->vtInforme->valor(v->dbgTratamientos->filaActual(), QStringLiteral("Detalle")).toString(),
+                 QStringLiteral("Aplicar (1º) M cuarto DI"));
+
+        v->rdTarde->setChecked(true);
+        QCOMPARE(detalles(v), lineasDelDia(g.db(), dia(1), QStringLiteral("T")));
+        v->rdManana->setChecked(true);
+        QCOMPARE(detalles(v).size(), 3);
+        QCOMPARE(v->vtInforme->valor(v->dbgTratamientos->filaActual(), QStringLiteral("Detalle")).toString(),
+                 QStringLiteral("Aplicar (1º) M cuarto DI"));
+    }
+
+    // At 1024 pixels every column is on screen and a discharge day is shown whole; wider, the
+    // instruction and the observations take the room.
+    void columnasEnPantalla_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("1024") << 1024;
+        QTest::newRow("1600") << 1600;
+    }
+    void columnasEnPantalla()
+    {
+        QFETCH(int, ancho);
+        EntornoGui g;
+        auto* v = EjecutaForm<TFInformeTratamientos>();
+        g.principal->resize(ancho, 768);
+        v->window()->resize(ancho, 768);
+        QApplication::processEvents();
+        QTableView* t = v->dbgTratamientos->vista();
+        QVERIFY(t->viewport()->width() > ancho - 120);
+        int ultima = -1, alta = -1, detalle = -1;
+        for (int c = 0; c < t->model()->columnCount(); ++c) {
+            if (t->isColumnHidden(c)) continue;
+            ultima = c;
+            const QString titulo = t->model()->headerData(c, Qt::Horizontal).toString();
+            if (titulo == QStringLiteral("Alta")) alta = c;
+            if (titulo == QStringLiteral("Detalle")) detalle = c;
+        }
+        QVERIFY(alta >= 0 && detalle >= 0);
+        QVERIFY(t->columnViewportPosition(ultima) + t->columnWidth(ultima) <= t->viewport()->width());
+        QVERIFY(t->columnWidth(alta) >= t->fontMetrics().horizontalAdvance(QStringLiteral("14/12/2026")) + 6);
+        QVERIFY(t->columnWidth(detalle) >= (ancho == 1024 ? 250 : 500));
     }
 
     // The date is typed as people write it, with or without separators, after a click on the day.

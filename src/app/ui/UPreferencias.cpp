@@ -1,5 +1,7 @@
 #include "app/ui/UPreferencias.h"
 
+#include "schedule/InformeTratamientos.h"
+
 #include "data/Database.h"
 #include "data/Estado.h"
 #include "platform/ui/BotonesDialogo.h"
@@ -80,12 +82,36 @@ TFPreferencias::TFPreferencias(Database& db, QWidget* padre) : QDialog(padre), d
     MarcoTamanoFijo(this);
 }
 
+bool TFPreferencias::avisarTratamientosEnCurso()
+{
+    const int turnos = chkIntermedio->isChecked() ? 3 : 2;
+    QStringList vacas;
+    try {
+        vacas = VacasConOtrosTurnos(db_, QDate::currentDate(), turnos);
+    } catch (const DbError& error) {
+        Dialogs::Error(this, error.mensaje());
+        return false;
+    }
+    if (vacas.isEmpty()) return true;
+    // Each case keeps the shifts it was recorded with, so its doses do not move; the farm is told
+    // which cows go on under the old count.
+    const QString texto =
+        QStringLiteral("Estas vacas tienen tratamientos en curso cargados con %1 turnos por día: %2.\n\n"
+                       "Sus tratamientos seguirán con esos turnos hasta terminar; los casos nuevos usarán "
+                       "%3 turnos por día. ¿Desea cambiar el turno intermedio?")
+            .arg(turnos == 3 ? 2 : 3)
+            .arg(vacas.join(QStringLiteral(", ")))
+            .arg(turnos);
+    return Dialogs::Pregunta(this, texto, QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true);
+}
+
 void TFPreferencias::aceptar()
 {
     if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma los cambios?"), QStringLiteral("Atención"),
                            Dialogs::Icono::Advertencia, true))
         return;
     Estado e = LeerEstado(db_);
+    if (chkIntermedio->isChecked() != e.prefTurnoIntermedio && !avisarTratamientosEnCurso()) return;
     e.tambo = edtTambo->text();
     e.prefTurnoIntermedio = chkIntermedio->isChecked();
     e.tm = edtTM->text();

@@ -31,6 +31,7 @@ public:
 
 private:
     void aceptar();
+    bool avisarTratamientosEnCurso();
     Database& db_;
 };
 

@@ -144,8 +144,8 @@ TFAdministracionVacas::TFAdministracionVacas(QWidget* padre)
     connect(butMult, &QPushButton::clicked, this, &TFAdministracionVacas::modificacionMultiple);
     connect(butEliminar, &QPushButton::clicked, this, &TFAdministracionVacas::eliminar);
     connect(BitBtn1, &QPushButton::clicked, this, &TFAdministracionVacas::reporte);
-    connect(chkBajas, &QCheckBox::clicked, this, &TFAdministracionVacas::ActualizarVacas);
-    connect(chkCuartos, &QCheckBox::clicked, this, &TFAdministracionVacas::ActualizarVacas);
+    connect(chkBajas, &QCheckBox::toggled, this, &TFAdministracionVacas::ActualizarVacas);
+    connect(chkCuartos, &QCheckBox::toggled, this, &TFAdministracionVacas::ActualizarVacas);
     connect(grilla()->vista(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         // The four lost-quarter columns open the cow's log.
         if (i.column() >= 4 && i.column() <= 7) verCuartosPerdidos(grilla()->filaActual());
@@ -238,6 +238,7 @@ void TFAdministracionVacas::modificar()
         !anterior)
         return;
     TFVacas d(TFVacas::Modo::Modificar, *anterior, this);
+    Intentar(this, [&] { d.avisarRPRepetido(AvisoRPRepetido(Sesion::db(), *anterior)); });
     if (Dialogs::Ejecutar(d) == QDialog::Accepted) {
         const Vaca nueva = d.vaca();
         if (Intentar(this, [&] { ModificarVaca(Sesion::db(), nueva, *anterior, QDate::currentDate()); }))

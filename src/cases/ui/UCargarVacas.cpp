@@ -11,6 +11,7 @@
 #include "data/TextoEspanol.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridHelpers.h"
 #include "platform/ui/Intentar.h"
 #include "platform/ui/SelectorFecha.h"
 #include "platform/ui/Sesion.h"
@@ -719,14 +720,13 @@ void TFCargarVacas::ButModificarClick()
 
 void TFCargarVacas::butEliminarClick()
 {
-    if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma la eliminación del registro seleccionado?"),
-                           QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
-        return;
     const int fila = dbgTurno->filaActual();
-    if (fila >= 0)
-        Intentar(this, [&] {
-            BorrarCaso(Sesion::db(), casos_->valor(fila, QStringLiteral("MastitisID")).toLongLong());
-        });
+    if (!BorrarRegistroMy(this, fila >= 0, [&] {
+            Intentar(this, [&] {
+                BorrarCaso(Sesion::db(), casos_->valor(fila, QStringLiteral("MastitisID")).toLongLong());
+            });
+        }))
+        return;
     PreparaQueryMastitis();
 }
 

@@ -46,6 +46,11 @@ TFVacas::TFVacas(Modo modo, const Vaca& vaca, QWidget* padre) : QDialog(padre), 
     lineaRP->addWidget(lblRP);
     lineaRP->addWidget(edtRP);
     derecha->addLayout(lineaRP);
+    lblOtra = new QLabel(this);
+    lblOtra->setWordWrap(true);
+    lblOtra->setMaximumWidth(260);
+    lblOtra->setVisible(false);
+    derecha->addWidget(lblOtra);
     chkCronica = new QCheckBox(QStringLiteral("Crónica a MC"), this);
     chkRechazo = new QCheckBox(QStringLiteral("Rechazo"), this);
     chkUbre = new QCheckBox(QStringLiteral("Ubre desprendida"), this);
@@ -96,12 +101,18 @@ TFVacas::TFVacas(Modo modo, const Vaca& vaca, QWidget* padre) : QDialog(padre), 
     chkBaja->setChecked(vaca.bajaFecha.isValid());
     for (QWidget* w : bajas_)
         w->setEnabled(chkBaja->isChecked());
-    connect(chkBaja, &QCheckBox::clicked, this, &TFVacas::chkBajaClick);
+    connect(chkBaja, &QCheckBox::toggled, this, &TFVacas::chkBajaClick);
     connect(butAceptar, &QPushButton::clicked, this, &TFVacas::butAceptarClick);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);
     // A dialog of fixed size: it takes what its contents need and offers no maximise button.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     MarcoTamanoFijo(this);
+}
+
+void TFVacas::avisarRPRepetido(const QString& aviso)
+{
+    lblOtra->setText(aviso);
+    lblOtra->setVisible(!aviso.isEmpty());
 }
 
 void TFVacas::chkBajaClick()

@@ -43,6 +43,9 @@ public:
     QCheckBox* chkTodos = nullptr;
     QPushButton* butAceptar = nullptr;
     QPushButton* butCancelar = nullptr;
+    QLabel* lblOtra = nullptr; // which cow this is when another has the same RP
+
+    void avisarRPRepetido(const QString& aviso);
 
 private:
     void chkBajaClick();

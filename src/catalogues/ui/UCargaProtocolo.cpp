@@ -1,6 +1,7 @@
 #include "catalogues/ui/UCargaProtocolo.h"
 
 #include "platform/ui/BotonesDialogo.h"
+#include "platform/ui/CampoNumero.h"
 #include "platform/ui/ComboNombres.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Intentar.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace ubrenova::ui {
@@ -22,18 +22,6 @@ namespace ubrenova::ui {
 namespace {
 
 constexpr int kRolTipo = Qt::UserRole + 1;
-
-QLineEdit* numero(QWidget* padre, bool decimales)
-{
-    auto* e = new QLineEdit(padre);
-    e->setMaximumWidth(90);
-    const QString coma = QRegularExpression::escape(QLocale().decimalPoint());
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(decimales ? QStringLiteral("\\d{0,6}([.%1]\\d{0,4})?").arg(coma)
-                                     : QStringLiteral("\\d{0,6}")),
-        e));
-    return e;
-}
 
 void llenar(QComboBox* c, const QList<Producto>& productos, bool conVacio)
 {
@@ -114,10 +102,10 @@ TFCargaProtocolo::TFCargaProtocolo(const EntradaProtocolo& entrada, const QList<
         tipo = new QLineEdit(g);
         tipo->setReadOnly(true);
         tipo->setMaximumWidth(110);
-        cant = numero(g, true);
-        frec = numero(g, false);
-        dosis = numero(g, true);
-        desc = numero(g, false);
+        cant = CampoNumero(g);
+        frec = CampoNumero(g);
+        dosis = CampoNumero(g);
+        desc = CampoNumero(g);
         l->addWidget(new QLabel(QStringLiteral("Producto"), g), 0, 0);
         l->addWidget(cmb, 0, 1, 1, 3);
         l->addWidget(new QLabel(QStringLiteral("Tipo"), g), 0, 4);
@@ -242,6 +230,8 @@ QWidget* TFCargaProtocolo::campo(ErrorProtocolo::Campo c) const
 {
     using C = ErrorProtocolo::Campo;
     switch (c) {
+    case C::Nombre:
+        return edtNombre;
     case C::Producto1:
         return cmbProducto1;
     case C::Cantidad1:
@@ -271,6 +261,14 @@ void TFCargaProtocolo::butAceptarClick()
         Dialogs::Advertencia(this, error->mensaje);
         if (QWidget* w = campo(error->campo)) w->setFocus();
         if (error->campo == ErrorProtocolo::Campo::Producto1) cmbProducto1->showPopup();
+        return;
+    }
+    std::optional<QString> repetido;
+    if (!Intentar(this, [&] { repetido = MotivoCodigoRepetido(Sesion::db(), e); })) return;
+    if (repetido) {
+        Dialogs::Advertencia(this, *repetido);
+        edtCodigo->setFocus();
+        edtCodigo->selectAll();
         return;
     }
     if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma los datos ingresados?"))) return;

@@ -2,6 +2,7 @@
 
 #include "catalogues/Productos.h"
 #include "catalogues/ui/UCargaProductos.h"
+#include "platform/ui/CampoNumero.h"
 #include "platform/ui/ComboNombres.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Intentar.h"
@@ -32,10 +33,10 @@ TFCargaTratamientos::TFCargaTratamientos(const FilaTratamiento& t, QWidget* padr
     ComboNombres(dbcmbProducto, 40);
     edtTipo = new QLineEdit(this);
     edtTipo->setReadOnly(true);
-    edtCantidad = new QLineEdit(NumeroParaEditar(t.cantidad), this);
-    edtFrecuencia = new QLineEdit(NumeroParaEditar(t.frecuencia), this);
-    edtDescarte = new QLineEdit(NumeroParaEditar(t.descarte), this);
-    edtDosis = new QLineEdit(NumeroParaEditar(t.dosis), this);
+    edtCantidad = CampoNumero(this, NumeroParaEditar(t.cantidad));
+    edtFrecuencia = CampoNumero(this, NumeroParaEditar(t.frecuencia));
+    edtDescarte = CampoNumero(this, NumeroParaEditar(t.descarte));
+    edtDosis = CampoNumero(this, NumeroParaEditar(t.dosis));
     for (QLineEdit* e : {edtCantidad, edtFrecuencia, edtDescarte, edtDosis})
         e->setEnabled(false);
     memNotas = new QPlainTextEdit(NotasVisibles(t.notas), this);

@@ -42,20 +42,27 @@ TFListadoProtocolos::TFListadoProtocolos(QWidget* padre)
         c.calculada = calculada;
         return c;
     };
-    ColumnaGrilla producto(QStringLiteral("CNombre"), QStringLiteral("Producto"), 200);
+    // The product and protocol names share what the short columns leave, so every column shows
+    // on a 1024-pixel screen.
+    const auto largo = [](const QString& campo, const QString& titulo, int peso) {
+        ColumnaGrilla c(campo, titulo, peso);
+        c.estirar = true;
+        return c;
+    };
+    ColumnaGrilla producto = largo(QStringLiteral("CNombre"), QStringLiteral("Producto"), 200);
     producto.calculada = true;
     grilla()->setColumnas(
-        {centrada(QStringLiteral("Cantidad1"), QStringLiteral("Cantidad"), -1),
+        {centrada(QStringLiteral("Cantidad1"), QStringLiteral("Cantidad"), 60),
          ColumnaGrilla(QStringLiteral("tipo"), QStringLiteral("Tipo"), 70), producto,
          centrada(QStringLiteral("CMas"), QStringLiteral("  "), 20, false, true),
-         centrada(QStringLiteral("Cantidad2"), QStringLiteral("Cantidad"), -1),
+         centrada(QStringLiteral("Cantidad2"), QStringLiteral("Cantidad"), 60),
          ColumnaGrilla(QStringLiteral("Tipo2"), QStringLiteral("Tipo"), 70),
-         ColumnaGrilla(QStringLiteral("Producto2"), QStringLiteral("Producto"), 200),
+         largo(QStringLiteral("Producto2"), QStringLiteral("Producto"), 200),
          centrada(QStringLiteral("CMastitis"), QStringLiteral("Mastitis"), 60, true, true),
          centrada(QStringLiteral("CNoMastitis"), QStringLiteral("No mastitis"), 60, true, true),
          centrada(QStringLiteral("ProtocoloVisible"), QStringLiteral("Aparece en Carga de Vacas"), 96, true),
-         ColumnaGrilla(QStringLiteral("ProtocoloNombre"), QStringLiteral("Nombre"), 150),
-         ColumnaGrilla(QStringLiteral("ProtocoloCodigo"), QStringLiteral("Nombre abreviado"))});
+         largo(QStringLiteral("ProtocoloNombre"), QStringLiteral("Nombre"), 200),
+         ColumnaGrilla(QStringLiteral("ProtocoloCodigo"), QStringLiteral("Nombre abreviado"), 60)});
     grilla()->setFilasAlternas(QColor(240, 250, 255), palette().color(QPalette::Base));
     // System protocols on yellow; hidden ones in grey.
     grilla()->setColores([this](int fila) {

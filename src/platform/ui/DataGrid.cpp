@@ -80,6 +80,21 @@ int anchoColumna(const ColumnaGrilla& col, int anchoTitulo, int porDefecto)
     return qMax(propio, qMin(anchoTitulo, kAnchoMaximoTitulo));
 }
 
+// A column's width before any sharing: its own, widened to its title, and to a whole day for days.
+int anchoNatural(const ColumnaGrilla& col, int anchoTitulo, int porDefecto, const MemTable* tabla,
+                 const QTableView* vista)
+{
+    int ancho = anchoColumna(col, anchoTitulo, porDefecto);
+    const int i = tabla ? tabla->indice(col.campo) : -1;
+    if (i >= 0 && tabla->columnas().at(i).tipo == QMetaType::QDate) {
+        // A day is shown whole ("14/12/2026"), whatever width the column was given.
+        const int margen =
+            2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 4);
+        ancho = qMax(ancho, vista->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + margen);
+    }
+    return ancho;
+}
+
 class PieGrilla : public QWidget
 {
 public:
@@ -412,6 +427,7 @@ DataGrid::DataGrid(QWidget* padre) : QWidget(padre)
 // A text cut short in its cell ("…") shows whole as a tooltip.
 bool DataGrid::eventFilter(QObject* objeto, QEvent* e)
 {
+    if (objeto == vista_->viewport() && e->type() == QEvent::Resize) repartirAncho();
     if (objeto != vista_->viewport() || e->type() != QEvent::ToolTip) return QWidget::eventFilter(objeto, e);
     auto* ayuda = static_cast<QHelpEvent*>(e);
     const QModelIndex i = vista_->indexAt(ayuda->pos());
@@ -467,12 +483,14 @@ void DataGrid::setColumnas(const QList<ColumnaGrilla>& columnas)
     if (d) bandas << QString();
     for (int c = 0; c < columnas.size(); ++c) {
         const ColumnaGrilla& col = columnas.at(c);
-        vista_->setColumnWidth(
-            c + d, anchoColumna(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize()));
+        const int ancho =
+            anchoNatural(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize(), tabla_, vista_);
+        vista_->setColumnWidth(c + d, ancho);
         vista_->setColumnHidden(c + d, !col.visible);
         bandas << col.banda;
     }
     if (d) vista_->setColumnWidth(0, 24);
+    repartirAncho();
     cabecera_->setBandas(bandas);
     mostrarMarca();
     cabecera_->setFiltros(filtroVisible_);
@@ -481,6 +499,56 @@ void DataGrid::setColumnas(const QList<ColumnaGrilla>& columnas)
         hayPie = hayPie || col.total;
     pie_->setVisible(hayPie);
     recalcularPie();
+}
+
+void DataGrid::repartirAncho()
+{
+    if (!modelo_) return;
+    const int d = modelo_->desplazamiento();
+    int pesos = 0;
+    for (const ColumnaGrilla& col : columnas_)
+        if (col.visible && col.estirar) pesos += qMax(1, col.ancho);
+    if (pesos == 0) return;
+    int fijo = d ? vista_->columnWidth(0) : 0;
+    for (int c = 0; c < columnas_.size(); ++c) {
+        const ColumnaGrilla& col = columnas_.at(c);
+        if (!col.visible || col.estirar) continue;
+        const int ancho =
+            anchoNatural(col, cabecera_->anchoTitulo(c + d), cabecera_->defaultSectionSize(), tabla_, vista_);
+        vista_->setColumnWidth(c + d, ancho);
+        fijo += ancho;
+    }
+    // Short columns widened to show a long title give that width back first (the title is then
+    // cut, whole in its tooltip), so that the grid keeps every column on screen.
+    int minimos = 0;
+    for (int c = 0; c < columnas_.size(); ++c)
+        if (columnas_.at(c).visible && columnas_.at(c).estirar)
+            minimos += qMin(cabecera_->anchoTitulo(c + d), kAnchoMaximoTitulo);
+    const int falta = fijo + minimos - vista_->viewport()->width();
+    if (falta > 0) {
+        // Each gives back in proportion to what it took, so no one title is cut to nothing.
+        int sobras = 0;
+        for (int c = 0; c < columnas_.size(); ++c) {
+            const ColumnaGrilla& col = columnas_.at(c);
+            if (col.visible && !col.estirar && col.ancho > 0)
+                sobras += qMax(0, vista_->columnWidth(c + d) - col.ancho);
+        }
+        for (int c = 0; c < columnas_.size() && sobras > 0; ++c) {
+            const ColumnaGrilla& col = columnas_.at(c);
+            if (!col.visible || col.estirar || col.ancho <= 0) continue;
+            const int sobra = qMax(0, vista_->columnWidth(c + d) - col.ancho);
+            const int quita = static_cast<int>(static_cast<qint64>(sobra) * qMin(falta, sobras) / sobras);
+            vista_->setColumnWidth(c + d, vista_->columnWidth(c + d) - quita);
+            fijo -= quita;
+        }
+    }
+    const int libre = vista_->viewport()->width() - fijo;
+    for (int c = 0; c < columnas_.size(); ++c) {
+        const ColumnaGrilla& col = columnas_.at(c);
+        if (!col.visible || !col.estirar) continue;
+        const int parte = static_cast<int>(static_cast<qint64>(libre) * qMax(1, col.ancho) / pesos);
+        vista_->setColumnWidth(c + d, qMax(parte, qMin(cabecera_->anchoTitulo(c + d), kAnchoMaximoTitulo)));
+    }
 }
 
 const QList<ColumnaGrilla>& DataGrid::columnas() const

@@ -33,6 +33,9 @@ struct ColumnaGrilla
     QString formato;    // display format (see FormatoValor)
     bool total = false; // the footer shows the sum of the column
     QString formatoTotal;
+    // Long text: the columns so marked share the width the others leave, in proportion to their
+    // `ancho`, never narrower than their title.
+    bool estirar = false;
 };
 
 struct ColoresFila
@@ -167,6 +170,7 @@ protected:
 private:
     void recalcularPie();
     void mostrarMarca();
+    void repartirAncho(); // the stretching columns take the width left
 
     MemTable* tabla_ = nullptr;
     MemTableModel* modelo_ = nullptr;

@@ -16,10 +16,12 @@ namespace ubrenova::ui {
 
 bool BorrarRegistroMy(QWidget* padre, bool hayFila, const std::function<void()>& borrar)
 {
+    // Nothing to delete: no question about a record that is not there.
+    if (!hayFila) return true;
     if (!Dialogs::Pregunta(padre, QStringLiteral("¿Confirma la eliminación del registro seleccionado?"),
                            QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
         return false;
-    if (hayFila) borrar();
+    borrar();
     return true;
 }
 

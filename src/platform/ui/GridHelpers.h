@@ -10,8 +10,8 @@ namespace ubrenova::ui {
 
 class DataGrid;
 
-// Asks "¿Confirma la eliminación del registro seleccionado?" and, on Yes, runs `borrar` unless
-// the list is empty. Returns false when the user said No.
+// Asks "¿Confirma la eliminación del registro seleccionado?" and, on Yes, runs `borrar`; on an
+// empty list it neither asks nor deletes. Returns false when the user said No.
 bool BorrarRegistroMy(QWidget* padre, bool hayFila, const std::function<void()>& borrar);
 
 // Writes the grid's rows, as shown (sorted and filtered), to a spreadsheet: row 0 the title, row 1

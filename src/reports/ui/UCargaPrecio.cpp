@@ -1,12 +1,14 @@
 #include "reports/ui/UCargaPrecio.h"
 
+#include "data/NumeroTecleado.h"
+#include "data/SqlValues.h"
 #include "platform/ui/BotonesDialogo.h"
+#include "platform/ui/CampoNumero.h"
+#include "platform/ui/Dialogs.h"
 
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,15 +20,23 @@ TFCargaPrecio::TFCargaPrecio(const QString& producto, const QVariant& precio, QW
     auto* capa = new QVBoxLayout(this);
     auto* form = new QFormLayout();
     form->addRow(QStringLiteral("Producto"), new QLabel(producto, this));
-    edtPrecio =
-        new QLineEdit(precio.isNull() ? QString() : QLocale().toString(precio.toDouble(), 'g', 15), this);
-    auto* v = new QDoubleValidator(0, 1e12, 4, edtPrecio);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    edtPrecio->setValidator(v);
+    edtPrecio = CampoNumero(this, precio.isNull() ? QString() : NumeroRegional(precio.toDouble()), 160);
     form->addRow(QStringLiteral("Precio unitario"), edtPrecio);
     capa->addLayout(form);
     capa->addLayout(FilaAceptarCancelar(this, butAceptar, butCancelar));
-    connect(butAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    // An empty box clears the price; anything else must be a price as typed.
+    connect(butAceptar, &QPushButton::clicked, this, [this] {
+        static const ReglaNumero regla{ClaseNumero::Decimal, 0, true,
+                                       QStringLiteral("El precio debe ser un número, con coma decimal.")};
+        if (!edtPrecio->text().trimmed().isEmpty()) {
+            if (const std::optional<QString> error = ErrorNumero(edtPrecio->text(), regla)) {
+                Dialogs::Advertencia(this, *error);
+                edtPrecio->setFocus();
+                return;
+            }
+        }
+        accept();
+    });
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace ubrenova::ui {
 
 namespace {
@@ -37,6 +39,11 @@ constexpr int kReintentoAvisoMs = 500;
 bool tieneCaso(const QVariant& id)
 {
     return !id.isNull() && id.toLongLong() != 0;
+}
+
+bool esAviso(const QVariant& detalle)
+{
+    return detalle.toString().startsWith(QStringLiteral("AVISO:"));
 }
 } // namespace
 
@@ -90,14 +97,22 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
                               {QStringLiteral("Tipo"), QMetaType::QString},
                               {QStringLiteral("ResultadoCultivo"), QMetaType::QString},
                               {QStringLiteral("Bacteria"), QMetaType::QString},
-                              {QStringLiteral("Enfermedad"), QMetaType::QString}},
+                              {QStringLiteral("Enfermedad"), QMetaType::QString},
+                              {QStringLiteral("MastitisID"), QMetaType::LongLong}},
                              this);
     dbgTratamientos = new DataGrid(this);
     dbgTratamientos->setTabla(vtInforme);
+    // The instruction and the observations share what the short columns leave, so the discharge
+    // day, culture, bacteria and disease stay on screen at 1024 pixels.
+    const auto largo = [](const QString& campo, const QString& titulo, int peso) {
+        ColumnaGrilla c(campo, titulo, peso);
+        c.estirar = true;
+        return c;
+    };
     dbgTratamientos->setColumnas(
         {ColumnaGrilla(QStringLiteral("RP"), QStringLiteral("RP"), 63),
-         ColumnaGrilla(QStringLiteral("Detalle"), QStringLiteral("Detalle"), 568),
-         ColumnaGrilla(QStringLiteral("Obs"), QStringLiteral("Observaciones"), 400),
+         largo(QStringLiteral("Detalle"), QStringLiteral("Detalle"), 568),
+         largo(QStringLiteral("Obs"), QStringLiteral("Observaciones"), 400),
          ColumnaGrilla(QStringLiteral("FechaAlta"), QStringLiteral("Alta"), 70),
          ColumnaGrilla(QStringLiteral("ResultadoCultivo"), QStringLiteral("Resultado cultivo"), 90),
          ColumnaGrilla(QStringLiteral("Bacteria"), QStringLiteral("Bacteria"), 90),
@@ -124,13 +139,16 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     connect(dtpFecha, &QDateEdit::dateChanged, recalculo_, qOverload<>(&QTimer::start));
     connect(dtpFecha->calendarWidget(), &QCalendarWidget::clicked, this, [this] { ponerAlDia(); });
     connect(dtpFecha, &QDateEdit::editingFinished, this, [this] { ponerAlDia(); });
+    // Every control acts on its value, however it changed (mouse, keyboard, assistive technology).
     for (QRadioButton* r : {rdManana, rdIntermedio, rdTarde})
-        connect(r, &QRadioButton::clicked, this, [this] { GenerarReporte(); });
+        connect(r, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado && !fijando_) GenerarReporte();
+        });
     connect(butAnterior, &QPushButton::clicked, this, &TFInformeTratamientos::butAnteriorClick);
     connect(butSiguiente, &QPushButton::clicked, this, &TFInformeTratamientos::butSiguienteClick);
-    connect(chkAplicar, &QCheckBox::clicked, this, &TFInformeTratamientos::chkAplicarClick);
-    connect(chkAlta, &QCheckBox::clicked, this, &TFInformeTratamientos::chkAltaClick);
-    connect(chkCET, &QCheckBox::clicked, this, &TFInformeTratamientos::chkCETClick);
+    connect(chkAplicar, &QCheckBox::toggled, this, &TFInformeTratamientos::chkAplicarClick);
+    connect(chkAlta, &QCheckBox::toggled, this, &TFInformeTratamientos::chkAltaClick);
+    connect(chkCET, &QCheckBox::toggled, this, &TFInformeTratamientos::chkCETClick);
     connect(butAlta, &QPushButton::clicked, this, &TFInformeTratamientos::butAltaClick);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { reporte(false); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reporte(true); });
@@ -170,10 +188,13 @@ QString TFInformeTratamientos::turno() const
 
 void TFInformeTratamientos::fijar(const QDate& fecha, const QString& t)
 {
+    const bool antes = fijando_;
+    fijando_ = true;
     dtpFecha->setDate(fecha);
     rdManana->setChecked(t == QStringLiteral("M"));
     rdIntermedio->setChecked(t == QStringLiteral("I"));
     rdTarde->setChecked(t == QStringLiteral("T"));
+    fijando_ = antes;
 }
 
 FiltrosInforme TFInformeTratamientos::filtros() const
@@ -216,32 +237,44 @@ TFInformeTratamientos::Marca TFInformeTratamientos::marcaActual() const
     const int f = dbgTratamientos->filaActual();
     if (f < 0) return {};
     return {vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID")),
+            vtInforme->valor(f, QStringLiteral("MastitisID")),
+            esAviso(vtInforme->valor(f, QStringLiteral("Detalle"))),
             vtInforme->valor(f, QStringLiteral("RP")).toString(), true};
 }
 
-// The recomputed list stays on the case the user was on (an until-discharge line by its case),
-// else on a plain line of the same cow, else on its first line.
+// The recomputed list stays on the line the user was on: an until-discharge line by its link, any
+// other by its case (a cow with two cases keeps the one chosen), else on a line of the same cow,
+// else on its first line.
 void TFInformeTratamientos::mostrarLineas(const Marca& antes)
 {
     QList<QVariantList> filas;
     for (const LineaInforme& l : lineas_)
         filas.append({l.rp, l.detalle, l.obs, l.protocoloXMastitisID, QVariant(),
                       l.fechaAlta.isValid() ? QVariant(l.fechaAlta) : QVariant(), l.tipo, l.resultadoCultivo,
-                      l.bacteria, l.enfermedad});
+                      l.bacteria, l.enfermedad, l.mastitisID});
     vtInforme->reemplazar(filas);
     const QList<int> visibles = dbgTratamientos->filasVisibles();
     int fila = -1;
     if (antes.hay) {
-        for (int f : visibles) {
+        const auto mismaLinea = [&](int f) {
             const QVariant caso = vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"));
-            const bool mismo =
-                tieneCaso(antes.caso)
-                    ? tieneCaso(caso) && caso.toLongLong() == antes.caso.toLongLong()
-                    : !tieneCaso(caso) && vtInforme->valor(f, QStringLiteral("RP")).toString() == antes.rp;
-            if (mismo) {
-                fila = f;
-                break;
-            }
+            if (tieneCaso(antes.caso)) return tieneCaso(caso) && caso.toLongLong() == antes.caso.toLongLong();
+            const QVariant mastitis = vtInforme->valor(f, QStringLiteral("MastitisID"));
+            return !tieneCaso(caso) && tieneCaso(antes.mastitis) && tieneCaso(mastitis) &&
+                   mastitis.toLongLong() == antes.mastitis.toLongLong() &&
+                   esAviso(vtInforme->valor(f, QStringLiteral("Detalle"))) == antes.aviso;
+        };
+        const auto mismaVaca = [&](int f) {
+            return vtInforme->valor(f, QStringLiteral("RP")).toString() == antes.rp;
+        };
+        for (const auto& igual :
+             {std::function<bool(int)>(mismaLinea), std::function<bool(int)>(mismaVaca)}) {
+            for (int f : visibles)
+                if (igual(f)) {
+                    fila = f;
+                    break;
+                }
+            if (fila >= 0) break;
         }
     }
     if (fila < 0 && !visibles.isEmpty()) fila = visibles.first();
@@ -306,7 +339,8 @@ void TFInformeTratamientos::butAltaClick()
     if (ponerAlDia() && marcaActual().caso != elegido) {
         Dialogs::Informacion(this,
                              QStringLiteral("La lista cambió al %1: elija de nuevo la vaca a dar de alta.")
-                                 .arg(TextoFecha(dtpFecha->date(), QStringLiteral("dd/mm/yyyy"))));
+                                 .arg(TextoFecha(dtpFecha->date(), QStringLiteral("dd/mm/yyyy"))),
+                             QStringLiteral("Atención"));
         return;
     }
     const int f = dbgTratamientos->filaActual();
@@ -314,6 +348,16 @@ void TFInformeTratamientos::butAltaClick()
     const QVariant id = vtInforme->valor(f, QStringLiteral("ProtocoloXMastitisID"));
     if (!tieneCaso(id)) return;
     const QString rp = vtInforme->valor(f, QStringLiteral("RP")).toString();
+    // A discharge the rules refuse (before its case, say) is refused before any question.
+    std::optional<QString> motivo;
+    if (!Intentar(this, [&] {
+            motivo = MotivoParaNoDarAlta(Sesion::db(), id.toLongLong(), dtpFecha->date(), turno());
+        }))
+        return;
+    if (motivo) {
+        Dialogs::Advertencia(this, *motivo);
+        return;
+    }
     if (!ConfirmarSiNo(this, QStringLiteral("¿Confirma el alta del descarte de la vaca RP %1?").arg(rp)))
         return;
     // The list keeps its text until the next computation. The confirmed line shows any earlier

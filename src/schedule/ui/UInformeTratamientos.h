@@ -63,7 +63,9 @@ private:
     // The line the user is on, to find it again in a recomputed list.
     struct Marca
     {
-        QVariant caso; // ProtocoloXMastitisID of an until-discharge line
+        QVariant caso;      // ProtocoloXMastitisID of an until-discharge line
+        QVariant mastitis;  // the line's case (MastitisID)
+        bool aviso = false; // a 7/14/21-day reminder rather than the case's instruction
         QString rp;
         bool hay = false;
     };
@@ -74,6 +76,7 @@ private:
     bool ponerAlDia();
     FiltrosInforme filtros() const;
     QList<LineaInforme> lineas_;
+    bool fijando_ = false;         // the shift buttons are being set by the window itself
     QTimer* recalculo_ = nullptr;  // a date change typed, stepped or wheeled, applied after a pause
     QTimer* avisoCasos_ = nullptr; // cases changed on another PC, shown once nothing is asked
 };

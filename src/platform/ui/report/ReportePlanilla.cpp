@@ -21,14 +21,16 @@ struct Celda
     bool negrita = false;
 };
 
-// The texts that go into the sheet: the page header of the first page only, no page footers.
-QList<QList<const Elemento*>> TextosDeLaPlanilla(const Preparado& r)
+// The texts that go into the sheet: the page header of the first page only, no page footers. With
+// `vacios`, also the empty ones (a column of the report is a column of the sheet even when none of
+// its cells holds anything).
+QList<QList<const Elemento*>> TextosDeLaPlanilla(const Preparado& r, bool vacios = false)
 {
     QList<QList<const Elemento*>> paginas;
     for (int i = 0; i < r.paginas.size(); ++i) {
         QList<const Elemento*> textos;
         for (const Elemento& e : r.paginas.at(i).elementos) {
-            if (e.tipo != Elemento::Tipo::Texto || e.texto.isEmpty()) continue;
+            if (e.tipo != Elemento::Tipo::Texto || (e.texto.isEmpty() && !vacios)) continue;
             if (e.origen == Elemento::Origen::PiePagina) continue;
             if (e.origen == Elemento::Origen::EncabezadoPagina && i > 0) continue;
             textos << &e;
@@ -80,7 +82,9 @@ struct Columnas
 void ExportarPlanilla(const Preparado& r, const QString& ruta)
 {
     const QList<QList<const Elemento*>> paginas = TextosDeLaPlanilla(r);
-    const Columnas columnas(paginas);
+    // Every master-data text object marks its column, empty or not: a value never slides under
+    // another column's title because the columns to its left were empty.
+    const Columnas columnas(TextosDeLaPlanilla(r, true));
 
     // Texts whose tops lie within 2 pixels make one line of the sheet.
     QList<QList<const Elemento*>> lineas;
