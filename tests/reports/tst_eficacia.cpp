@@ -1,4 +1,5 @@
 #include "CasoEnCuartos.h"
+#include "platform/MemTable.h"
 #include "platform/ui/report/VistaPrevia.h"
 #include "reports/Eficacia.h"
 #include "reports/ui/UInformeEficacia.h"

@@ -327,6 +327,7 @@ private slots:
         accion->doAction(QAccessibleActionInterface::pressAction());
         const QStringList figuras{QStringLiteral("01/06/2024"), QStringLiteral("1"), QStringLiteral("2"),
                                   QStringLiteral("2,00")};
+        QTRY_COMPARE(enPantalla.size(), figuras.size());
         QCOMPARE(enPantalla, figuras);
         QCOMPARE(nuevos, QStringList({"B", "C"}));
         QVERIFY2(
@@ -363,7 +364,7 @@ private slots:
         v->edtVO->setText(vo);
         v->cambiarInicio(QDate(2024, 6, 1));
         Dialogs::OlvidarMostrados();
-        Dialogs::ResponderMensaje(Dialogs::Boton::Aceptar);
+        if (aviso) Dialogs::ResponderMensaje(Dialogs::Boton::Aceptar);
         Dialogs::ResponderMensaje(Dialogs::Boton::No);
         v->calcular();
         const QStringList avisos = TextosMostrados().filter(QStringLiteral("Las vacas en ordeño"));
