@@ -1,6 +1,7 @@
 #include "reports/Eficacia.h"
 
 #include "data/Database.h"
+#include "data/Region.h"
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
 #include "reports/ConsultasInformes.h"
@@ -51,6 +52,20 @@ QDate UltimoDiaEvaluable(const QDate& hoy, int dias)
 QDate DiaMaximoEficacia(const QDate& hoy, int dias, const QDate& elegido)
 {
     return std::max(UltimoDiaEvaluable(hoy, dias), elegido);
+}
+
+QDate FinContado(const QDate& hasta, const QDate& hoy, int dias)
+{
+    return std::min(hasta, UltimoDiaEvaluable(hoy, dias));
+}
+
+QString AvisoSeguimiento(const QDate& hasta, const QDate& hoy, int dias)
+{
+    const QDate limite = UltimoDiaEvaluable(hoy, dias);
+    if (hasta <= limite) return {};
+    return QStringLiteral("Los casos posteriores al %1 todavía no cumplen %2 días y no se cuentan")
+        .arg(FechaCorta(limite))
+        .arg(dias);
 }
 
 } // namespace ubrenova

@@ -37,5 +37,10 @@ QDate UltimoDiaEvaluable(const QDate& hoy, int dias);
 // is later. A change of follow-up thus moves the limit but never the days chosen; the limit holds
 // again once an earlier day is chosen.
 QDate DiaMaximoEficacia(const QDate& hoy, int dias, const QDate& elegido);
+// The period's end the table counts: the day chosen, or the last day whose follow-up is over when
+// the day chosen is later (cases after it would be counted as cured before their days have passed).
+QDate FinContado(const QDate& hasta, const QDate& hoy, int dias);
+// What the window says when cases of the period are left out for that reason; empty otherwise.
+QString AvisoSeguimiento(const QDate& hasta, const QDate& hoy, int dias);
 
 } // namespace ubrenova

@@ -74,6 +74,30 @@ QList<RegistroPrevalencia> ListarPrevalencias(const Database& db)
     return r;
 }
 
+bool PrevalenciaDefinida(const RegistroPrevalencia& r)
+{
+    return r.vo.toInt() != 0;
+}
+
+bool IncidenciaDefinida(const RegistroPrevalencia& r)
+{
+    return r.vo.toInt() != r.vacasTratamiento.toInt() && !r.vacasSanas.isNull() && r.vacasSanas.toInt() > 0;
+}
+
+std::optional<QString> AvisoVacasEnOrdenio(const ResultadoPrevalencia& r)
+{
+    if (!r.vo) return std::nullopt;
+    const int vo = *r.vo;
+    if (vo >= r.enTratamiento && vo >= r.descontar) return std::nullopt;
+    return QStringLiteral("Las vacas en ordeño (%1) son menos que las vacas contadas: %2 en tratamiento "
+                          "en la fecha inicial y %3 con casos en los %4 días previos. La prevalencia y "
+                          "las vacas sanas no tienen sentido; corrija las vacas en ordeño.")
+        .arg(vo)
+        .arg(r.enTratamiento)
+        .arg(r.descontar)
+        .arg(r.b14 ? 14 : 21);
+}
+
 qint64 GuardarPrevalencia(const Database& db, const RegistroPrevalencia& r)
 {
     const auto valor = [](const QVariant& v) {

@@ -46,6 +46,13 @@ struct RegistroPrevalencia
 // healthy cows without a value as empty; the evaluation is -14 or -21.
 RegistroPrevalencia RegistroAGuardar(const ResultadoPrevalencia& r);
 QList<RegistroPrevalencia> ListarPrevalencias(const Database& db); // by start day
+// Whether a stored figure has a value (it is stored as 0 when it has none): the prevalence needs
+// cows in milk; the incidence needs healthy cows at the start and VO different from T.
+bool PrevalenciaDefinida(const RegistroPrevalencia& r);
+bool IncidenciaDefinida(const RegistroPrevalencia& r);
+// The warning due when the cows in milk typed are fewer than the cows the calculation counted (in
+// treatment on I, or affected in the look-back window): the figures then make no sense.
+std::optional<QString> AvisoVacasEnOrdenio(const ResultadoPrevalencia& r);
 qint64 GuardarPrevalencia(const Database& db, const RegistroPrevalencia& r);
 void BorrarPrevalencia(const Database& db, qint64 id);
 void BorrarTodasLasPrevalencias(const Database& db);

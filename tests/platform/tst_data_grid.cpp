@@ -3,6 +3,8 @@
 #include "platform/ui/GridHelpers.h"
 
 #include <QHelpEvent>
+#include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QToolTip>
 #include <QtTest>
 
@@ -87,6 +89,46 @@ private slots:
         clicTitulo(2);
         QCOMPARE(g.cabecera()->sortIndicatorSection(), 1);
         QCOMPARE(g.cabecera()->sortIndicatorOrder(), Qt::AscendingOrder);
+    }
+
+    // The arrow drawn in the title shows the order the rows are in: down for descending (the first
+    // click), up for ascending.
+    void flechaDelOrden()
+    {
+        // Records the arrows the header asks the style to draw.
+        class Espia : public QProxyStyle
+        {
+        public:
+            mutable QList<QStyleOptionHeader::SortIndicator> flechas;
+            void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p,
+                               const QWidget* w) const override
+            {
+                if (e == PE_IndicatorHeaderArrow)
+                    if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(o))
+                        flechas << h->sortIndicator;
+                QProxyStyle::drawPrimitive(e, o, p, w);
+            }
+        };
+        DataGrid g;
+        g.setTabla(tablaVacas(&g));
+        g.setColumnas({{QStringLiteral("RP"), QStringLiteral("RP")},
+                       {QStringLiteral("Litros"), QStringLiteral("Litros")}});
+        auto* espia = new Espia;
+        espia->setParent(&g);
+        g.cabecera()->setStyle(espia);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const auto flecha = [&] {
+            espia->flechas.clear();
+            g.cabecera()->grab();
+            return espia->flechas.value(0, QStyleOptionHeader::None);
+        };
+        g.OrdenaPorColumna(1);
+        QCOMPARE(rps(g), QStringList({"A10", "b20", "c5"}));
+        QCOMPARE(flecha(), QStyleOptionHeader::SortDown);
+        g.OrdenaPorColumna(1);
+        QCOMPARE(rps(g), QStringList({"c5", "b20", "A10"}));
+        QCOMPARE(flecha(), QStyleOptionHeader::SortUp);
     }
 
     // A list built again (a refresh, another filter) comes in its own order, with no mark.

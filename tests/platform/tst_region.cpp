@@ -2,11 +2,16 @@
 #include "platform/Formato.h"
 #include "platform/ui/TraduccionesQt.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace ubrenova;
@@ -67,6 +72,29 @@ private slots:
                  qPrintable(etiquetas.join(QLatin1Char('|'))));
         QVERIFY2(!etiquetas.contains(QStringLiteral("File name:")),
                  qPrintable(etiquetas.join(QLatin1Char('|'))));
+
+        // The print dialog's options too, where Qt's own catalogue leaves them in English.
+        QPrinter impresora;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        QPrintDialog imprimir(&impresora);
+        QStringList textos;
+        for (const QAbstractButton* b : imprimir.findChildren<QAbstractButton*>())
+            textos << b->text().remove(QLatin1Char('&'));
+        for (const QLabel* l : imprimir.findChildren<QLabel*>())
+            textos << l->text().remove(QLatin1Char('&'));
+        for (const QGroupBox* g : imprimir.findChildren<QGroupBox*>())
+            textos << g->title().remove(QLatin1Char('&'));
+        for (const QComboBox* c : imprimir.findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i)
+                textos << c->itemText(i);
+        for (const QTabWidget* t : imprimir.findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                textos << t->tabText(i).remove(QLatin1Char('&'));
+        for (const char* ingles :
+             {"Pages", "Double Sided Printing", "Long side binding", "Short side binding", "Print range",
+              "Copies:", "Collate", "Reverse", "Options"})
+            QVERIFY2(!textos.contains(QString::fromLatin1(ingles)),
+                     qPrintable(textos.join(QLatin1Char('|'))));
 
         // Another region's translation replaces it.
         CargarTraduccionesQt(QLocale::c());

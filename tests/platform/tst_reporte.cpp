@@ -395,6 +395,36 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("salida.pdf"))));
     }
 
+    // "Buscar" moves to the page holding the text and scrolls it into view.
+    void buscarMuestraElHallazgo()
+    {
+        VistaPrevia v(listaDeVacas(), {{QStringLiteral("frdVacas"), {vacas_, {}}}}, {},
+                      QStringLiteral("Lista"));
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.setZoom(2);
+        // The lowest cow of the second page.
+        const Elemento* ultimo = nullptr;
+        for (const Elemento& e : v.reporte().paginas.at(1).elementos)
+            if (e.tipo == Elemento::Tipo::Texto &&
+                QRegularExpression(QStringLiteral("^RP\\d+$")).match(e.texto).hasMatch() &&
+                (!ultimo || e.r.top() > ultimo->r.top()))
+                ultimo = &e;
+        QVERIFY(ultimo);
+        QVERIFY(v.buscar(ultimo->texto));
+        QCOMPARE(v.pagina(), 1);
+        auto* area = v.findChild<QScrollArea*>();
+        const double z = v.zoom() * v.reporte().escala;
+        const QRect enHoja = QRectF(ultimo->r.topLeft() * z, ultimo->r.size() * z).toRect();
+        const QRect enVista(area->widget()->mapTo(area->viewport(), enHoja.topLeft()), enHoja.size());
+        QVERIFY2(area->viewport()->rect().contains(enVista),
+                 qPrintable(QStringLiteral("%1,%2 fuera de %3x%4")
+                                .arg(enVista.x())
+                                .arg(enVista.y())
+                                .arg(area->viewport()->width())
+                                .arg(area->viewport()->height())));
+    }
+
     // A report's "Reporte" button: the preview opens, maximised, with the program and the farm the
     // program names in its page header; its print and page-setup buttons open their dialogs.
     void mostrarReporte()

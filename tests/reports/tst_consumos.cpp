@@ -1,6 +1,7 @@
 #include "CasoEnCuartos.h"
 #include "catalogues/Productos.h"
 #include "platform/MemTable.h"
+#include "platform/ui/report/VistaPrevia.h"
 #include "reports/Consumos.h"
 #include "reports/ui/UCargaPrecio.h"
 #include "reports/ui/UConsumoMensual.h"
@@ -117,6 +118,27 @@ private slots:
         // The list follows the radio buttons' state, however it changes.
         con->rbNoMastitis->setChecked(true);
         QCOMPARE(con->consumos->filas(), 0);
+    }
+    // The printed consumption says which protocols it counts.
+    void reporteNombraSusProtocolos_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::newRow("Mastitis") << "Mastitis";
+        QTest::newRow("No mastitis") << "No mastitis";
+        QTest::newRow("Todos") << "Todos";
+    }
+    void reporteNombraSusProtocolos()
+    {
+        QFETCH(QString, boton);
+        EntornoGui g;
+        auto* con = EjecutaForm<TFInformeConsumos>();
+        for (QRadioButton* r : {con->rbMastitis, con->rbNoMastitis, con->rbTodos})
+            if (r->text() == boton) r->click();
+        QStringList impreso;
+        Conducir<VistaPrevia>([&](VistaPrevia& p) { impreso = p.reporte().textos(0); });
+        con->reporte();
+        QVERIFY2(!impreso.filter(QStringLiteral("Protocolos: ") + boton).isEmpty(),
+                 qPrintable(impreso.join(QLatin1Char('|'))));
     }
 };
 

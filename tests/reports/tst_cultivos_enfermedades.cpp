@@ -125,6 +125,19 @@ private slots:
         QVERIFY(eje);
         QCOMPARE(eje->labelFormat(), QStringLiteral("%.0f%"));
         QVERIFY(cul->barras->chart()->localizeNumbers());
+        // Shares of the whole: the axis runs from 0 to 100 %, also over a period without cultures.
+        QCOMPARE(std::pair(eje->min(), eje->max()), std::pair(0.0, 100.0));
+        const QDate desde = cul->dtpDesde->date(), hasta = cul->dtpHasta->date();
+        cul->dtpDesde->setDate(hoy.addYears(-3));
+        cul->dtpHasta->setDate(hoy.addYears(-2));
+        cul->calcular();
+        QVERIFY(TextosDeValores(cul->barras->chart()).isEmpty());
+        eje = qobject_cast<QValueAxis*>(cul->barras->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(eje);
+        QCOMPARE(std::pair(eje->min(), eje->max()), std::pair(0.0, 100.0));
+        cul->dtpDesde->setDate(desde);
+        cul->dtpHasta->setDate(hasta);
+        cul->calcular();
 
         auto* enf = EjecutaForm<TFInformeEnfermedades>();
         enf->calcular();

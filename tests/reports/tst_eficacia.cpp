@@ -1,9 +1,13 @@
 #include "CasoEnCuartos.h"
+#include "platform/MemTable.h"
+#include "platform/ui/report/VistaPrevia.h"
 #include "reports/Eficacia.h"
 #include "reports/ui/UInformeEficacia.h"
 #include "support/Gui.h"
+#include "support/Pdf.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QRadioButton>
 
 using namespace ubrenova;
@@ -87,26 +91,82 @@ private slots:
         QCOMPARE(DiaMaximoEficacia(hoy, dias, hoy.addDays(-elegido)), hoy.addDays(-maximo));
     }
 
-    // The window: no day later than the follow-up allows; switching it moves the limit, never the
-    // days already chosen.
+    // The window opens on the last days the follow-up can judge; switching it never moves the
+    // days already chosen, and says when some cases of the period are not counted yet.
     void ventana()
     {
         EntornoGui g;
         const QDate hoy = QDate::currentDate();
         auto* efi = EjecutaForm<TFInformeEficacia>();
-        QCOMPARE(efi->dtpHasta->maximumDate(), hoy.addDays(-21));
-        efi->rb14->click();
-        QCOMPARE(efi->dtpHasta->maximumDate(), hoy.addDays(-14));
         QCOMPARE(efi->dtpHasta->date(), hoy.addDays(-21));
+        QVERIFY(efi->lblAviso->isHidden());
+        efi->rb14->click();
+        QCOMPARE(efi->dtpHasta->date(), hoy.addDays(-21));
+        QVERIFY(efi->lblAviso->isHidden());
         efi->dtpHasta->setDate(hoy.addDays(-14));
         efi->refrescar();
         efi->rb21->setChecked(true);
         QCOMPARE(efi->dtpHasta->date(), hoy.addDays(-14));
         QCOMPARE(efi->dtpDesde->date(), hoy.addDays(-51));
-        QCOMPARE(efi->dtpDesde->maximumDate(), hoy.addDays(-21));
+        QVERIFY(!efi->lblAviso->isHidden());
+        QCOMPARE(efi->lblAviso->text(),
+                 QStringLiteral("Los casos posteriores al %1 todavía no cumplen 21 días "
+                                "y no se cuentan")
+                     .arg(hoy.addDays(-21).toString(QStringLiteral("dd/MM/yyyy"))));
         efi->dtpHasta->setDate(hoy.addDays(-30));
         efi->refrescar();
-        QCOMPARE(efi->dtpHasta->maximumDate(), hoy.addDays(-21));
+        QVERIFY(efi->lblAviso->isHidden());
+    }
+
+    // A "Hasta" later than the follow-up allows, typed in full, stays as typed; the cases whose
+    // follow-up is not over are left out of the table (never counted as cured), and the window and
+    // the printed report say so.
+    void limiteDelSeguimiento_data()
+    {
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<double>("cuartos");
+        QTest::newRow("21 días") << 21 << 1.0;
+        QTest::newRow("14 días") << 14 << 2.0;
+    }
+    void limiteDelSeguimiento()
+    {
+        QFETCH(int, dias);
+        QFETCH(double, cuartos);
+        EntornoGui g;
+        const QDate hoy = QDate::currentDate();
+        const qint64 cura = ProtocoloPomo(g.db(), QStringLiteral("Cura"), 1, 2, 2, 10.0);
+        CasoEnCuartos(g.db(), QStringLiteral("A"), hoy.addDays(-40), cura, QStringLiteral("TI"));
+        CasoEnCuartos(g.db(), QStringLiteral("B"), hoy.addDays(-17), cura, QStringLiteral("TI"));
+        CasoEnCuartos(g.db(), QStringLiteral("C"), hoy.addDays(-5), cura, QStringLiteral("TI"));
+        auto* efi = EjecutaForm<TFInformeEficacia>();
+        (dias == 14 ? efi->rb14 : efi->rb21)->click();
+        efi->dtpDesde->setDate(hoy.addDays(-60));
+        efi->dtpHasta->setFocus();
+        efi->dtpHasta->setCurrentSection(QDateTimeEdit::DaySection);
+        efi->dtpHasta->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(efi->dtpHasta, hoy.toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(efi->dtpHasta, Qt::Key_Return);
+        QCOMPARE(efi->dtpHasta->date(), hoy);
+        QCOMPARE(efi->eficacia->filas(), 1);
+        QCOMPARE(efi->eficacia->valor(0, QStringLiteral("NroTrat")).toDouble(), cuartos);
+        QCOMPARE(efi->eficacia->valor(0, QStringLiteral("Curados")).toDouble(), cuartos);
+        const QString aviso =
+            QStringLiteral("Los casos posteriores al %1 todavía no cumplen %2 días y no se cuentan")
+                .arg(hoy.addDays(-dias).toString(QStringLiteral("dd/MM/yyyy")))
+                .arg(dias);
+        QCOMPARE(efi->lblAviso->text(), aviso);
+        QVERIFY(!efi->lblAviso->isHidden());
+        QTemporaryDir dir;
+        QStringList recortados{QStringLiteral("sin vista previa")};
+        Conducir<VistaPrevia>([&](VistaPrevia& p) {
+            Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("e.pdf")));
+            p.exportarPdf();
+            // Every title and figure whole and apart from its neighbours.
+            recortados = TextosRecortados(p.reporte(), dir.filePath(QStringLiteral("e.pdf")));
+        });
+        efi->reporte();
+        QVERIFY2(recortados.isEmpty(), qPrintable(recortados.join(QLatin1Char('\n'))));
+        QVERIFY(TextoPdf(dir.filePath(QStringLiteral("e.pdf"))).simplified().contains(aviso));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "platform/Formato.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/report/VistaPrevia.h"
 #include "reports/Historial.h"
@@ -8,6 +9,7 @@
 #include "support/Fixture.h"
 #include "support/Gui.h"
 #include "support/Pdf.h"
+#include "support/Planilla.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -296,6 +298,165 @@ private slots:
         // The printed list says which filters produced it.
         QVERIFY(t.contains(QStringLiteral("Filtros: Mastitis; Filtro múltiple RP: 1, 2")));
         TFInformeHistorial::sRP().clear();
+    }
+    // "Producción" takes the yield as typed: a whole number is stored, anything else (a decimal
+    // comma or point, a thousands mark) is refused with the rule's message, never read as another
+    // number.
+    void produccionComoSeEscribe_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<int>("guardado");
+        QTest::newRow("entero") << "12" << 12;
+        QTest::newRow("coma decimal") << "12,5" << 20;
+        QTest::newRow("coma decimal sobre el límite") << "20,5" << 20;
+        QTest::newRow("punto decimal") << "12.5" << 20;
+        QTest::newRow("punto de miles") << "1.200" << 20;
+    }
+    void produccionComoSeEscribe()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(int, guardado);
+        EntornoGui g;
+        Rodeo r(g.db());
+        auto* v = EjecutaForm<TFInformeHistorial>();
+        v->dtpDesde->setDate(dia(0));
+        v->dtpHasta->setDate(dia(30));
+        v->ActualizarHistorial();
+        v->dbgTratamientos->irAFila(0);
+        QString enLaCaja;
+        bool abierto = false;
+        Conducir<TFCargaLitros>([&](TFCargaLitros& d) {
+            d.edtLitros->clear();
+            QTest::keyClicks(d.edtLitros, tecleado);
+            enLaCaja = d.edtLitros->text();
+            d.butAceptar->click();
+            abierto = d.isVisible();
+            if (abierto) d.butCancelar->click();
+        });
+        Dialogs::OlvidarMostrados();
+        v->butProduccionClick();
+        QCOMPARE(enLaCaja, tecleado);
+        const bool rechazado = guardado != tecleado.toInt();
+        QCOMPARE(abierto, rechazado);
+        QCOMPARE(TextosMostrados(),
+                 rechazado ? QStringList{QStringLiteral("La producción promedio debe ser un número entero de "
+                                                        "litros por día, de 0 a 200.")}
+                           : QStringList());
+        QCOMPARE(
+            ValorUnico(g.db(), QStringLiteral("SELECT RPLitros FROM RPs WHERE RPID = ?"), {r.vaca1}).toInt(),
+            guardado);
+    }
+
+    // The printed history shows every cell whole (long bacteria and protocol names, the titles),
+    // on the landscape page it is drawn for and on a portrait one chosen in the page setup, at the
+    // same type size; the page chosen is the one the next preview of the history opens on.
+    void impresoSinRecortes()
+    {
+        EntornoGui g;
+        Rodeo r(g.db());
+        const auto bacteria = [&](const char* nombre) {
+            return ValorUnico(g.db(),
+                              QStringLiteral("SELECT BacteriaID FROM Bacterias WHERE BacteriaNombre = ?"),
+                              {QString::fromLatin1(nombre)})
+                .toLongLong();
+        };
+        const QList<FilaHistorial> casos = [&] {
+            FiltroHistorial f;
+            f.desde = dia(0);
+            f.hasta = dia(30);
+            f.tipo = TipoProtocolo::Mastitis;
+            return ActualizarHistorial(g.db(), f);
+        }();
+        FijarBacteria(g.db(), casos.at(0).mastitisId, bacteria("Streptococcus agalactiae"));
+        FijarBacteria(g.db(), casos.at(1).mastitisId, bacteria("Streptococcus dysgalactiae"));
+        EjecutarConsulta(g.db(),
+                         QStringLiteral("UPDATE Mastitis SET MastitisObservaciones = ? WHERE MastitisID = ?"),
+                         {QStringLiteral("Revisar en el próximo control lechero junto con el veterinario del "
+                                         "establecimiento"),
+                          casos.at(0).mastitisId});
+        auto* v = EjecutaForm<TFInformeHistorial>();
+        v->dtpDesde->setDate(dia(0));
+        v->dtpHasta->setDate(dia(30));
+        v->ActualizarHistorial();
+        QTemporaryDir dir;
+        for (const QPageLayout::Orientation o : {QPageLayout::Landscape, QPageLayout::Portrait}) {
+            const QString pdf = dir.filePath(QStringLiteral("h%1.pdf").arg(int(o)));
+            QStringList recortados;
+            double escala = 0;
+            QList<double> puntos;
+            Conducir<VistaPrevia>([&](VistaPrevia& p) {
+                if (o == QPageLayout::Portrait) p.aplicarPagina(o, QPageSize::A4, p.plantilla().margenesMm);
+                Dialogs::ResponderArchivo(pdf);
+                p.exportarPdf();
+                recortados = TextosRecortados(p.reporte(), pdf);
+                escala = p.reporte().escala;
+                for (const reporte::Elemento& e : p.reporte().paginas.value(0).elementos)
+                    if (e.origen == reporte::Elemento::Origen::Datos &&
+                        e.texto.startsWith(QStringLiteral("Streptococcus")))
+                        puntos << e.fuente.puntos;
+            });
+            v->reporte();
+            QVERIFY2(recortados.isEmpty(), qPrintable(recortados.join(QLatin1Char('\n'))));
+            QCOMPARE(escala, 1.0);
+            QCOMPARE(puntos, QList<double>({8.0, 8.0}));
+            const QString t = TextoPdf(pdf).simplified();
+            for (const char* palabra : {"agalactiae", "dysgalactiae", "establecimiento", "día"})
+                QVERIFY2(t.contains(QString::fromUtf8(palabra)), palabra);
+        }
+        QPageLayout::Orientation siguiente = QPageLayout::Landscape;
+        Conducir<VistaPrevia>([&](VistaPrevia& p) { siguiente = p.reporte().orientacion; });
+        v->reporte();
+        QCOMPARE(siguiente, QPageLayout::Portrait);
+    }
+    // The grid sorts by the withdrawal figures too, totals the litres withdrawn under them, and its
+    // spreadsheet keeps the hidden "Litros acumulado" column's place empty.
+    void grillaOrdenTotalYPlanilla()
+    {
+        EntornoGui g;
+        Rodeo r(g.db());
+        auto* v = EjecutaForm<TFInformeHistorial>();
+        v->dtpDesde->setDate(dia(0));
+        v->dtpHasta->setDate(dia(30));
+        v->ActualizarHistorial();
+        const QList<ColumnaGrilla>& columnas = v->dbgTratamientos->columnas();
+        const auto columna = [&](const char* campo) {
+            for (int i = 0; i < columnas.size(); ++i)
+                if (columnas.at(i).campo == QString::fromLatin1(campo)) return i;
+            return -1;
+        };
+        for (const char* campo : {"CDescarte", "CLitros"}) {
+            const int c = columna(campo);
+            v->dbgTratamientos->OrdenaPorColumna(c);
+            QCOMPARE(v->dbgTratamientos->marca(c), DataGrid::Marca::Descendente);
+            QList<double> valores;
+            for (int f : v->dbgTratamientos->filasVisibles())
+                valores << v->historial->valor(f, QString::fromLatin1(campo)).toDouble();
+            QVERIFY(valores.size() == 5 && std::is_sorted(valores.rbegin(), valores.rend()));
+            QVERIFY(valores.first() > valores.last());
+        }
+        double litros = 0;
+        for (int f = 0; f < v->historial->filas(); ++f)
+            litros += v->historial->valor(f, QStringLiteral("CLitros")).toDouble();
+        QVERIFY(litros > 0);
+        QCOMPARE(v->dbgTratamientos->textoPie(columna("CLitros")),
+                 FormatoValor(litros, QStringLiteral(",##0")));
+
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("h.xlsx"));
+        Dialogs::ResponderArchivo(ruta);
+        Dialogs::ResponderMensaje(Dialogs::Boton::No);
+        v->exportar();
+        const QMap<QString, QString> celdas = LeerPlanilla(ruta);
+        const int oculta = columna("LitrosAcumulado");
+        QVERIFY(oculta > 0);
+        QVERIFY(!columnas.at(oculta).visible);
+        const auto ref = [](int c, int fila) {
+            return QString(QLatin1Char(char('A' + c))) + QString::number(fila);
+        };
+        QCOMPARE(celdas.value(ref(oculta - 1, 3)), QStringLiteral("Litros descartados"));
+        QVERIFY(!celdas.contains(ref(oculta, 3)));
+        QVERIFY(!celdas.contains(ref(oculta, 4)));
+        QCOMPARE(celdas.value(ref(oculta + 1, 3)), QStringLiteral("Tratamiento realizado"));
     }
 };
 

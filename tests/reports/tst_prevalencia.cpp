@@ -4,12 +4,17 @@
 #include "data/Region.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Graficos.h"
+#include "platform/ui/report/VistaPrevia.h"
 #include "reports/Prevalencia.h"
 #include "reports/ui/UInformePrevalencia.h"
 #include "reports/ui/UListaVacas.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
+#include "support/Pdf.h"
+#include "support/Planilla.h"
 
+#include <QAccessible>
+#include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
@@ -280,6 +285,159 @@ private slots:
         Dialogs::ResponderMensaje(Dialogs::Boton::Si);
         v->borrarTodos();
         QCOMPARE(v->prevalencias->filas(), 0);
+    }
+    // "Calcular" pressed while the cursor is still in the date just typed (a screen reader or voice
+    // control presses it without moving the focus): the figures of the typed day are on screen when
+    // the question comes, and stay there while the list of new cases is open and after.
+    void preguntaSobreResultados()
+    {
+        EntornoGui g;
+        armar(g.db());
+        auto* v = EjecutaForm<TFInformePrevalencia>();
+        v->edtVO->setText(QStringLiteral("101"));
+        v->cambiarInicio(QDate(2024, 5, 20));
+        v->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v->window()));
+        v->dtpInicio->setFocus();
+        QVERIFY(v->dtpInicio->hasFocus());
+        v->dtpInicio->setCurrentSection(QDateTimeEdit::DaySection);
+        v->dtpInicio->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(v->dtpInicio, QStringLiteral("01"));
+        v->dtpInicio->setCurrentSection(QDateTimeEdit::MonthSection);
+        v->dtpInicio->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(v->dtpInicio, QStringLiteral("06"));
+        QCOMPARE(v->dtpInicio->text(), QStringLiteral("01/06/2024"));
+        QStringList enPantalla, nuevos, impreso;
+        Conducir<TFListaVacas>([&](TFListaVacas& l) {
+            // The list takes the focus, as it does for the user.
+            l.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&l));
+            QVERIFY(!v->dtpInicio->hasFocus());
+            enPantalla << v->lblInicial->text() << v->lblEnTrat->text() << v->lblNuevos->text()
+                       << v->lblInc->text();
+            for (int i = 0; i < l.qryVacas->filas(); ++i)
+                nuevos << l.qryVacas->valor(i, QStringLiteral("RP")).toString();
+            // The printed list names the evaluation it comes from.
+            Conducir<VistaPrevia>([&](VistaPrevia& p) { impreso = p.reporte().textos(0); });
+            l.reporte();
+        });
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        auto* accion = QAccessible::queryAccessibleInterface(v->butCalcular)->actionInterface();
+        QVERIFY(accion);
+        accion->doAction(QAccessibleActionInterface::pressAction());
+        const QStringList figuras{QStringLiteral("01/06/2024"), QStringLiteral("1"), QStringLiteral("2"),
+                                  QStringLiteral("2,00")};
+        QTRY_COMPARE(enPantalla.size(), figuras.size());
+        QCOMPARE(enPantalla, figuras);
+        QCOMPARE(nuevos, QStringList({"B", "C"}));
+        QVERIFY2(
+            impreso.contains(QStringLiteral("Evaluación del 01/06/2024: casos del 02/06/2024 al 16/06/2024")),
+            qPrintable(impreso.join(QLatin1Char('|'))));
+        QCOMPARE(QStringList(
+                     {v->lblInicial->text(), v->lblEnTrat->text(), v->lblNuevos->text(), v->lblInc->text()}),
+                 figuras);
+    }
+
+    // A VO that cannot be (fewer cows in milk than the cows counted) is pointed out; an incidence
+    // without a value reads "—" on screen, in the grid, on the chart and on paper, and is stored as 0.
+    void vacasEnOrdenio_data()
+    {
+        QTest::addColumn<QString>("vo");
+        QTest::addColumn<bool>("aviso");
+        QTest::addColumn<QString>("incidencia"); // as shown
+        QTest::addColumn<double>("guardada");
+        QTest::newRow("VO 101") << QStringLiteral("101") << false << QStringLiteral("2,00") << 2.0;
+        QTest::newRow("VO igual a las vacas en tratamiento")
+            << QStringLiteral("1") << false << QStringLiteral("—") << 0.0;
+        QTest::newRow("VO menor que las vacas contadas")
+            << QStringLiteral("0") << true << QStringLiteral("—") << 0.0;
+    }
+    void vacasEnOrdenio()
+    {
+        QFETCH(QString, vo);
+        QFETCH(bool, aviso);
+        QFETCH(QString, incidencia);
+        QFETCH(double, guardada);
+        EntornoGui g;
+        armar(g.db());
+        auto* v = EjecutaForm<TFInformePrevalencia>();
+        v->edtVO->setText(vo);
+        v->cambiarInicio(QDate(2024, 6, 1));
+        Dialogs::OlvidarMostrados();
+        if (aviso) Dialogs::ResponderMensaje(Dialogs::Boton::Aceptar);
+        Dialogs::ResponderMensaje(Dialogs::Boton::No);
+        v->calcular();
+        const QStringList avisos = TextosMostrados().filter(QStringLiteral("Las vacas en ordeño"));
+        QCOMPARE(avisos.size(), aviso ? 1 : 0);
+        if (aviso)
+            QCOMPARE(
+                avisos.first(),
+                QStringLiteral("Las vacas en ordeño (0) son menos que las vacas contadas: 1 en tratamiento "
+                               "en la fecha inicial y 1 con casos en los 14 días previos. La prevalencia y "
+                               "las vacas sanas no tienen sentido; corrija las vacas en ordeño."));
+        QCOMPARE(v->lblInc->text(), incidencia);
+        Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+        v->guardar();
+        QCOMPARE(ListarPrevalencias(g.db()).value(0).incidencia, guardada);
+        const int columna = 7;
+        QCOMPARE(v->grilla->columnas().at(columna).campo, QStringLiteral("PrevalenciaIncidencia"));
+        QCOMPARE(v->grilla->vista()->model()->index(0, columna).data().toString(), incidencia);
+        QCOMPARE(TextosDeValores(v->graficoIncidencia->chart()), QStringList{incidencia});
+        QTemporaryDir dir;
+        Conducir<VistaPrevia>([&](VistaPrevia& p) {
+            Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("p.pdf")));
+            p.exportarPdf();
+        });
+        v->reporte();
+        const QStringList linea = TextoPdf(dir.filePath(QStringLiteral("p.pdf")))
+                                      .split(QLatin1Char('\n'))
+                                      .filter(QStringLiteral("01/06/2024"));
+        QVERIFY(!linea.isEmpty());
+        QVERIFY2(linea.first().simplified().endsWith(incidencia + QStringLiteral(" -14")),
+                 qPrintable(linea.first()));
+    }
+
+    // Every day of the window has its year whole: the grid, the charts, the printed list and its
+    // charts, and the spreadsheet exported from the preview.
+    void fechasConAnio()
+    {
+        EntornoGui g;
+        armar(g.db());
+        auto* v = EjecutaForm<TFInformePrevalencia>();
+        v->edtVO->setText(QStringLiteral("101"));
+        for (const QDate& d : {QDate(2026, 1, 1), QDate(2026, 1, 16)}) {
+            v->cambiarInicio(d);
+            Dialogs::ResponderMensaje(Dialogs::Boton::Si);
+            v->guardar();
+        }
+        QAbstractItemModel* m = v->grilla->vista()->model();
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("01/01/2026"));
+        QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("16/01/2026"));
+        QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("16/01/2026"));
+        auto* ejeX =
+            qobject_cast<QBarCategoryAxis*>(v->graficoPrevalencia->chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(ejeX);
+        QCOMPARE(ejeX->categories(), QStringList({"01/01/2026", "16/01/2026"}));
+        QTemporaryDir dir;
+        Conducir<VistaPrevia>([&](VistaPrevia& p) {
+            Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("p.pdf")));
+            p.exportarPdf();
+            Dialogs::ResponderArchivo(dir.filePath(QStringLiteral("p.xlsx")));
+            p.exportarPlanilla();
+        });
+        v->reporte();
+        const QString t = TextoPdf(dir.filePath(QStringLiteral("p.pdf")));
+        QVERIFY(!t.contains(QRegularExpression(QStringLiteral("\\b\\d\\d/\\d\\d/\\d\\d\\b(?!\\d)"))));
+        // Twice in the list (start and end of the second row), and under the bars of both charts.
+        QVERIFY2(t.count(QStringLiteral("16/01/2026")) >= 4, qPrintable(t));
+        QVERIFY(!t.contains(QStringLiteral("…")));
+        bool alguna = false;
+        for (const CeldaPlanilla& c : LeerCeldas(dir.filePath(QStringLiteral("p.xlsx")))) {
+            if (!c.numero || !c.formato.contains(QStringLiteral("dd"))) continue;
+            alguna = true;
+            QCOMPARE(c.formato, QStringLiteral("dd/mm/yyyy"));
+        }
+        QVERIFY(alguna);
     }
 };
 

@@ -193,7 +193,9 @@ QVariant MemTableModel::data(const QModelIndex& i, int rol) const
     const QVariant v = tabla_->valor(i.row(), col.campo);
     switch (rol) {
     case Qt::DisplayRole:
-        return col.casilla ? QVariant() : QVariant(FormatoValor(v, col.formato));
+        if (col.casilla) return {};
+        if (v.isNull() && !col.textoNulo.isEmpty()) return col.textoNulo;
+        return FormatoValor(v, col.formato);
     case Qt::CheckStateRole:
         if (!col.casilla) return {};
         return (!v.isNull() && v.toDouble() != 0) ? Qt::Checked : Qt::Unchecked;
@@ -344,6 +346,11 @@ void CabeceraGrilla::paintSection(QPainter* p, const QRect& r, int seccion) cons
 void CabeceraGrilla::initStyleOptionForIndex(QStyleOptionHeader* opcion, int seccion) const
 {
     QHeaderView::initStyleOptionForIndex(opcion, seccion);
+    // The mark shows the order the rows are in: pointing down when they run from the largest down
+    // (descending), up when they run upwards (ascending).
+    if (isSortIndicatorShown() && seccion == sortIndicatorSection())
+        opcion->sortIndicator = sortIndicatorOrder() == Qt::DescendingOrder ? QStyleOptionHeader::SortDown
+                                                                            : QStyleOptionHeader::SortUp;
     const QFontMetrics fm(opcion->fontMetrics);
     const int resto = anchoTitulo(seccion) - fm.horizontalAdvance(opcion->text); // margins and sort mark
     const int lugar = sectionSize(seccion) - resto;

@@ -31,6 +31,7 @@ struct ColumnaGrilla
     QString banda;          // caption over several columns
     bool visible = true;
     QString formato;    // display format (see FormatoValor)
+    QString textoNulo;  // shown for a row without a value (such as "—" for a figure with none)
     bool total = false; // the footer shows the sum of the column
     QString formatoTotal;
     // Long text: the columns so marked share the width the others leave, in proportion to their

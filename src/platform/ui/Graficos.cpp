@@ -271,7 +271,7 @@ void armarBarras(QChart* chart, const DatosGrafico& datos)
     }
     auto* set = new QBarSet(d.titulo);
     for (double v : d.valores)
-        *set << (std::isnan(v) ? 0.0 : v); // no value: no bar and no label
+        *set << (std::isnan(v) ? 0.0 : v); // no value: no bar, and "—" in place of its value
     set->setColor(ColorPaleta(d.color));
     set->setBorderColor(ColorPaleta(d.color).darker(130));
     QAbstractBarSeries* serie = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries())
@@ -328,10 +328,12 @@ void armarBarras(QChart* chart, const DatosGrafico& datos)
     serie->attachAxis(valores);
 
     for (int i = 0; i < d.valores.size(); ++i) {
-        if (std::isnan(d.valores.at(i))) continue;
-        auto* t = new QGraphicsSimpleTextItem(FormatoValor(d.valores.at(i), d.formatoValor).trimmed(), chart);
+        // A figure without a value has no bar and says so, so that it is not read as a zero.
+        const bool sinValor = std::isnan(d.valores.at(i));
+        auto* t = new QGraphicsSimpleTextItem(
+            sinValor ? QStringLiteral("—") : FormatoValor(d.valores.at(i), d.formatoValor).trimmed(), chart);
         t->setData(kPosicion, i);
-        t->setData(kValor, d.valores.at(i));
+        t->setData(kValor, sinValor ? 0.0 : d.valores.at(i));
         t->setFont(fuente(d.puntos));
         t->setBrush(Qt::black);
         t->setZValue(10);

@@ -21,7 +21,7 @@ struct DatosGrafico
     Tipo tipo = Tipo::Barras;
     QString titulo;
     QStringList etiquetas;
-    QList<double> valores;                // NaN: no value (no bar, no label)
+    QList<double> valores;                // NaN: no value (no bar, "—" for its value)
     QString formatoValor;                 // bars: the value on each bar; pies: the share, in percent
     QString formatoEje;                   // bars: the ticks of the value axis
     std::optional<double> minimo, maximo; // bars: a fixed value-axis range

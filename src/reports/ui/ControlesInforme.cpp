@@ -137,6 +137,11 @@ void GraficarResultados(QChartView* v, const QString& titulo, const MemTable* t,
     d.leyenda = torta;
     d.formatoValor = formato;
     d.formatoEje = QStringLiteral("0%");
+    // Shares of a whole: the axis runs from 0 to 100 %, whatever the bars (one of 100 %, or none).
+    if (!torta) {
+        d.minimo = 0;
+        d.maximo = 100;
+    }
     for (int i = 0; i < t->filas(); ++i) {
         d.etiquetas << t->valor(i, QStringLiteral("resultado")).toString();
         d.valores

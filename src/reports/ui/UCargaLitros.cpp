@@ -6,11 +6,10 @@
 #include "reports/ui/ControlesInforme.h"
 
 #include <QFormLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace ubrenova::ui {
@@ -22,7 +21,9 @@ TFCargaLitros::TFCargaLitros(const QString& rp, const QVariant& litros, QWidget*
     auto* form = new QFormLayout();
     form->addRow(QStringLiteral("RP"), EtiquetaNegrita(rp, this));
     edtLitros = new QLineEdit(litros.isNull() ? QString() : litros.toString(), this);
-    edtLitros->setValidator(new QIntValidator(0, kLitrosMaximos, edtLitros));
+    // No validator: one would drop a comma or a point as it is typed and join the digits around it
+    // ("12,5" becoming 125). The text is taken as typed and refused on "Aceptar" when it is not a
+    // whole number.
     form->addRow(QStringLiteral("Litros/día"), edtLitros);
     capa->addLayout(form);
     capa->addLayout(FilaAceptarCancelar(this, butAceptar, butCancelar));
@@ -34,9 +35,10 @@ QVariant TFCargaLitros::litros() const
 {
     const QString t = edtLitros->text().trimmed();
     if (t.isEmpty()) return QVariant(QMetaType(QMetaType::Int));
-    bool ok = false;
-    const int n = QLocale().toInt(t, &ok);
-    return ok ? QVariant(n) : QVariant(t);
+    // Digits only: a locale's reading would take a comma or a point as a thousands separator.
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digitos.match(t).hasMatch()) return QVariant(t);
+    return QVariant(t.toInt());
 }
 
 void TFCargaLitros::accept()

@@ -66,6 +66,9 @@ TFInformeConsumos::TFInformeConsumos(QWidget* padre) : QWidget(padre)
     unitario.formato = QStringLiteral(",##0.00;; ");
     ColumnaGrilla costo(QStringLiteral("Costo"), QStringLiteral("Costo $"), 120);
     costo.formato = QStringLiteral(",##0.00;; ");
+    // The cost of the rows shown, under the grid.
+    costo.total = true;
+    costo.formatoTotal = QStringLiteral(",##0.00");
     for (ColumnaGrilla* c : {&consumo, &unitario, &costo})
         c->alineacion = Qt::AlignRight | Qt::AlignVCenter;
     grilla->setColumnas({ColumnaGrilla(QStringLiteral("ProductoNombre"), QStringLiteral("Producto"), 300),
@@ -128,7 +131,7 @@ void TFInformeConsumos::reporte()
     p.margenesMm = QMarginsF(10.00125, 10.00125, 10.00125, 10.00125);
     const double ancho = AnchoUtil(p.orientacion, 10.00125, 10.00125);
     p.encabezadoPagina = EncabezadoConTitulos(QStringLiteral("Informe Consumo de medicamentos"), ancho,
-                                              QStringLiteral("Período: [FECHA]"),
+                                              QStringLiteral("Período: [FECHA]   Protocolos: [FILTRO]"),
                                               {{QStringLiteral("Producto"), 0, 280, kIzq},
                                                {QStringLiteral("Cantidad"), 290, 90, kDer},
                                                {QStringLiteral("Unidad"), 390, 70, kIzq},
@@ -158,10 +161,13 @@ void TFInformeConsumos::reporte()
     pie.textos << suma;
     s.pie = pie;
     p.secciones << s;
-    MostrarReporte(
-        this, p, {{QStringLiteral("frdbHistorial"), {consumos, grilla->filasVisibles()}}},
-        {{QStringLiteral("FECHA"), TextoPeriodo(dtpDesde, dtpHasta, QStringLiteral("dd/mm/yyyy"))}},
-        QStringLiteral("Informe Consumos de medicamentos"));
+    MostrarReporte(this, p, {{QStringLiteral("frdbHistorial"), {consumos, grilla->filasVisibles()}}},
+                   {{QStringLiteral("FECHA"), TextoPeriodo(dtpDesde, dtpHasta, QStringLiteral("dd/mm/yyyy"))},
+                    // The paper says which protocols it counts, as the window's choice does.
+                    {QStringLiteral("FILTRO"), rbMastitis->isChecked()     ? rbMastitis->text()
+                                               : rbNoMastitis->isChecked() ? rbNoMastitis->text()
+                                                                           : rbTodos->text()}},
+                   QStringLiteral("Informe Consumos de medicamentos"));
 }
 
 void TFInformeConsumos::consumoMensual(const QDate& hoy)

@@ -10,6 +10,7 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,6 +35,11 @@ TFInformeEficacia::TFInformeEficacia(QWidget* padre) : QWidget(padre)
     barra->addWidget(rb14);
     barra->addStretch();
     capa->addLayout(barra);
+    lblAviso = new QLabel(this);
+    lblAviso->setWordWrap(true);
+    lblAviso->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblAviso->hide();
+    capa->addWidget(lblAviso);
     eficacia = new MemTable({{QStringLiteral("ProtocoloNombre"), QMetaType::QString},
                              {QStringLiteral("TotalCosto"), QMetaType::Double},
                              {QStringLiteral("NroTrat"), QMetaType::Double},
@@ -56,11 +62,17 @@ TFInformeEficacia::TFInformeEficacia(QWidget* padre) : QWidget(padre)
     // Every column within a 1024-pixel screen, with the vertical scroll bar: the long titles take
     // two lines, and each column is as wide as its title.
     ColumnaGrilla protocolo(QStringLiteral("ProtocoloNombre"), QStringLiteral("Protocolo"), 300);
+    // The quarters of every protocol together, under the grid.
+    const auto conTotal = [](ColumnaGrilla c) {
+        c.total = true;
+        c.formatoTotal = QStringLiteral(",##0");
+        return c;
+    };
     grilla->setColumnas({protocolo, col("TotalCosto", "Costo del\ntratamiento ($)", 90, ",##0.00;; "),
-                         col("NroTrat", "Tratamientos\nrealizados", 80, ""),
-                         col("Curados", "Casos\n(cuartos)", 70, "", "Curados"),
+                         conTotal(col("NroTrat", "Tratamientos\nrealizados", 80, "")),
+                         conTotal(col("Curados", "Casos\n(cuartos)", 70, "", "Curados")),
                          col("CCurados", "%", 50, "0.0;;0.0", "Curados"),
-                         col("Recidivas", "Casos\n(cuartos)", 70, "", "Recidivas"),
+                         conTotal(col("Recidivas", "Casos\n(cuartos)", 70, "", "Recidivas")),
                          col("CRecidivas", "%", 50, "0.0;;0.0", "Recidivas"),
                          col("CCostoCura", "Costo/caso\ncurado ($)", 90, ",##0.00;; ")});
     capa->addWidget(grilla, 1);
@@ -82,8 +94,11 @@ int TFInformeEficacia::dias() const
 
 void TFInformeEficacia::fijarLimite()
 {
+    // Any day up to today can be chosen, typed or picked, and stays as chosen: the cases whose
+    // follow-up is not over are left out of the table, and the window says so. (A picker stopping
+    // earlier would turn a typed day into another one.)
     for (QDateEdit* d : {dtpDesde, dtpHasta})
-        d->setMaximumDate(DiaMaximoEficacia(QDate::currentDate(), dias(), d->date()));
+        d->setMaximumDate(std::max(QDate::currentDate(), d->date()));
 }
 
 void TFInformeEficacia::refrescar()
@@ -92,8 +107,13 @@ void TFInformeEficacia::refrescar()
     QList<QVariantList> filas;
     CursorEspera espera;
     const auto opcional = [](const std::optional<double>& x) { return x ? QVariant(*x) : QVariant(); };
+    const QDate hoy = QDate::currentDate();
+    const QString aviso = AvisoSeguimiento(dtpHasta->date(), hoy, dias());
+    lblAviso->setText(aviso);
+    lblAviso->setVisible(!aviso.isEmpty());
     Intentar(this, [&] {
-        for (const FilaEficacia& f : Eficacia(Sesion::db(), dtpDesde->date(), dtpHasta->date(), dias()))
+        for (const FilaEficacia& f :
+             Eficacia(Sesion::db(), dtpDesde->date(), FinContado(dtpHasta->date(), hoy, dias()), dias()))
             filas.append({f.protocolo, f.totalCosto, f.nroTrat, f.curados, opcional(f.cCurados), f.recidivas,
                           opcional(f.cRecidivas), opcional(f.cCostoCura)});
     });
@@ -106,8 +126,10 @@ void TFInformeEficacia::reporte()
     Plantilla p;
     p.margenesMm = QMarginsF(9.26041666666667, 10.00125, 9.26041666666667, 10.00125);
     const double ancho = AnchoUtil(p.orientacion, 9.26041666666667, 9.26041666666667);
-    Banda enc = EncabezadoEstandar(QStringLiteral("Eficacia de los tratamientos a [DIAS] días"), ancho, 120);
+    Banda enc = EncabezadoEstandar(QStringLiteral("Eficacia de los tratamientos a [DIAS] días"), ancho, 136);
     enc.textos << TextoEn(QStringLiteral("Período: [FECHA]"), 0, 48, ancho / 2, 16, 9);
+    // The cases of the period left out because their follow-up is not over, as the window says.
+    enc.textos << TextoEn(QStringLiteral("[AVISO]"), 0, 64, ancho, 14, 8);
     struct Col
     {
         const char* titulo;
@@ -124,9 +146,9 @@ void TFInformeEficacia::reporte()
                         {"Casos (cuartos)", "Recidivas", 488, 60, kCentro, ""},
                         {"%", "CRecidivas", 550, 40, kDer, "0.0;;0.0"},
                         {"Costo/caso curado ($)", "CCostoCura", 596, ancho - 596, kDer, ",##0.00;; "}};
-    Texto curados = TextoEn(QStringLiteral("Curados"), 376, 68, 106, 14, 8, true, Qt::AlignCenter);
+    Texto curados = TextoEn(QStringLiteral("Curados"), 376, 84, 106, 14, 8, true, Qt::AlignCenter);
     curados.marco = true;
-    Texto recidivas = TextoEn(QStringLiteral("Recidivas"), 486, 68, 106, 14, 8, true, Qt::AlignCenter);
+    Texto recidivas = TextoEn(QStringLiteral("Recidivas"), 486, 84, 106, 14, 8, true, Qt::AlignCenter);
     recidivas.marco = true;
     enc.textos << curados << recidivas;
     Seccion s;
@@ -134,14 +156,15 @@ void TFInformeEficacia::reporte()
     s.datos.datos = QStringLiteral("frdbHistorial");
     s.datos.alto = 18;
     for (const Col& c : cols) {
-        enc.textos << TextoEn(QString::fromUtf8(c.titulo), c.x, 84, c.w, 30, 8, true, c.a);
+        // Titles keep clear of their neighbours, so that two of them never read as one.
+        enc.textos << TextoEn(QString::fromUtf8(c.titulo), c.x + 3, 100, c.w - 6, 30, 8, true, c.a);
         Texto t = TextoEn(QStringLiteral("[frdbHistorial.\"%1\"]").arg(QString::fromLatin1(c.campo)), c.x, 2,
                           c.w, 14, 8, false, c.a);
         t.formato = QString::fromLatin1(c.formato);
         t.crece = QByteArray(c.campo) == "ProtocoloNombre";
         s.datos.textos << t;
     }
-    enc.lineas << Linea{QLineF(0, 117, ancho, 117)};
+    enc.lineas << Linea{QLineF(0, 133, ancho, 133)};
     Banda pie;
     pie.alto = 640;
     pie.lineas << Linea{QLineF(0, 4, ancho, 4)};
@@ -174,7 +197,7 @@ void TFInformeEficacia::reporte()
     p.encabezadoPagina = enc;
     p.secciones << s;
     // The charts take the lines of the table; a figure left empty there (no cure, no price) has
-    // no bar and no value, rather than a bar of 0.
+    // no bar and "—" for its value, rather than a bar of 0.
     MemTable graficos({{QStringLiteral("ProtocoloNombre"), QMetaType::QString},
                        {QStringLiteral("CCurados"), QMetaType::Double},
                        {QStringLiteral("CCostoCura"), QMetaType::Double}});
@@ -185,13 +208,13 @@ void TFInformeEficacia::reporte()
     for (int f : grilla->filasVisibles())
         graficos.agregar({eficacia->valor(f, QStringLiteral("ProtocoloNombre")), cifra(f, "CCurados"),
                           cifra(f, "CCostoCura")});
-    MostrarReporte(
-        this, p,
-        {{QStringLiteral("frdbHistorial"), {eficacia, grilla->filasVisibles()}},
-         {QStringLiteral("frdGraficos"), {&graficos, {}}}},
-        {{QStringLiteral("DIAS"), dias()},
-         {QStringLiteral("FECHA"), TextoPeriodo(dtpDesde, dtpHasta, QStringLiteral("dd/mm/yyyy"))}},
-        QStringLiteral("Informe Eficacia de los tratamientos"));
+    MostrarReporte(this, p,
+                   {{QStringLiteral("frdbHistorial"), {eficacia, grilla->filasVisibles()}},
+                    {QStringLiteral("frdGraficos"), {&graficos, {}}}},
+                   {{QStringLiteral("DIAS"), dias()},
+                    {QStringLiteral("FECHA"), TextoPeriodo(dtpDesde, dtpHasta, QStringLiteral("dd/mm/yyyy"))},
+                    {QStringLiteral("AVISO"), lblAviso->text()}},
+                   QStringLiteral("Informe Eficacia de los tratamientos"));
 }
 
 } // namespace ubrenova::ui

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -22,6 +23,7 @@ public:
     explicit TFInformeEficacia(QWidget* padre = nullptr);
     QDateEdit *dtpDesde = nullptr, *dtpHasta = nullptr;
     QRadioButton *rb21 = nullptr, *rb14 = nullptr;
+    QLabel* lblAviso = nullptr; // why recent cases of the period are not counted
     QPushButton* butReporte = nullptr;
     DataGrid* grilla = nullptr;
     MemTable* eficacia = nullptr;

@@ -104,6 +104,7 @@ TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
                               {QStringLiteral("CantidadTratamientos"), QMetaType::Int},
                               {QStringLiteral("RPLitros"), QMetaType::Int},
                               {QStringLiteral("CLitros"), QMetaType::Double},
+                              {QStringLiteral("LitrosAcumulado"), QMetaType::Double},
                               {QStringLiteral("ProtocoloNombre"), QMetaType::QString},
                               {QStringLiteral("MastitisGrado"), QMetaType::Int},
                               {QStringLiteral("MastitisResultadoCultivo"), QMetaType::QString},
@@ -123,18 +124,23 @@ TFInformeHistorial::TFInformeHistorial(QWidget* padre) : QWidget(padre)
     ColumnaGrilla baja = col("CBaja", "Baja", 40, true);
     baja.casilla = true;
     baja.calculada = true;
+    // Computed per line, but plain figures: a title click sorts by them as by any other.
     ColumnaGrilla descarte = col("CDescarte", "Días de descarte", 90, true, ",##0.0;; ");
-    descarte.calculada = true;
     ColumnaGrilla litros = col("CLitros", "Litros descartados", 100, false, ",##0;; ");
     litros.alineacion = Qt::AlignRight | Qt::AlignVCenter;
-    litros.calculada = true;
+    // The litres withdrawn over the lines shown, under the grid.
+    litros.total = true;
+    litros.formatoTotal = QStringLiteral(",##0");
+    // A column the grid keeps hidden: the spreadsheet export leaves its place empty.
+    ColumnaGrilla acumulado = col("LitrosAcumulado", "Litros acumulado", 100);
+    acumulado.visible = false;
     ColumnaGrilla prod = col("RPLitros", "Producción prom/día", 100);
     prod.alineacion = Qt::AlignRight | Qt::AlignVCenter;
     dbgTratamientos->setColumnas(
         {col("RPRP", "RP", 70), col("MastitisFecha", "Inicio de tratamiento", 110),
          col("FechaAlta", "Fecha de alta", 90), col("Cuartos", "Cuarto tratado", 90, true), baja, descarte,
          col("CantidadTratamientos", "Tratamientos registrados", 120, true, ",##0;; "), prod, litros,
-         col("ProtocoloNombre", "Tratamiento realizado", 250),
+         acumulado, col("ProtocoloNombre", "Tratamiento realizado", 250),
          col("MastitisGrado", "Grado de mastitis", 90, true),
          col("MastitisResultadoCultivo", "Resultado cultivo", 100), col("BacteriaNombre", "Bacteria", 140),
          col("EnfermedadNombre", "Enfermedad", 100), col("MastitisObservaciones", "Observaciones", 250)});
@@ -226,8 +232,8 @@ void TFInformeHistorial::ActualizarHistorial(qint64 mastitisId)
         const FilaHistorial& h = filas_.at(i);
         datos.append({h.mastitisId, i, h.rp, h.fecha,
                       h.fechaAlta.isValid() ? QVariant(h.fechaAlta) : QVariant(), h.cuartos, h.baja,
-                      h.descarte, h.cantidadTratamientos, h.litros, h.litrosDescartados(), h.protocolo,
-                      h.grado, h.resultadoCultivo, h.bacteria, h.enfermedad, h.observaciones});
+                      h.descarte, h.cantidadTratamientos, h.litros, h.litrosDescartados(), QVariant(),
+                      h.protocolo, h.grado, h.resultadoCultivo, h.bacteria, h.enfermedad, h.observaciones});
     }
     historial->reemplazar(datos);
     int fila = mastitisId ? historial->localizar(QStringLiteral("MastitisID"), mastitisId) : -1;

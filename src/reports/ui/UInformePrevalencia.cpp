@@ -28,6 +28,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace ubrenova::ui {
 
 namespace {
@@ -35,6 +37,8 @@ QString corta(const QDate& d)
 {
     return FechaCorta(d);
 }
+// A figure without a value, so that it is never read as a zero.
+const QString kSinValor = QStringLiteral("—");
 } // namespace
 
 TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
@@ -124,9 +128,11 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
         ColumnaGrilla c(QString::fromLatin1(campo), QString::fromUtf8(titulo), 100);
         c.alineacion = Qt::AlignCenter;
         c.formato = QString::fromLatin1(formato);
+        c.textoNulo = kSinValor;
         return c;
     };
-    grilla->setColumnas({col("PrevalenciaFecha", "Fecha inicial", "dd/mm/yy"), col("PrevalenciaVO", "VO"),
+    // Days in the program's short format, with the year whole, as everywhere else.
+    grilla->setColumnas({col("PrevalenciaFecha", "Fecha inicial"), col("PrevalenciaVO", "VO"),
                          col("PrevalenciaVacasTratamiento", "Vacas en tratamiento"),
                          col("PrevalenciaPrevalencia", "Prevalencia (%)", "0.00;;0.00 "),
                          col("PrevalenciaFechaFin", "Fecha final"),
@@ -155,7 +161,10 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
     Intentar(this, [&] { edtVO->setText(QString::number(Sesion::estado().vo)); });
     connect(dtpInicio->calendarWidget(), &QCalendarWidget::clicked, this,
             [this](const QDate& d) { cambiarInicio(d); });
-    connect(dtpInicio, &QDateEdit::editingFinished, this, [this] { limpiarResultados(); });
+    // Leaving the box (a question taking the focus among others) clears only figures of another day.
+    connect(dtpInicio, &QDateEdit::editingFinished, this, [this] {
+        if (!cifrasVigentes()) limpiarResultados();
+    });
     // Any change of the look-back window, whether by mouse, keyboard or a screen reader.
     connect(rb14, &QRadioButton::toggled, this, &TFInformePrevalencia::limpiarResultados);
     // The cows in milk are a farm setting: saved as they are typed.
@@ -195,12 +204,16 @@ void TFInformePrevalencia::abrirRegistros()
     QList<QVariantList> filas;
     QStringList etiquetas;
     QList<double> p, c;
+    // A figure stored as 0 for want of a value is shown as having none.
+    const double ninguno = std::numeric_limits<double>::quiet_NaN();
     for (const RegistroPrevalencia& r : registros) {
-        filas.append({r.id, r.fecha, r.vo, r.vacasTratamiento, r.prevalencia, r.fechaFin, r.vacasSanas,
-                      r.nuevos, r.incidencia, r.evaluacion});
-        etiquetas << TextoFecha(r.fecha, QStringLiteral("dd/mm/yy"));
-        p << r.prevalencia;
-        c << r.incidencia;
+        const bool conP = PrevalenciaDefinida(r), conC = IncidenciaDefinida(r);
+        filas.append({r.id, r.fecha, r.vo, r.vacasTratamiento, conP ? QVariant(r.prevalencia) : QVariant(),
+                      r.fechaFin, r.vacasSanas, r.nuevos, conC ? QVariant(r.incidencia) : QVariant(),
+                      r.evaluacion});
+        etiquetas << corta(r.fecha);
+        p << (conP ? r.prevalencia : ninguno);
+        c << (conC ? r.incidencia : ninguno);
     }
     prevalencias->reemplazar(filas);
     if (prevalencias->filas()) grilla->irAFila(0);
@@ -238,8 +251,9 @@ bool TFInformePrevalencia::calcularCifras()
     lblVO->setText(edtVO->text());
     lblSanas->setText(r.sanas ? QString::number(*r.sanas) : QString());
     lblPrev->setText(r.prevalencia ? FormatoValor(*r.prevalencia, QStringLiteral("0.00")) : QString());
-    lblInc->setText(r.incidencia ? FormatoValor(*r.incidencia, QStringLiteral("0.00")) : QString());
+    lblInc->setText(r.incidencia ? FormatoValor(*r.incidencia, QStringLiteral("0.00")) : kSinValor);
     calculo_ = Calculo{r, texto};
+    if (const std::optional<QString> aviso = AvisoVacasEnOrdenio(r)) Dialogs::Advertencia(this, *aviso);
     return true;
 }
 
@@ -251,12 +265,21 @@ bool TFInformePrevalencia::cifrasVigentes() const
 
 void TFInformePrevalencia::calcular()
 {
+    // A day still being typed (the button pressed without the focus leaving the box) counts as typed.
+    dtpInicio->interpretText();
     if (!calcularCifras()) return;
+    // The list answers this calculation, whatever happens on screen while the question is open.
+    const QList<NuevoCaso> nuevos = calculo_->resultado.nuevos;
+    const QString evaluacion =
+        QStringLiteral("Evaluación del %1: casos del %2 al %3")
+            .arg(corta(calculo_->resultado.inicio), corta(calculo_->resultado.inicio.addDays(1)),
+                 corta(calculo_->resultado.fin));
     if (Dialogs::Pregunta(
             this, QStringLiteral("Cálculo finalizado. ¿Desea ver la lista de vacas en nuevos casos?"))) {
         TFListaVacas lista(QStringLiteral("Nuevos casos"), true, this);
+        lista.evaluacion = evaluacion;
         QList<QVariantList> filas;
-        for (const NuevoCaso& n : calculo_->resultado.nuevos)
+        for (const NuevoCaso& n : nuevos)
             filas.append({n.rp, n.fecha});
         lista.qryVacas->reemplazar(filas);
         Dialogs::Ejecutar(lista);
@@ -267,12 +290,13 @@ void TFInformePrevalencia::guardar()
 {
     // Only figures of the date, look-back window and cows in milk shown are stored: after a change
     // they are calculated again first, and the user confirms them on screen.
+    dtpInicio->interpretText();
     if (!cifrasVigentes() && !calcularCifras()) return;
+    const RegistroPrevalencia registro = RegistroAGuardar(calculo_->resultado);
     if (!Dialogs::Pregunta(this,
                            QStringLiteral("¿Confirma el agregado de registro de prevalencia e incidencia?")))
         return;
-    if (Intentar(this, [&] { GuardarPrevalencia(Sesion::db(), RegistroAGuardar(calculo_->resultado)); }))
-        abrirRegistros();
+    if (Intentar(this, [&] { GuardarPrevalencia(Sesion::db(), registro); })) abrirRegistros();
 }
 
 void TFInformePrevalencia::borrarRegistro()
@@ -312,11 +336,11 @@ void TFInformePrevalencia::reporte()
         const char* campo;
         const char* formato;
     };
-    const Col cols[] = {{"Fecha", "PrevalenciaFecha", "dd/mm/yy"},
+    const Col cols[] = {{"Fecha", "PrevalenciaFecha", ""},
                         {"VO", "PrevalenciaVO", ""},
                         {"Vacas en tratamiento", "PrevalenciaVacasTratamiento", ""},
                         {"Prevalencia (%)", "PrevalenciaPrevalencia", "0.00"},
-                        {"Fecha final", "PrevalenciaFechaFin", "dd/mm/yy"},
+                        {"Fecha final", "PrevalenciaFechaFin", ""},
                         {"Vacas sanas", "PrevalenciaVacasSanas", ""},
                         {"Casos nuevos", "PrevalenciaNuevos", ""},
                         {"Incidencia (%)", "PrevalenciaIncidencia", "0.00"},
@@ -332,6 +356,7 @@ void TFInformePrevalencia::reporte()
         Texto d = TextoEn(QStringLiteral("[frdPrevalencia.\"%1\"]").arg(QString::fromLatin1(cols[i].campo)),
                           i * w, 2, w - 2, 14, 8, false, Qt::AlignHCenter | Qt::AlignTop);
         d.formato = QString::fromLatin1(cols[i].formato);
+        d.siNulo = kSinValor;
         s.datos.textos << d;
     }
     enc.lineas << Linea{QLineF(0, 100, ancho, 100)};
@@ -363,8 +388,7 @@ void TFInformePrevalencia::reporte()
                         {QStringLiteral("PrevalenciaPrevalencia"), QMetaType::Double},
                         {QStringLiteral("PrevalenciaIncidencia"), QMetaType::Double}});
     for (int f = 0; f < prevalencias->filas(); ++f)
-        etiquetas.agregar({TextoFecha(prevalencias->valor(f, QStringLiteral("PrevalenciaFecha")).toDate(),
-                                      QStringLiteral("dd/mm/yy")),
+        etiquetas.agregar({corta(prevalencias->valor(f, QStringLiteral("PrevalenciaFecha")).toDate()),
                            prevalencias->valor(f, QStringLiteral("PrevalenciaPrevalencia")),
                            prevalencias->valor(f, QStringLiteral("PrevalenciaIncidencia"))});
     MostrarReporte(this, p,

@@ -54,6 +54,7 @@ void TFListaVacas::reporte()
     const double ancho = AnchoUtil(p.orientacion, 20, 10);
     Banda enc = EncabezadoEstandar(QStringLiteral("Prevalencia - Incidencia. Lista de nuevos casos"), ancho,
                                    90, QStringLiteral("dd/mm/yyyy"));
+    if (!evaluacion.isEmpty()) enc.textos << TextoEn(evaluacion, 0, 48, ancho / 2, 16, 9);
     enc.textos << TextoEn(QStringLiteral("RP"), 0, 70, 150, 16, 8, true)
                << TextoEn(QStringLiteral("Fecha"), 160, 70, 120, 16, 8, true);
     enc.lineas << Linea{QLineF(0, 88, ancho, 88)};

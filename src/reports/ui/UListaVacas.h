@@ -22,6 +22,8 @@ public:
     DataGrid* dbgVacas = nullptr;
     QPushButton* butReporte = nullptr;
     QPushButton* butExportacion = nullptr;
+    // The evaluation the list belongs to, printed under the title (empty: none).
+    QString evaluacion;
     void reporte();
     void exportar();
 };

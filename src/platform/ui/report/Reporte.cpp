@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -79,6 +80,10 @@ QSizeF TamanoPagina(QPageSize::PageSizeId papel, QPageLayout::Orientation orient
 namespace {
 
 const QString kTotalPaginas = QStringLiteral("\x01TP\x01");
+// Room kept free at the side of a text's box, so that what the PDF or the printer measures a bit
+// wider than the screen still fits; and the smallest type a text is shrunk to.
+constexpr double kHolgura = 1;
+constexpr double kPuntosMinimos = 4;
 
 // A value a spreadsheet cell holds as itself (a number or a day), not as text.
 bool esCelda(const QVariant& v)
@@ -135,12 +140,17 @@ public:
         r_.papel = p.papel;
         const double util = r_.tamano.width() - (p.margenesMm.left() + p.margenesMm.right()) * kPixelesPorMm;
         const double disenio = AnchoDisenio(p);
-        if (util > 0 && disenio > util + 0.5) r_.escala = util / disenio;
+        if (util > 0 && disenio > util + 0.5) {
+            // Narrower than drawn for: the same type on narrower columns; scaled down only as far as
+            // the widest words still need.
+            const double logrado = reacomodar(util, disenio);
+            if (logrado > util + 0.5) r_.escala = util / logrado;
+        }
         const double e = r_.escala;
         izquierda_ = p.margenesMm.left() * kPixelesPorMm / e;
         arriba_ = p.margenesMm.top() * kPixelesPorMm / e;
         const double derecha = (r_.tamano.width() - p.margenesMm.right() * kPixelesPorMm) / e;
-        pie_ = p.piePagina ? *p.piePagina : PieNumerado(derecha - izquierda_);
+        pie_ = plantilla_.piePagina ? *plantilla_.piePagina : PieNumerado(derecha - izquierda_);
         abajo_ = (r_.tamano.height() - p.margenesMm.bottom() * kPixelesPorMm) / e - pie_.alto;
     }
 
@@ -174,6 +184,84 @@ public:
     }
 
 private:
+    // Lays the template out again on `util` pixels of width at the same type size: every column of
+    // data narrows towards the widest word it has to show (its texts then take more lines), the
+    // room between and around the columns in proportion, and everything else across the page with
+    // them. Returns the width reached (more than `util` only when the words alone need more).
+    double reacomodar(double util, double disenio)
+    {
+        struct Columna
+        {
+            double a, b, minimo;
+        };
+        static const QRegularExpression espacios(QStringLiteral("\\s+"));
+        QList<Columna> columnas;
+        for (const Seccion& s : plantilla_.secciones) {
+            seccion_ = &s;
+            const QList<int> filas = filasDe(s.datos.datos);
+            for (const Texto& t : s.datos.textos) {
+                if (!t.visible || t.r.width() <= 0) continue;
+                const QFontMetricsF fm(FuenteQt(t.fuente));
+                double palabra = 0;
+                for (int f : filas) {
+                    fila_ = f;
+                    for (const QString& w : expandir(t).split(espacios, Qt::SkipEmptyParts))
+                        palabra = std::max(palabra, fm.horizontalAdvance(w));
+                }
+                columnas << Columna{t.r.left(), t.r.right(), std::min(t.r.width(), palabra + kHolgura + 1)};
+            }
+        }
+        seccion_ = nullptr;
+        fila_ = -1;
+        QList<double> cortes{0, disenio};
+        for (const Columna& c : columnas)
+            cortes << std::clamp(c.a, 0.0, disenio) << std::clamp(c.b, 0.0, disenio);
+        std::sort(cortes.begin(), cortes.end());
+        cortes.erase(std::unique(cortes.begin(), cortes.end(),
+                                 [](double x, double y) { return std::abs(x - y) < 0.01; }),
+                     cortes.end());
+        const qsizetype n = cortes.size() - 1;
+        QList<double> largo(n), minimo(n, 0.0);
+        double sumaMinimos = 0, sumaHolguras = 0;
+        for (qsizetype j = 0; j < n; ++j) {
+            largo[j] = cortes[j + 1] - cortes[j];
+            for (const Columna& c : columnas)
+                if (c.a <= cortes[j] + 0.01 && c.b >= cortes[j + 1] - 0.01 && c.b - c.a > 0)
+                    minimo[j] = std::max(minimo[j], c.minimo * largo[j] / (c.b - c.a));
+            sumaMinimos += minimo[j];
+            sumaHolguras += largo[j] - minimo[j];
+        }
+        const double g = sumaHolguras > 0 ? std::clamp((util - sumaMinimos) / sumaHolguras, 0.0, 1.0) : 0.0;
+        QList<double> nuevos{0};
+        for (qsizetype j = 0; j < n; ++j)
+            nuevos << nuevos.last() + minimo[j] + g * (largo[j] - minimo[j]);
+        const auto x = [&](double v) {
+            for (qsizetype j = 0; j < n; ++j)
+                if (v <= cortes[j + 1] + 0.01)
+                    return largo[j] > 0 ? nuevos[j] + (std::max(v, cortes[j]) - cortes[j]) *
+                                                          (nuevos[j + 1] - nuevos[j]) / largo[j]
+                                        : nuevos[j];
+            return nuevos.last() + (v - disenio);
+        };
+        const auto banda = [&](Banda& b) {
+            for (Texto& t : b.textos)
+                t.r.setCoords(x(t.r.left()), t.r.top(), x(t.r.right()), t.r.bottom());
+            for (Linea& l : b.lineas)
+                l.l = QLineF(x(l.l.x1()), l.l.y1(), x(l.l.x2()), l.l.y2());
+            for (Grafico& gr : b.graficos)
+                gr.r.setCoords(x(gr.r.left()), gr.r.top(), x(gr.r.right()), gr.r.bottom());
+        };
+        if (plantilla_.encabezadoPagina) banda(*plantilla_.encabezadoPagina);
+        if (plantilla_.piePagina) banda(*plantilla_.piePagina);
+        for (Seccion& s : plantilla_.secciones) {
+            if (s.encabezado) banda(*s.encabezado);
+            banda(s.datos);
+            if (s.pie) banda(*s.pie);
+        }
+        if (plantilla_.resumen) banda(*plantilla_.resumen);
+        return nuevos.last();
+    }
+
     QList<int> filasDe(const QString& conjunto) const
     {
         const Conjunto c = datos_.value(conjunto);
@@ -274,19 +362,56 @@ private:
         return salida + t.texto.mid(desde);
     }
 
+    static double altoCon(const Fuente& f, const Texto& t, const QString& texto)
+    {
+        const QFontMetricsF fm(FuenteQt(f));
+        // One line that fits, the common case, needs no layout.
+        if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= t.r.width() - kHolgura)
+            return fm.height() + 2;
+        const QRectF b = fm.boundingRect(QRectF(0, 0, std::max(1.0, t.r.width() - kHolgura), 1e6),
+                                         Qt::TextWordWrap | t.alineacion, texto);
+        return b.height() + 2;
+    }
+
+    // A text grows downwards with its lines when it asks to, and on every line of data (the row
+    // grows with it); elsewhere it keeps its box.
+    static bool crece(const Banda& b, const Texto& t) { return t.crece || !b.datos.isEmpty(); }
+
+    // The type a text is drawn in so that it shows whole: the template's, smaller only when a word
+    // is wider than the box (words are never broken), or when the lines of a text that cannot grow
+    // do not fit its box.
+    static Fuente ajustada(const Texto& t, const QString& texto, bool puedeCrecer)
+    {
+        if (!texto.contains(QLatin1Char('\n')) &&
+            QFontMetricsF(FuenteQt(t.fuente)).horizontalAdvance(texto) <= t.r.width() - kHolgura &&
+            (puedeCrecer || altoCon(t.fuente, t, texto) <= t.r.height() + 2))
+            return t.fuente;
+        static const QRegularExpression espacios(QStringLiteral("\\s+"));
+        const QStringList palabras = texto.split(espacios, Qt::SkipEmptyParts);
+        const double ancho = t.r.width() - kHolgura;
+        Fuente f = t.fuente;
+        while (f.puntos > kPuntosMinimos) {
+            const QFontMetricsF fm(FuenteQt(f));
+            double palabra = 0;
+            for (const QString& w : palabras)
+                palabra = std::max(palabra, fm.horizontalAdvance(w));
+            const bool cabe = palabra <= ancho && (puedeCrecer || altoCon(f, t, texto) <= t.r.height() + 2);
+            if (cabe) break;
+            f.puntos = std::max(kPuntosMinimos, f.puntos - 0.25);
+        }
+        return f;
+    }
+
     double altoTexto(const Texto& t, const QString& texto) const
     {
-        const QFontMetricsF fm(FuenteQt(t.fuente));
-        const QRectF b =
-            fm.boundingRect(QRectF(0, 0, t.r.width(), 1e6), Qt::TextWordWrap | t.alineacion, texto);
-        return b.height() + 2;
+        return altoCon(ajustada(t, texto, true), t, texto);
     }
 
     double altoDe(const Banda& b) const
     {
         double alto = b.alto;
         for (const Texto& t : b.textos) {
-            if (!t.crece || !t.visible) continue;
+            if (!crece(b, t) || !t.visible) continue;
             alto = std::max(alto, t.r.top() + altoTexto(t, expandir(t)) + (b.alto - t.r.bottom()));
         }
         return alto;
@@ -316,11 +441,13 @@ private:
                 if (esCelda(v)) {
                     e.valor = v;
                     e.formato = t.formato;
+                } else if (v.isNull() && !t.siNulo.isEmpty()) {
+                    e.texto = t.siNulo;
                 }
             }
             e.r = t.r.translated(izquierda_, y_);
-            if (t.crece) e.r.setHeight(std::max(t.r.height(), altoTexto(t, e.texto)));
-            e.fuente = t.fuente;
+            e.fuente = ajustada(t, e.texto, crece(b, t));
+            if (crece(b, t)) e.r.setHeight(std::max(t.r.height(), altoCon(e.fuente, t, e.texto)));
             e.alineacion = t.alineacion;
             pg.elementos << e;
             if (t.marco) {
@@ -352,14 +479,16 @@ private:
             if (c.tabla)
                 for (int f : filasDe(g.datos)) {
                     e.etiquetas << FormatoValor(c.tabla->valor(f, g.campoEtiqueta));
-                    e.valores << c.tabla->valor(f, g.campoValor).toDouble();
+                    const QVariant v = c.tabla->valor(f, g.campoValor);
+                    // A row without a value has no bar (the chart marks it), never a bar at 0.
+                    e.valores << (v.isNull() ? std::nan("") : v.toDouble());
                 }
             pg.elementos << e;
         }
         y_ += alto;
     }
 
-    const Plantilla& plantilla_;
+    Plantilla plantilla_; // laid out again when the page is narrower than the template
     const Conjuntos& datos_;
     const Variables& variables_;
     Preparado r_;

@@ -24,8 +24,11 @@ class MemTable;
 // placed in report pixels (96 per inch) relative to their band. Texts carry literals and
 // [expressions]: [VARIABLE], [dataset."field"], [Date], [<Page>], [TotalPages#],
 // [COUNT(MasterData1)], [SUM(<dataset."field">,MasterData1)].
-// Every page ends with its number ("Página n de m") under the bands. A template wider than the
-// page chosen in the page setup is drawn scaled down to the page's width.
+// Every page ends with its number ("Página n de m") under the bands. No text is ever cut: the
+// texts of a line of data wrap and the line grows with them; elsewhere a text that does not fit its
+// box is drawn in a smaller type, as is a word wider than its column. A template wider than the page
+// chosen in the page setup keeps its type size: its columns narrow (their texts taking more lines),
+// and it is scaled down only as far as its widest words still need.
 namespace ubrenova::ui::reporte {
 
 struct Fuente
@@ -46,6 +49,7 @@ struct Texto
     bool crece = false; // grows downwards with its text (and the band with it)
     bool marco = false;
     QString formato; // display format of its values (see FormatoValor)
+    QString siNulo;  // a text that is one [expression] shows this when the expression has no value
     bool visible = true;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,20 @@ namespace ubrenova::ui {
 namespace {
 constexpr double kAnchoDePagina = 0;
 constexpr double kPaginaEntera = -1;
+
+// The page each report was last shown on (paper, orientation, margins), by its title: the next
+// preview of that report opens on it.
+struct PaginaElegida
+{
+    QPageLayout::Orientation orientacion;
+    QPageSize::PageSizeId papel;
+    QMarginsF margenesMm;
+};
+QHash<QString, PaginaElegida>& paginasElegidas()
+{
+    static QHash<QString, PaginaElegida> h;
+    return h;
+}
 } // namespace
 
 VistaPrevia::VistaPrevia(const reporte::Plantilla& plantilla, const reporte::Conjuntos& datos,
@@ -194,11 +209,20 @@ bool VistaPrevia::buscar(const QString& texto)
     if (texto.isEmpty()) return false;
     for (int k = 1; k <= paginas(); ++k) {
         const int i = (pagina_ + k) % std::max(1, paginas());
-        for (const QString& t : reporte_.textos(i))
-            if (t.contains(texto, Qt::CaseInsensitive)) {
-                irAPagina(i);
-                return true;
-            }
+        // The first hit of the page, top to bottom.
+        const reporte::Elemento* hallado = nullptr;
+        for (const reporte::Elemento& e : reporte_.paginas.at(i).elementos)
+            if (e.tipo == reporte::Elemento::Tipo::Texto && e.texto.contains(texto, Qt::CaseInsensitive) &&
+                (!hallado || e.r.top() < hallado->r.top()))
+                hallado = &e;
+        if (!hallado) continue;
+        irAPagina(i);
+        // The page scrolls to show the hit, not only its top.
+        const double z = zoom() * reporte_.escala;
+        const QRectF r(hallado->r.topLeft() * z, hallado->r.size() * z);
+        area_->ensureVisible(qRound(r.center().x()), qRound(r.center().y()), qRound(r.width() / 2) + 24,
+                             qRound(r.height() / 2) + 48);
+        return true;
     }
     actualizar();
     return false;
@@ -284,8 +308,16 @@ void MostrarReporte(QWidget* padre, const reporte::Plantilla& plantilla, const r
     variables.insert(QStringLiteral("VERSION"), Membrete::programa());
     if (const std::optional<QString> tambo = Membrete::tambo())
         variables.insert(QStringLiteral("TAMBO"), *tambo);
-    VistaPrevia vista(plantilla, datos, variables, tituloExportacion, padre);
+    reporte::Plantilla p = plantilla;
+    if (const auto it = paginasElegidas().constFind(tituloExportacion); it != paginasElegidas().cend()) {
+        p.orientacion = it->orientacion;
+        p.papel = it->papel;
+        p.margenesMm = it->margenesMm;
+    }
+    VistaPrevia vista(p, datos, variables, tituloExportacion, padre);
     vista.mostrar();
+    const reporte::Plantilla& usada = vista.plantilla();
+    paginasElegidas().insert(tituloExportacion, {usada.orientacion, usada.papel, usada.margenesMm});
 }
 
 } // namespace ubrenova::ui

@@ -77,7 +77,8 @@ private:
 
 // The report steps every "Reporte" button runs: variables VERSION and TAMBO (from the Membrete)
 // added to the report's own, the report prepared (wait cursor) and shown in the modal preview,
-// exports named after `tituloExportacion`.
+// exports named after `tituloExportacion`. The preview opens on the page last chosen for that
+// report during the run (paper, orientation, margins), else on the template's own.
 void MostrarReporte(QWidget* padre, const reporte::Plantilla& plantilla, const reporte::Conjuntos& datos,
                     reporte::Variables variables, const QString& tituloExportacion);
 
