@@ -1,5 +1,6 @@
 #include "schedule/InformeTratamientos.h"
 
+#include "data/Concurrencia.h"
 #include "data/Contadores.h"
 #include "data/Database.h"
 #include "data/Dominio.h"
@@ -370,7 +371,7 @@ QString momento(const Estado& estado, const QDate& dia, const QString& turno)
 } // namespace
 
 void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha,
-                         const QString& turno, AltaPrevia previa)
+                         const QString& turno, AltaPrevia previa, const QDate& altaVista)
 {
     const Estado estado = LeerEstado(db);
     const bool intermedio = estado.prefTurnoIntermedio;
@@ -379,6 +380,13 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
         throw DbError(QStringLiteral("Turno inválido para el alta: %1.").arg(turno));
 
     Transaccion tx(db);
+    const QVariant vaca = ValorUnico(db,
+                                     QStringLiteral("SELECT Mastitis.MastitisRPID FROM ProtocolosXMastitis "
+                                                    "JOIN Mastitis ON Mastitis.MastitisID = "
+                                                    "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                                                    "WHERE ProtocolosXMastitis.ProtocoloXMastitisID = ?"),
+                                     {protocoloXMastitisID});
+    if (vaca.isValid()) TurnoDeVaca(db, vaca.toLongLong());
     // The link, its case's day and shift, its current discharge, and whether its protocol holds
     // an open-ended discard: only those lines of the list carry the "Alta" action.
     QSqlQuery q = AbrirConsulta(
@@ -420,6 +428,15 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
         throw DbError(QStringLiteral("El alta (%1) no puede ser anterior al caso (%2).")
                           .arg(momento(estado, fecha, turno), momento(estado, diaCaso, turnoCaso)));
     const bool tieneAlta = !altaPrevia.isNull() && altaPrevia.toDouble() > 0;
+    if (previa == AltaPrevia::ReemplazarVista && (tieneAlta ? FechaDe(altaPrevia) : QDate()) != altaVista) {
+        if (!tieneAlta)
+            throw CambioAjeno(QStringLiteral("Otro usuario modificó el alta de este descarte mientras usted "
+                                             "lo editaba: ya no tiene alta registrada. El alta no se "
+                                             "guardó."));
+        throw CambioAjeno(QStringLiteral("Otro usuario modificó el alta de este descarte mientras usted lo "
+                                         "editaba: tiene ahora el alta del %1. El alta no se guardó.")
+                              .arg(momento(estado, FechaDe(altaPrevia), turnoPrevio)));
+    }
     if (tieneAlta && previa == AltaPrevia::Rechazar) {
         const QDate diaPrevio = FechaDe(altaPrevia);
         if (diaPrevio == fecha && turnoPrevio == turno) return; // already recorded just so

@@ -554,6 +554,7 @@ void TFCargarVacas::butAgregarClick()
         c.bacteria = cultivo->bacteria();
     }
     if (cultivo->causaAbierta()) c.enfermedad = cultivo->enfermedad();
+    c.vacaVista = rpid_;
 
     std::optional<ErrorCaso> error;
     const Estado estado = Sesion::estado();
@@ -575,7 +576,12 @@ void TFCargarVacas::butAgregarClick()
     dbgProtocolo->irAFila(dbgProtocolo->filasTildadas().first()); // the protocol saved
     if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma los datos ingresados?"))) return;
     CasoGuardado g;
-    if (!Intentar(this, [&] { g = GuardarCaso(Sesion::db(), estado, c); })) return;
+    if (!Intentar(this, [&] { g = GuardarCaso(Sesion::db(), estado, c); })) {
+        // Another PC may have written for this RP meanwhile: the notes follow the cow as it is now;
+        // what the user typed stays.
+        seguirRP(true);
+        return;
+    }
     if (g.vacaNueva) {
         rpid_ = g.rpid;
         // In its place in the list's Spanish order.
