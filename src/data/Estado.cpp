@@ -1,5 +1,6 @@
 #include "data/Estado.h"
 
+#include "data/AvisoCambios.h"
 #include "data/Database.h"
 
 #include <QSqlQuery>
@@ -25,16 +26,22 @@ Estado LeerEstado(const Database& db)
 
 void GuardarEstado(const Database& db, const Estado& e)
 {
+    Transaccion tx(db);
     EjecutarConsulta(
         db,
         QStringLiteral("UPDATE Estado SET EstadoTambo = ?, EstadoPrefTurnoIntermedio = ?, EstadoTM = ?, "
                        "EstadoTI = ?, EstadoTT = ?, EstadoSeparadorCSV = ?"),
         {e.tambo, e.prefTurnoIntermedio ? 1 : 0, e.tm, e.ti, e.tt, e.separadorCSV});
+    tx.confirmar();
+    AvisarCambio(Catalogo::Estado);
 }
 
 void GuardarVO(const Database& db, int vo)
 {
+    Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET EstadoVO = ?"), {vo});
+    tx.confirmar();
+    AvisarCambio(Catalogo::Estado);
 }
 
 QString NombreTurno(const Estado& e, const QString& letra)
