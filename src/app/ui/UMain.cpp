@@ -5,6 +5,7 @@
 #include "app/ui/UConexion.h"
 #include "app/ui/UContrasena.h"
 #include "app/ui/UPreferencias.h"
+#include "data/AvisoCambios.h"
 #include "data/AvisosServidor.h"
 #include "data/CandadoBase.h"
 #include "data/Conexion.h"
@@ -45,6 +46,10 @@ TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre),
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     barra_ = new QLabel(this);
+    // The farm's name follows the settings, whichever PC saved them.
+    connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
+        if (c == Catalogo::Estado) actualizarBarraEstado();
+    });
     statusBar()->addWidget(barra_, 1);
     barraDestino_ = new QLabel(this);
     barraDestino_->hide();
@@ -277,10 +282,29 @@ TFMain::Apertura TFMain::abrirServidor(const QString& destino, bool preguntar, Q
 // What follows a successful opening, at start as after a change of database.
 void TFMain::alAbrir()
 {
-    if (enServidor()) avisos_ = std::make_unique<AvisosServidor>(db_);
+    if (enServidor()) {
+        avisos_ = std::make_unique<AvisosServidor>(db_);
+        // The open windows reload through the change notice that follows; the user learns why
+        // everything changed at once.
+        connect(avisos_.get(), &AvisosServidor::recuperado, this, [this] {
+            actualizarBarraEstado();
+            Dialogs::Informacion(this, QStringLiteral("El tambo fue recuperado desde una copia en otra PC"),
+                                 QStringLiteral("Atención"));
+        });
+    }
     barraDestino_->setText(enServidor() ? QStringLiteral("Servidor: ") + DescribirDestino(archivoActual_)
                                         : QString());
     barraDestino_->setVisible(enServidor());
+    bool soloLectura = false;
+    try {
+        soloLectura = SoloLecturaEnServidor(db_);
+    } catch (const DbError& e) {
+        qWarning("%s", qPrintable(e.mensaje()));
+    }
+    if (soloLectura) {
+        barraDestino_->setText(barraDestino_->text() + QStringLiteral(" (sólo lectura)"));
+        Dialogs::Informacion(this, kAvisoSoloLectura, QStringLiteral("Atención"));
+    }
     // The case-entry window opens once the frame has finished showing.
     QTimer::singleShot(0, this, [this] {
         if (alEstarListo_) alEstarListo_();
