@@ -1,6 +1,7 @@
 #include "cases/Casos.h"
 
 #include "data/AvisoCambios.h"
+#include "data/Concurrencia.h"
 #include "data/Contadores.h"
 #include "data/Database.h"
 #include "data/Dominio.h"
@@ -214,12 +215,45 @@ std::optional<ErrorCaso> ValidarCaso(const Database& db, const Estado& estado, c
     return std::nullopt;
 }
 
+namespace {
+
+// Why the cow the window showed is no longer the one to record for: deleted or culled meanwhile.
+QString motivoVacaAusente(const Database& db, qint64 vaca, const QString& rp)
+{
+    const QVariant baja =
+        ValorUnico(db, QStringLiteral("SELECT RPBajaFecha FROM RPs WHERE RPID = ?"), {vaca});
+    if (!baja.isValid())
+        return QStringLiteral("Otro usuario borró la vaca RP %1 mientras usted cargaba el caso. "
+                              "El caso no se guardó.")
+            .arg(rp);
+    return QStringLiteral("Otro usuario dio de baja la vaca RP %1 mientras usted cargaba el caso. "
+                          "El caso no se guardó.")
+        .arg(rp);
+}
+
+} // namespace
+
 CasoGuardado GuardarCaso(const Database& db, const Estado& estado, const CasoNuevo& c)
 {
     Transaccion tx(db);
     CasoGuardado r;
     const QString rp = c.rp.trimmed();
-    if (const std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(db, rp)) {
+    // The RP's turn first (a cow two PCs create at once is created once), then the cow's (its
+    // deletion, culling or another case for it waits, or is waited for).
+    TurnoDeRP(db, rp);
+    std::optional<VacaEnRodeo> vaca = BuscarVacaEnRodeo(db, rp);
+    if (vaca) {
+        TurnoDeVaca(db, vaca->id);
+        vaca = BuscarVacaEnRodeo(db, rp);
+    }
+    if (c.vacaVista > 0 && (!vaca || vaca->id != c.vacaVista)) {
+        const QVariant listada = ValorUnico(
+            db, QStringLiteral("SELECT RPID FROM RPs WHERE RPID = ? AND RPBajaFecha IS NULL"), {c.vacaVista});
+        if (!listada.isValid()) throw CambioAjeno(motivoVacaAusente(db, c.vacaVista, rp));
+    }
+    if (const std::optional<ErrorCaso> error = ValidarCaso(db, estado, c))
+        throw EscrituraRechazada(error->mensaje);
+    if (vaca) {
         r.rpid = vaca->id;
     } else {
         r.rpid = Insertar(db, QStringLiteral("INSERT INTO RPs (RPRP) VALUES (?)"), {rp});
@@ -302,9 +336,47 @@ std::optional<QString> ValidarCorreccion(const Correccion& c)
     return std::nullopt;
 }
 
+namespace {
+
+// Whether the stored case is still the one the user opened: every value the correction shows.
+bool mismoCaso(const FilaCasoDia& a, const FilaCasoDia& b)
+{
+    const auto clave = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toLongLong()); };
+    return a.fecha == b.fecha && a.turno == b.turno && a.rpid == b.rpid && a.cuartos == b.cuartos &&
+           clave(a.grado) == clave(b.grado) && a.avisos == b.avisos && a.observaciones == b.observaciones &&
+           clave(a.protocoloId) == clave(b.protocoloId) && clave(a.bacteriaId) == clave(b.bacteriaId) &&
+           clave(a.enfermedadId) == clave(b.enfermedadId) && a.resultadoCultivo == b.resultadoCultivo;
+}
+
+QString describirCaso(const FilaCasoDia& f)
+{
+    QStringList cuartos;
+    for (int i = 0; i < 4; ++i)
+        if (f.cuartos[i]) cuartos << kCaptionsCuartos.at(i);
+    return QStringLiteral("RP %1, %2 turno %3, cuartos %4, protocolo %5")
+        .arg(f.rp, f.fecha.toString(QStringLiteral("dd/MM/yyyy")), f.turno,
+             cuartos.isEmpty() ? QStringLiteral("ninguno") : cuartos.join(QStringLiteral(", ")), f.protocolo);
+}
+
+} // namespace
+
 void CorregirCaso(const Database& db, const Estado& estado, const Correccion& c)
 {
     Transaccion tx(db);
+    if (c.original) {
+        // Both cows' turns, in one order for every PC.
+        const qint64 a = std::min(c.original->rpid, c.rpid), b = std::max(c.original->rpid, c.rpid);
+        TurnoDeVaca(db, a);
+        if (b != a) TurnoDeVaca(db, b);
+        const std::optional<FilaCasoDia> ahora = LeerCaso(db, c.mastitisId);
+        if (!ahora)
+            throw CambioAjeno(QStringLiteral("Otro usuario borró el caso mientras usted lo editaba. "
+                                             "La corrección no se guardó."));
+        if (!mismoCaso(*ahora, *c.original))
+            throw CambioAjeno(QStringLiteral("Otro usuario modificó el caso mientras usted lo editaba. "
+                                             "La corrección no se guardó. El caso tiene ahora: %1.")
+                                  .arg(describirCaso(*ahora)));
+    }
     QStringList sets = {QStringLiteral("MastitisFecha = ?"),     QStringLiteral("MastitisTurno = ?"),
                         QStringLiteral("MastitisTurnoHora = ?"), QStringLiteral("MastitisCuartoDI = ?"),
                         QStringLiteral("MastitisCuartoDD = ?"),  QStringLiteral("MastitisCuartoTI = ?"),

@@ -73,6 +73,9 @@ struct CasoNuevo
     QVariant resultadoCultivo; // only while the culture inputs are open
     QVariant bacteria;
     QVariant enfermedad; // only while the cause inputs are open
+    // The listed cow the window showed for the RP when the user confirmed, or -1 when it showed
+    // none: a cow deleted or culled meanwhile on another PC is not silently created again.
+    qint64 vacaVista = -1;
 };
 
 struct ErrorCaso
@@ -93,7 +96,11 @@ struct CasoGuardado
 };
 // Records the case for the listed cow of that RP, creating the cow when none is listed; the cow,
 // the case and its protocol link are written together or not at all. A new cow is announced to
-// the open windows (AvisarCambio) once committed.
+// the open windows (AvisarCambio) once committed. The checks of ValidarCaso are made again inside
+// the writing transaction, in the cow's turn, so that two PCs saving for the same cow (or the same
+// new RP) at once give what one PC after the other would: a refused save throws
+// EscrituraRechazada with the rule's message, and a cow the window showed that is gone or culled
+// now throws CambioAjeno; nothing is written then.
 CasoGuardado GuardarCaso(const Database& db, const Estado& estado, const CasoNuevo& c);
 
 // The day's case list of one shift.
@@ -142,11 +149,15 @@ struct Correccion
     QString observaciones;
     qint64 rpid = 0;
     qint64 protocolo = 0; // 0: none ticked
+    // The case as the user saw it when the correction opened: the correction is written only if
+    // the case is still so (else CambioAjeno). Without it the correction is written regardless.
+    std::optional<FilaCasoDia> original;
 };
 // The message when the correction cannot be written: it needs a protocol.
 std::optional<QString> ValidarCorreccion(const Correccion& c);
 // Both updates (the case and its protocol link) together or not at all. The shift's fraction of
-// the day follows the farm's current number of shifts.
+// the day follows the farm's current number of shifts. Throws CambioAjeno, writing nothing, when
+// the case was deleted or changed since `original` was read.
 void CorregirCaso(const Database& db, const Estado& estado, const Correccion& c);
 // The case and its protocol link.
 void BorrarCaso(const Database& db, qint64 mastitisId);

@@ -47,8 +47,10 @@ QList<EntradaNombre> LeerLista(const Database& db, const ListaNombres& l)
 qint64 AgregarNombre(const Database& db, const ListaNombres& l, const QString& nombre)
 {
     if (nombre.trimmed().isEmpty()) return 0;
+    Transaccion tx(db);
     const qint64 id = Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(l.tabla, l.columna),
                                {nombre.left(l.largo)});
+    tx.confirmar();
     AvisarCambio(l.catalogo);
     return id;
 }
@@ -56,8 +58,10 @@ qint64 AgregarNombre(const Database& db, const ListaNombres& l, const QString& n
 void ModificarNombre(const Database& db, const ListaNombres& l, qint64 id, const QString& nombre)
 {
     if (nombre.trimmed().isEmpty()) return;
+    Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(l.tabla, l.columna, l.clave),
                      {nombre.left(l.largo), id});
+    tx.confirmar();
     AvisarCambio(l.catalogo);
 }
 
@@ -71,7 +75,9 @@ std::optional<QString> MotivoParaNoBorrarNombre(const Database& db, const ListaN
 
 void BorrarNombre(const Database& db, const ListaNombres& l, qint64 id)
 {
+    Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(l.tabla, l.clave), {id});
+    tx.confirmar();
     AvisarCambio(l.catalogo);
 }
 

@@ -1,6 +1,7 @@
 #include "cases/Rodeo.h"
 
 #include "data/AvisoCambios.h"
+#include "data/Concurrencia.h"
 #include "data/Database.h"
 #include "data/Dominio.h"
 #include "data/SqlValues.h"
@@ -182,9 +183,49 @@ qint64 AgregarVacaRodeo(const Database& db, const Vaca& v, const QDate& hoy)
     return id;
 }
 
+namespace {
+
+// Every value of the cow the herd window shows and edits.
+bool mismaVaca(const Vaca& a, const Vaca& b)
+{
+    return a.rp == b.rp && a.cronica == b.cronica && a.rechazo == b.rechazo &&
+           a.ubreDesprendida == b.ubreDesprendida && a.perdido == b.perdido && a.bajaFecha == b.bajaFecha &&
+           a.bajaCondicion.trimmed() == b.bajaCondicion.trimmed() &&
+           a.bajaMotivo.trimmed() == b.bajaMotivo.trimmed();
+}
+
+QString describirVaca(const Vaca& v)
+{
+    QStringList r;
+    if (v.cronica) r << QStringLiteral("Crónica a MC");
+    if (v.rechazo) r << QStringLiteral("Rechazo");
+    if (v.ubreDesprendida) r << QStringLiteral("Ubre desprendida");
+    QStringList perdidos;
+    for (int i = 0; i < 4; ++i)
+        if (v.perdido[i]) perdidos << kCuartos.at(i);
+    if (!perdidos.isEmpty())
+        r << QStringLiteral("cuartos perdidos %1").arg(perdidos.join(QStringLiteral(", ")));
+    if (v.bajaFecha.isValid())
+        r << QStringLiteral("baja del %1 (%2)")
+                 .arg(v.bajaFecha.toString(QStringLiteral("dd/MM/yyyy")), v.bajaCondicion.trimmed());
+    return r.isEmpty() ? QStringLiteral("sin marcas") : r.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 void ModificarVaca(const Database& db, const Vaca& nueva, const Vaca& anterior, const QDate& hoy)
 {
     Transaccion tx(db);
+    TurnoDeVaca(db, anterior.id);
+    const std::optional<Vaca> ahora = LeerVaca(db, anterior.id);
+    if (!ahora)
+        throw CambioAjeno(QStringLiteral("Otro usuario borró la vaca RP %1 mientras usted la editaba. "
+                                         "Los cambios no se guardaron.")
+                              .arg(anterior.rp));
+    if (!mismaVaca(*ahora, anterior))
+        throw CambioAjeno(QStringLiteral("Otro usuario modificó la vaca RP %1 mientras usted la editaba. "
+                                         "Los cambios no se guardaron. La vaca tiene ahora: %2.")
+                              .arg(anterior.rp, describirVaca(*ahora)));
     const bool baja = nueva.bajaFecha.isValid();
     EjecutarConsulta(
         db,
@@ -312,9 +353,20 @@ int ContarCasosDeVaca(const Database& db, qint64 vaca)
         .toInt();
 }
 
-void BorrarVaca(const Database& db, qint64 vaca)
+void BorrarVaca(const Database& db, qint64 vaca, std::optional<int> casosConfirmados)
 {
     Transaccion tx(db);
+    TurnoDeVaca(db, vaca);
+    if (casosConfirmados) {
+        const int casos = ContarCasosDeVaca(db, vaca);
+        if (casos != *casosConfirmados)
+            throw CasosCambiados(QStringLiteral("Otro usuario modificó los casos de la vaca mientras usted "
+                                                "confirmaba: tiene ahora %1 registros de mastitis, no %2. "
+                                                "La vaca no se eliminó.")
+                                     .arg(casos)
+                                     .arg(*casosConfirmados),
+                                 casos);
+    }
     EjecutarConsulta(db, QStringLiteral("DELETE FROM RPs WHERE RPID = ?"), {vaca});
     EjecutarConsulta(db,
                      QStringLiteral("DELETE FROM ProtocolosXMastitis WHERE ProtocoloXMastitisMastitisID IN "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Concurrencia.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -53,8 +55,10 @@ QString AvisoRPRepetido(const Database& db, const Vaca& v);
 // Adds a cow and, when it has lost quarters, its first lost-quarter log row ("Alta" for each lost
 // quarter): all or nothing. Returns the new key.
 qint64 AgregarVacaRodeo(const Database& db, const Vaca& v, const QDate& hoy);
-// Saves the cow; a cow not culled has no culling date, reason or observations. When a lost
-// quarter changed, a log row says which ("Baja" regained... see CuartosPerdidos). All or nothing.
+// Saves the cow, only if it is still as `anterior` (read when the user started editing) says:
+// else throws CambioAjeno, with the cow's current values, and writes nothing. A cow not culled has no culling
+// date, reason or observations. When a lost quarter changed, a log row says which ("Baja" regained... see
+// CuartosPerdidos). All or nothing.
 void ModificarVaca(const Database& db, const Vaca& nueva, const Vaca& anterior, const QDate& hoy);
 
 // What a multiple modification adds to each listed cow: the ticked flags (never clears one) and,
@@ -87,8 +91,18 @@ QList<VacaModificada> ModificacionMultiple(const Database& db, const QStringList
                                            const std::function<bool(const QString& rp)>& darAlta);
 
 int ContarCasosDeVaca(const Database& db, qint64 vaca);
-// The cow, its cases and their protocol links: all or nothing. Its lost-quarter log stays.
-void BorrarVaca(const Database& db, qint64 vaca);
+// The number of cases changed between the question and the deletion (another PC recorded or
+// deleted one); nothing was deleted. `casos` is the number now.
+class CasosCambiados : public CambioAjeno
+{
+public:
+    CasosCambiados(const QString& mensaje, int casos) : CambioAjeno(mensaje), casos(casos) {}
+    int casos;
+};
+// The cow, its cases and their protocol links: all or nothing. Its lost-quarter log stays. With
+// `casosConfirmados` (the number the user was told), deletes only if the cow has exactly that
+// many cases, else throws CasosCambiados.
+void BorrarVaca(const Database& db, qint64 vaca, std::optional<int> casosConfirmados = std::nullopt);
 
 struct CambioCuarto
 {

@@ -71,27 +71,33 @@ std::optional<QString> ValidarNombreProducto(const QString& nombre)
 
 qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo)
 {
+    Transaccion tx(db);
     const qint64 id = Insertar(
         db,
         QStringLiteral(
             "INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema) VALUES (?, ?, 0)"),
         {nombre, tipo});
+    tx.confirmar();
     AvisarCambio(Catalogo::Productos);
     return id;
 }
 
 void ModificarProducto(const Database& db, qint64 id, const QString& nombre, const QString& tipo)
 {
+    Transaccion tx(db);
     EjecutarConsulta(
         db, QStringLiteral("UPDATE Productos SET ProductoNombre = ?, ProductoTipo = ? WHERE ProductoID = ?"),
         {nombre, tipo, id});
+    tx.confirmar();
     AvisarCambio(Catalogo::Productos);
 }
 
 void FijarPrecioProducto(const Database& db, qint64 id, const QVariant& precio)
 {
+    Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("UPDATE Productos SET ProductoPrecio = ? WHERE ProductoID = ?"),
                      {precio, id});
+    tx.confirmar();
 }
 
 std::optional<QString> MotivoParaBloquearProductos(const QString& nombreActual)
@@ -121,7 +127,9 @@ std::optional<QString> MotivoParaNoBorrarProducto(const Database& db, qint64 id)
 
 void BorrarProducto(const Database& db, qint64 id)
 {
+    Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Productos WHERE ProductoID = ?"), {id});
+    tx.confirmar();
     AvisarCambio(Catalogo::Productos);
 }
 

@@ -3,6 +3,7 @@
 #include "data/NumeroTecleado.h"
 
 #include "data/AvisoCambios.h"
+#include "data/Concurrencia.h"
 #include "data/Database.h"
 #include "data/Dominio.h"
 #include "data/UnionProtocolo.h"
@@ -211,11 +212,61 @@ std::optional<QString> MotivoCodigoRepetido(const Database& db, const EntradaPro
         .arg(codigo, q.value(0).toString());
 }
 
-qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e)
+namespace {
+
+bool mismoTratamiento(const TratamientoEditado& a, const TratamientoEditado& b)
+{
+    const auto clave = [](const QVariant& v) { return elegido(v) ? QVariant(v.toLongLong()) : QVariant(); };
+    return clave(a.id) == clave(b.id) && clave(a.producto) == clave(b.producto) && a.cantidad == b.cantidad &&
+           a.dosis == b.dosis && a.frecuencia == b.frecuencia && a.descarte == b.descarte;
+}
+
+bool mismoProtocolo(const EntradaProtocolo& a, const EntradaProtocolo& b)
+{
+    const bool segundo = a.modo == EntradaProtocolo::Modo::ConSegundo;
+    return a.modo == b.modo && a.nombre.trimmed() == b.nombre.trimmed() &&
+           a.codigo.trimmed() == b.codigo.trimmed() && a.mastitis == b.mastitis && a.visible == b.visible &&
+           mismoTratamiento(a.primero, b.primero) && (!segundo || mismoTratamiento(a.segundo, b.segundo));
+}
+
+QString describirTratamiento(const TratamientoEditado& t)
+{
+    return QStringLiteral("cantidad %1, intervalo %2, dosis %3, descarte %4 turnos")
+        .arg(t.cantidad, t.frecuencia, t.dosis, t.descarte);
+}
+
+// The protocol as stored now, the way the editor reads it; empty when it was deleted.
+std::optional<EntradaProtocolo> protocoloGuardado(const Database& db, qint64 id)
+{
+    for (const FilaProtocolo& f : ListarProtocolos(db))
+        if (f.id == id) return LeerProtocoloParaEditar(db, f);
+    return std::nullopt;
+}
+
+} // namespace
+
+qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e,
+                        const std::optional<EntradaProtocolo>& original)
 {
     Transaccion tx(db);
     if (vacio(e.nombre)) throw DbError(QStringLiteral("Debe cargar el nombre del protocolo."));
     if (const std::optional<QString> repetido = MotivoCodigoRepetido(db, e)) throw DbError(*repetido);
+    if (original && e.modo != EntradaProtocolo::Modo::Nuevo) {
+        const std::optional<EntradaProtocolo> ahora = protocoloGuardado(db, e.protocoloId.toLongLong());
+        if (!ahora)
+            throw CambioAjeno(QStringLiteral("Otro usuario borró el protocolo mientras usted lo editaba. "
+                                             "Los cambios no se guardaron."));
+        if (!mismoProtocolo(*ahora, *original)) {
+            QString actual =
+                QStringLiteral("%1 (%2)").arg(ahora->nombre.trimmed(), describirTratamiento(ahora->primero));
+            if (ahora->modo == EntradaProtocolo::Modo::ConSegundo)
+                actual += QStringLiteral(" + (%1)").arg(describirTratamiento(ahora->segundo));
+            if (!ahora->visible) actual += QStringLiteral(", oculto");
+            throw CambioAjeno(QStringLiteral("Otro usuario modificó el protocolo mientras usted lo editaba. "
+                                             "Los cambios no se guardaron. El protocolo tiene ahora: %1.")
+                                  .arg(actual));
+        }
+    }
     const bool conSegundo = elegido(e.segundo.producto);
     qint64 protocolo = 0;
     if (e.modo == EntradaProtocolo::Modo::Nuevo) {
@@ -338,8 +389,10 @@ void BorrarProtocolo(const Database& db, qint64 id)
 
 void CambiarVisibilidadProtocolo(const Database& db, qint64 id, bool visible)
 {
+    Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("UPDATE Protocolos SET ProtocoloVisible = ? WHERE ProtocoloID = ?"),
                      {visible ? 1 : 0, id});
+    tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
 }
 

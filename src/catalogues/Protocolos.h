@@ -105,8 +105,11 @@ std::optional<ErrorProtocolo> ValidarProtocolo(const EntradaProtocolo& e);
 // apart: the reason to refuse it, or none.
 std::optional<QString> MotivoCodigoRepetido(const Database& db, const EntradaProtocolo& e);
 // Writes the protocol, its treatments and its link row: all or nothing; refuses an empty name and
-// a short name another protocol has. Returns the protocol key.
-qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e);
+// a short name another protocol has. Returns the protocol key. An edit with `original` (the
+// protocol as the editor read it) is written only if the protocol is still so; else CambioAjeno,
+// with what it holds now, and nothing is written.
+qint64 GuardarProtocolo(const Database& db, const EntradaProtocolo& e,
+                        const std::optional<EntradaProtocolo>& original = std::nullopt);
 // The protocol as stored, for the editor.
 EntradaProtocolo LeerProtocoloParaEditar(const Database& db, const FilaProtocolo& fila);
 

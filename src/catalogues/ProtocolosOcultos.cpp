@@ -52,24 +52,28 @@ std::optional<FilaProtocoloSimple> LeerProtocoloSimple(const Database& db, qint6
 
 qint64 AgregarProtocoloSimple(const Database& db, const FilaProtocoloSimple& p)
 {
+    Transaccion tx(db);
     const qint64 id = Insertar(
         db,
         QStringLiteral(
             "INSERT INTO Protocolos (ProtocoloNombre, ProtocoloMastitis, ProtocoloNotas, ProtocoloVisible) "
             "VALUES (?, ?, ?, ?)"),
         {p.nombre, p.mastitis ? 1 : 0, p.notas, p.visible ? 1 : 0});
+    tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
     return id;
 }
 
 void ModificarProtocoloSimple(const Database& db, const FilaProtocoloSimple& p)
 {
+    Transaccion tx(db);
     EjecutarConsulta(
         db,
         QStringLiteral(
             "UPDATE Protocolos SET ProtocoloNombre = ?, ProtocoloMastitis = ?, ProtocoloNotas = ?, "
             "ProtocoloVisible = ? WHERE ProtocoloID = ?"),
         {p.nombre, p.mastitis ? 1 : 0, p.notas, p.visible ? 1 : 0, p.id});
+    tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
 }
 
@@ -105,30 +109,36 @@ QList<FilaDetalle> DetalleDeProtocolo(const Database& db, qint64 protocolo)
 
 qint64 AgregarDetalle(const Database& db, qint64 protocolo, qint64 tratamiento)
 {
+    Transaccion tx(db);
     const qint64 id =
         Insertar(db,
                  QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
                                 "TratamientoXProtocoloTratamientoID) VALUES (?, ?)"),
                  {protocolo, tratamiento});
+    tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
     return id;
 }
 
 void ModificarDetalle(const Database& db, qint64 vinculo, qint64 tratamiento)
 {
+    Transaccion tx(db);
     EjecutarConsulta(
         db,
         QStringLiteral("UPDATE TratamientosXProtocolo SET TratamientoXProtocoloTratamientoID = ? "
                        "WHERE TratamientoXProtocoloID = ?"),
         {tratamiento, vinculo});
+    tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
 }
 
 void BorrarDetalle(const Database& db, qint64 vinculo)
 {
+    Transaccion tx(db);
     EjecutarConsulta(db,
                      QStringLiteral("DELETE FROM TratamientosXProtocolo WHERE TratamientoXProtocoloID = ?"),
                      {vinculo});
+    tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
 }
 

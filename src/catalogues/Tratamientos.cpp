@@ -202,14 +202,18 @@ QString NotasEditadas(const QString& editadas, const QString& guardadas)
 
 qint64 AgregarTratamientoSuelto(const Database& db, const FilaTratamiento& t)
 {
+    Transaccion tx(db);
     const qint64 id = InsertarTratamiento(db, valores(t));
+    tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
     return id;
 }
 
 void ModificarTratamiento(const Database& db, const FilaTratamiento& t)
 {
+    Transaccion tx(db);
     ActualizarTratamiento(db, t.id, valores(t));
+    tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
 }
 
@@ -228,7 +232,9 @@ std::optional<QString> MotivoParaNoBorrarTratamiento(const Database& db, qint64 
 
 void BorrarTratamiento(const Database& db, qint64 id)
 {
+    Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Tratamientos WHERE TratamientoID = ?"), {id});
+    tx.confirmar();
     AvisarCambio(Catalogo::Protocolos);
 }
 

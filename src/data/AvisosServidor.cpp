@@ -33,8 +33,8 @@ AvisosServidor::AvisosServidor(const Database& db, QObject* padre) : QObject(pad
         return;
     }
     connect(driver, &QSqlDriver::notification, this,
-            [this](const QString& canal, QSqlDriver::NotificationSource origen, const QVariant&) {
-                recibir(canal, origen);
+            [this](const QString& canal, QSqlDriver::NotificationSource origen, const QVariant& texto) {
+                recibir(canal, origen, texto);
             });
 }
 
@@ -59,14 +59,16 @@ void AvisosServidor::escucharDeNuevo()
     }
     if (!antes)
         connect(driver, &QSqlDriver::notification, this,
-                [this](const QString& canal, QSqlDriver::NotificationSource origen, const QVariant&) {
-                    recibir(canal, origen);
+                [this](const QString& canal, QSqlDriver::NotificationSource origen, const QVariant& texto) {
+                    recibir(canal, origen, texto);
                 });
 }
 
-void AvisosServidor::recibir(const QString& canal, QSqlDriver::NotificationSource origen)
+void AvisosServidor::recibir(const QString& canal, QSqlDriver::NotificationSource origen,
+                             const QVariant& texto)
 {
     if (canal != kCanalCambios || origen == QSqlDriver::SelfSource) return;
+    if (texto.toString() == kAvisoRecuperado) emit recuperado();
     if (!demora_->isActive()) demora_->start();
 }
 

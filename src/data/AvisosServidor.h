@@ -15,6 +15,9 @@ class Database;
 // of writes (a whole shift typed in, a farm copied) gives one notice. Does nothing on a file, and
 // ignores what this connection itself writes: the windows of this program already follow their
 // own changes.
+// The notice's text when another PC restored the farm from a backup archive.
+inline const QString kAvisoRecuperado = QStringLiteral("recuperado");
+
 class AvisosServidor : public QObject
 {
     Q_OBJECT
@@ -30,8 +33,12 @@ public:
     // Whether the server accepted the subscription.
     bool escuchando() const { return escuchando_; }
 
+signals:
+    // Another PC replaced the whole farm with a backup's (the usual change notice follows too).
+    void recuperado();
+
 private:
-    void recibir(const QString& canal, QSqlDriver::NotificationSource origen);
+    void recibir(const QString& canal, QSqlDriver::NotificationSource origen, const QVariant& texto);
 
     const Database& db_;
     QTimer* demora_ = nullptr;

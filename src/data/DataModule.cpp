@@ -117,6 +117,11 @@ void conectarServidor(Database& db, const QString& direccion, SiFalta siFalta,
                       const std::function<void(Database&)>& llenar = {}, bool exigirVacia = false)
 {
     db.abrir(direccion);
+    // A read-only account writes nothing, not even the schema's helpers: a writer set them up.
+    if (!exigirVacia && SoloLecturaEnServidor(db)) {
+        exigirTablasDelTambo(db);
+        return;
+    }
     TurnoEsquema turno(db);
     prepararServidor(db);
     const bool vacia = SinTablas(db);
@@ -195,6 +200,18 @@ void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>
         borrarConCompaneros(temporal);
         throw;
     }
+}
+
+bool SoloLecturaEnServidor(const Database& db)
+{
+    if (!db.esServidor()) return false;
+    return ValorUnico(db, kSqlNativo +
+                              QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
+                                             "current_schema()::regnamespace AND c.relkind = 'r') AND NOT "
+                                             "EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
+                                             "current_schema()::regnamespace AND c.relkind = 'r' AND "
+                                             "has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE'))"))
+        .toBool();
 }
 
 bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString* detalle)

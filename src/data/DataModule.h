@@ -24,6 +24,14 @@ bool BaseVacia(const QString& archivo);
 // when a farm appeared at `archivo` meanwhile.
 void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>& llenar = {});
 
+// Whether the server account may only read the farm (a visiting vet's account: SELECT on its
+// tables and nothing else). Such a connection leaves the schema as it is and only reads; false on
+// a file and on a server database without the farm's tables.
+bool SoloLecturaEnServidor(const Database& db);
+inline const QString kAvisoSoloLectura =
+    QStringLiteral("Este usuario del servidor sólo puede consultar el tambo: el programa funciona en modo "
+                   "de sólo lectura y no guardará cambios.");
+
 // Opens the farm's database file (creating it as a fresh install when it is missing or empty and
 // `siFalta` allows it), brings it to the current schema and checks that the settings row can be read.
 // Returns false after any failure, with the connection closed and nothing left half-made; the

@@ -26,18 +26,23 @@ Estado LeerEstado(const Database& db)
 
 void GuardarEstado(const Database& db, const Estado& e)
 {
+    Transaccion tx(db);
     EjecutarConsulta(
         db,
         QStringLiteral("UPDATE Estado SET EstadoTambo = ?, EstadoPrefTurnoIntermedio = ?, EstadoTM = ?, "
                        "EstadoTI = ?, EstadoTT = ?, EstadoSeparadorCSV = ?"),
         {e.tambo, e.prefTurnoIntermedio ? 1 : 0, e.tm, e.ti, e.tt, e.separadorCSV});
-    // Open windows offer the shifts as they are now.
-    AvisarCambio(Catalogo::Preferencias);
+    tx.confirmar();
+    // Open windows show the farm name and offer the shifts as they are now.
+    AvisarCambio(Catalogo::Estado);
 }
 
 void GuardarVO(const Database& db, int vo)
 {
+    Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET EstadoVO = ?"), {vo});
+    tx.confirmar();
+    AvisarCambio(Catalogo::Estado);
 }
 
 QString NombreTurno(const Estado& e, const QString& letra)

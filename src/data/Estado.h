@@ -18,7 +18,8 @@ struct Estado
 
 // Throws DbError when the row cannot be read.
 Estado LeerEstado(const Database& db);
-// Writes every setting but the cow count.
+// Writes every setting but the cow count; both tell the open windows (and, on a server, the other
+// PCs) that the settings changed.
 void GuardarEstado(const Database& db, const Estado& e);
 void GuardarVO(const Database& db, int vo);
 

@@ -40,13 +40,17 @@ void CrearCopiaSeguridad(const Database& db, const QString& destino);
 // of another process has the database open. `db` may come open or closed; on return it is open on
 // the live file whenever that can be opened.
 //
-// When `archivoBase` is a server address the archive's database is checked the same way, then its
-// farm replaces the server's in a single transaction (CopiarTamboA): there is no file to keep
-// aside, and the PCs connected meanwhile go on with the restored farm. Returns nothing on success; otherwise
-// the live database is as it was and the message says why (kCopiaNoRestaurable for an archive that cannot be
-// restored).
+// When `archivoBase` is a server address the archive's database is checked the same way, then the
+// server's farm is first kept as an archive (kCopiaAntesDeRecuperar in `carpetaResguardo`, the
+// per-machine settings folder; not when that is empty or the server holds no farm yet; a failure
+// to write it refuses the restore), then the archive's farm replaces the server's in a single
+// transaction (CopiarTamboA), and the other PCs connected are told (kAvisoRecuperado) and go on
+// with the restored farm. Returns nothing on success; otherwise the live database is as it was and
+// the message says why (kCopiaNoRestaurable for an archive that cannot be restored).
+inline const QString kCopiaAntesDeRecuperar = QStringLiteral("Antes_de_recuperar.ubrenova");
 std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase,
-                                               const QString& archivo);
+                                               const QString& archivo,
+                                               const QString& carpetaResguardo = QString());
 
 // The automatic backup's settings, "config.dat" in the per-machine folder: the destination
 // folder and "1" when switched on, one per line (CR LF).

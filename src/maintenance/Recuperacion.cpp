@@ -1,6 +1,7 @@
 // Restoring a backup archive over the live database.
 #include "maintenance/CopiaSeguridad.h"
 
+#include "data/AvisosServidor.h"
 #include "data/CandadoBase.h"
 #include "data/Conexion.h"
 #include "data/DataModule.h"
@@ -296,6 +297,29 @@ void restaurarEnServidor(const QString& direccion, const QString& archivo)
     CopiarTamboA(origen, direccion, true);
 }
 
+// The server's farm as it is, kept before a restore replaces it (as a file's restore keeps ".bak").
+void resguardarServidor(const Database& db, const QString& direccion, const QString& carpeta)
+{
+    Database propia;
+    if (!db.abierta()) {
+        try {
+            propia.abrir(direccion);
+        } catch (const DbError&) {
+            return; // nothing readable to keep: the restore is what mends it
+        }
+    }
+    const Database& vivo = db.abierta() ? db : propia;
+    if (SinTablas(vivo)) return;
+    const QString destino = QDir(carpeta).filePath(kCopiaAntesDeRecuperar);
+    try {
+        CrearCopiaSeguridad(vivo, destino);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("No se pudo guardar la copia del tambo actual en %1 (%2). El tambo no "
+                                     "se recuperó.")
+                          .arg(QDir::toNativeSeparators(destino), e.mensaje()));
+    }
+}
+
 void restaurar(Database& db, const QString& base, const QString& archivo)
 {
     TurnoCopias turno(base);
@@ -323,11 +347,12 @@ void restaurar(Database& db, const QString& base, const QString& archivo)
 } // namespace
 
 std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& archivoBase,
-                                               const QString& archivo)
+                                               const QString& archivo, const QString& carpetaResguardo)
 {
     if (EsDireccionServidor(archivoBase)) {
         std::optional<QString> error;
         try {
+            if (!carpetaResguardo.isEmpty()) resguardarServidor(db, archivoBase, carpetaResguardo);
             restaurarEnServidor(archivoBase, archivo);
         } catch (const DbError& e) {
             error = e.mensaje();
@@ -335,6 +360,15 @@ std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& arch
         QString detalle;
         if (!db.abierta() && !ConectaBase(db, archivoBase, SiFalta::Fallar, &detalle) && !error)
             error = kMensajeErrorConexion;
+        // Told from this connection, whose own notices this PC ignores: only the others hear it.
+        if (!error && db.abierta()) {
+            try {
+                EjecutarConsulta(db, kSqlNativo + QStringLiteral("NOTIFY ") + kCanalCambios +
+                                         QStringLiteral(", '") + kAvisoRecuperado + QLatin1Char('\''));
+            } catch (const DbError& e) {
+                qWarning("%s", qPrintable(e.mensaje()));
+            }
+        }
         return error;
     }
     const QString base = QFileInfo(archivoBase).absoluteFilePath();

@@ -1,5 +1,6 @@
 #include "schedule/InformeTratamientos.h"
 
+#include "data/Concurrencia.h"
 #include "data/Contadores.h"
 #include "data/Database.h"
 #include "data/Dominio.h"
@@ -469,10 +470,17 @@ std::optional<QString> MotivoParaNoDarAlta(const Database& db, qint64 protocoloX
 }
 
 void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha,
-                         const QString& turno, AltaPrevia previa)
+                         const QString& turno, AltaPrevia previa, const QDate& altaVista)
 {
     const Estado estado = LeerEstado(db);
     Transaccion tx(db);
+    const QVariant vaca = ValorUnico(db,
+                                     QStringLiteral("SELECT Mastitis.MastitisRPID FROM ProtocolosXMastitis "
+                                                    "JOIN Mastitis ON Mastitis.MastitisID = "
+                                                    "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                                                    "WHERE ProtocolosXMastitis.ProtocoloXMastitisID = ?"),
+                                     {protocoloXMastitisID});
+    if (vaca.isValid()) TurnoDeVaca(db, vaca.toLongLong());
     const auto r = revisarAlta(db, estado, protocoloXMastitisID, fecha, turno);
     if (const QString* motivo = std::get_if<QString>(&r)) throw DbError(*motivo);
     const VinculoAlta& v = std::get<VinculoAlta>(r);
@@ -480,6 +488,15 @@ void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const 
     const QString& turnoPrevio = v.turnoPrevio;
 
     const bool tieneAlta = !altaPrevia.isNull() && altaPrevia.toDouble() > 0;
+    if (previa == AltaPrevia::ReemplazarVista && (tieneAlta ? FechaDe(altaPrevia) : QDate()) != altaVista) {
+        if (!tieneAlta)
+            throw CambioAjeno(QStringLiteral("Otro usuario modificó el alta de este descarte mientras usted "
+                                             "lo editaba: ya no tiene alta registrada. El alta no se "
+                                             "guardó."));
+        throw CambioAjeno(QStringLiteral("Otro usuario modificó el alta de este descarte mientras usted lo "
+                                         "editaba: tiene ahora el alta del %1. El alta no se guardó.")
+                              .arg(momento(estado, FechaDe(altaPrevia), turnoPrevio)));
+    }
     if (tieneAlta && previa == AltaPrevia::Rechazar) {
         const QDate diaPrevio = FechaDe(altaPrevia);
         if (diaPrevio == fecha && turnoPrevio == turno) return; // already recorded just so

@@ -55,8 +55,9 @@ bool ChequeoEnCurso(const Database& db, const Estado& estado, qint64 rpid, const
 // Each keeps its own schedule; the farm is told who they are.
 QStringList VacasConOtrosTurnos(const Database& db, const QDate& dia, int turnosPorDia);
 
-// What to do when the link already has a manual discharge.
-enum class AltaPrevia { Rechazar, Reemplazar };
+// What to do when the link already has a manual discharge: refuse, replace it, or replace only
+// the discharge the user saw (none, or that day) and refuse any other.
+enum class AltaPrevia { Rechazar, Reemplazar, ReemplazarVista };
 
 // The link already has a manual discharge and the caller did not ask to replace it.
 class AltaYaRegistrada : public DbError
@@ -70,8 +71,12 @@ public:
 // is discharged, never before its case's day and shift, and an earlier discharge stays unless
 // `previa` says to replace it. Throws DbError with the reason (AltaYaRegistrada for the last rule)
 // and writes nothing when a rule is not met.
+// With ReemplazarVista, `altaVista` is the discharge day the user saw on the line (invalid: none);
+// a different one stored meanwhile by another PC throws CambioAjeno. The checks run inside the
+// writing transaction, in the cow's turn.
 void RegistrarAltaManual(const Database& db, qint64 protocoloXMastitisID, const QDate& fecha,
-                         const QString& turno, AltaPrevia previa = AltaPrevia::Rechazar);
+                         const QString& turno, AltaPrevia previa = AltaPrevia::Rechazar,
+                         const QDate& altaVista = QDate());
 // Why the link cannot be discharged at that day and shift, by every rule above but the one about an
 // earlier discharge; none when it can. Asked before the user is asked to confirm.
 std::optional<QString> MotivoParaNoDarAlta(const Database& db, qint64 protocoloXMastitisID,

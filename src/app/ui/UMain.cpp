@@ -56,6 +56,10 @@ TFMain::TFMain(const QString& archivoBase, QWidget* padre) : QMainWindow(padre),
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     barra_ = new QLabel(this);
+    // The farm's name follows the settings, whichever PC saved them.
+    connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this](Catalogo c) {
+        if (c == Catalogo::Estado) actualizarBarraEstado();
+    });
     statusBar()->addWidget(barra_, 1);
     barraDestino_ = new QLabel(this);
     barraDestino_->hide();
@@ -357,8 +361,24 @@ TFMain::Apertura TFMain::abrirServidor(const QString& destino, bool preguntar, Q
 // What follows a successful opening, at start as after a change of database.
 void TFMain::alAbrir()
 {
-    if (enServidor()) avisos_ = std::make_unique<AvisosServidor>(db_);
+    if (enServidor()) {
+        avisos_ = std::make_unique<AvisosServidor>(db_);
+        // The open windows reload through the change notice that follows; the user learns why
+        // everything changed at once.
+        connect(avisos_.get(), &AvisosServidor::recuperado, this, [this] {
+            actualizarBarraEstado();
+            Dialogs::Informacion(this, QStringLiteral("El tambo fue recuperado desde una copia en otra PC"),
+                                 QStringLiteral("Atención"));
+        });
+    }
+    soloLectura_ = false;
+    try {
+        soloLectura_ = SoloLecturaEnServidor(db_);
+    } catch (const DbError& e) {
+        qWarning("%s", qPrintable(e.mensaje()));
+    }
     mostrarBarraDestino();
+    if (soloLectura_) Dialogs::Informacion(this, kAvisoSoloLectura, QStringLiteral("Atención"));
     // The case-entry window opens once the frame has finished showing.
     QTimer::singleShot(0, this, [this] {
         if (alEstarListo_) alEstarListo_();
@@ -372,7 +392,8 @@ void TFMain::mostrarBarraDestino()
         barraDestino_->setText(QStringLiteral("Sin conexión con el servidor desde %1 — reintentando…")
                                    .arg(db_.sinConexionDesde().toString(QStringLiteral("HH:mm"))));
     else
-        barraDestino_->setText(enServidor() ? QStringLiteral("Servidor: ") + DescribirDestino(archivoActual_)
+        barraDestino_->setText(enServidor() ? QStringLiteral("Servidor: ") + DescribirDestino(archivoActual_) +
+                                                  (soloLectura_ ? QStringLiteral(" (sólo lectura)") : QString())
                                             : QString());
     barraDestino_->setVisible(enServidor());
 }

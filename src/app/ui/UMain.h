@@ -99,6 +99,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     QLabel* barra_ = nullptr;
     QLabel* barraDestino_ = nullptr; // the server, when the farm lives on one
+    bool soloLectura_ = false;       // a server account that may only read
     QHash<QString, QAction*> acciones_;
     QHash<QString, std::function<void()>> comandos_;
     QString archivoBase_;

@@ -241,8 +241,24 @@ void TFAdministracionVacas::modificar()
     Intentar(this, [&] { d.avisarRPRepetido(AvisoRPRepetido(Sesion::db(), *anterior)); });
     if (Dialogs::Ejecutar(d) == QDialog::Accepted) {
         const Vaca nueva = d.vaca();
-        if (Intentar(this, [&] { ModificarVaca(Sesion::db(), nueva, *anterior, QDate::currentDate()); }))
+        bool ajeno = false;
+        if (Intentar(this, [&] {
+                try {
+                    ModificarVaca(Sesion::db(), nueva, *anterior, QDate::currentDate());
+                } catch (const CambioAjeno&) {
+                    ajeno = true;
+                    throw;
+                }
+            }))
             ponerFila(fila, nueva);
+        else if (ajeno)
+            // The row shows what another PC wrote (or goes, when the cow was deleted there).
+            Intentar(this, [&] {
+                if (const std::optional<Vaca> v = LeerVaca(Sesion::db(), anterior->id))
+                    ponerFila(fila, *v);
+                else
+                    tabla()->borrar(fila);
+            });
     }
     grilla()->vista()->setFocus();
 }
@@ -292,16 +308,34 @@ void TFAdministracionVacas::eliminar()
     const qint64 id = tabla()->valor(fila, QStringLiteral("RPID")).toLongLong();
     int casos = 0;
     if (!Intentar(this, [&] { casos = ContarCasosDeVaca(Sesion::db(), id); })) return;
-    if (!Dialogs::Pregunta(
-            this,
-            QStringLiteral(
-                "La vaca RP %1 tiene %2 registros de mastitis ingresados ¿Confirma la eliminación? "
-                "Esta acción no se puede deshacer.")
-                .arg(tabla()->valor(fila, QStringLiteral("RPRP")).toString())
-                .arg(casos),
-            QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
-        return;
-    if (Intentar(this, [&] { BorrarVaca(Sesion::db(), id); })) tabla()->borrar(fila);
+    // What is deleted is what the user confirmed: when another PC recorded or deleted a case in
+    // between, the question is asked again with the new number.
+    for (;;) {
+        if (!Dialogs::Pregunta(
+                this,
+                QStringLiteral(
+                    "La vaca RP %1 tiene %2 registros de mastitis ingresados ¿Confirma la eliminación? "
+                    "Esta acción no se puede deshacer.")
+                    .arg(tabla()->valor(fila, QStringLiteral("RPRP")).toString())
+                    .arg(casos),
+                QStringLiteral("Atención"), Dialogs::Icono::Advertencia, true))
+            return;
+        std::optional<int> otros;
+        const bool borrada = Intentar(this, [&] {
+            try {
+                BorrarVaca(Sesion::db(), id, casos);
+            } catch (const CasosCambiados& e) {
+                otros = e.casos;
+                throw;
+            }
+        });
+        if (borrada) {
+            tabla()->borrar(fila);
+            return;
+        }
+        if (!otros) return;
+        casos = *otros;
+    }
 }
 
 void TFAdministracionVacas::verCuartosPerdidos(int filaTabla)

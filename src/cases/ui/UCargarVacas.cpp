@@ -108,7 +108,7 @@ TFCargarVacas::TFCargarVacas(QWidget* padre) : QWidget(padre)
     connect(reintentoAviso_, &QTimer::timeout, this, [this] { alAviso(0); });
     new EscuchaCatalogos(this,
                          {Catalogo::Vacas, Catalogo::Protocolos, Catalogo::Productos, Catalogo::Bacterias,
-                          Catalogo::Enfermedades, Catalogo::Casos, Catalogo::Preferencias},
+                          Catalogo::Enfermedades, Catalogo::Casos, Catalogo::Estado},
                          [this](unsigned cambios) { alAviso(cambios); });
 }
 
@@ -458,7 +458,7 @@ void TFCargarVacas::recargarCatalogos(unsigned cambios)
     }
     if (cambios & (E::bit(Catalogo::Protocolos) | E::bit(Catalogo::Productos))) recargarProtocolos(true);
     if (cambios & (E::bit(Catalogo::Bacterias) | E::bit(Catalogo::Enfermedades))) cultivo->cargarListas();
-    if (cambios & E::bit(Catalogo::Preferencias)) aplicarTurnos();
+    if (cambios & E::bit(Catalogo::Estado)) aplicarTurnos();
     PreparaQueryMastitis(); // the day's cases show the names of all of them, and may have changed
 }
 
@@ -622,6 +622,7 @@ void TFCargarVacas::butAgregarClick()
         c.bacteria = cultivo->bacteria();
     }
     if (cultivo->causaAbierta()) c.enfermedad = cultivo->enfermedad();
+    c.vacaVista = rpid_;
 
     std::optional<ErrorCaso> error;
     Estado estado;
@@ -663,7 +664,12 @@ void TFCargarVacas::butAgregarClick()
                        confirmacion;
     if (!Dialogs::Pregunta(this, confirmacion)) return;
     CasoGuardado g;
-    if (!Intentar(this, [&] { g = GuardarCaso(Sesion::db(), estado, c); })) return;
+    if (!Intentar(this, [&] { g = GuardarCaso(Sesion::db(), estado, c); })) {
+        // Another PC may have written for this RP meanwhile: the notes follow the cow as it is now;
+        // what the user typed stays.
+        seguirRP(true);
+        return;
+    }
     if (g.vacaNueva) {
         rpid_ = g.rpid;
         // In its place in the list's Spanish order.

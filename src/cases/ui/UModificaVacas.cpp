@@ -4,6 +4,7 @@
 #include "cases/ui/ControlesCaso.h"
 #include "cases/ui/EscuchaCatalogos.h"
 #include "cases/ui/GrillaProtocolos.h"
+#include "data/Concurrencia.h"
 #include "data/Estado.h"
 #include "platform/ui/BotonesDialogo.h"
 #include "platform/ui/DataGrid.h"
@@ -286,7 +287,19 @@ bool EditarCaso(QWidget* padre, qint64 mastitisId)
     TFModificaVacas d(*caso, padre);
     if (Dialogs::Ejecutar(d) != QDialog::Accepted) return false;
     if (!Dialogs::Pregunta(padre, QStringLiteral("¿Confirma la modificación de datos?"))) return false;
-    return Intentar(padre, [&] { CorregirCaso(Sesion::db(), Sesion::estado(), d.correccion()); });
+    Correccion c = d.correccion();
+    c.original = caso;
+    bool cambiado = false;
+    const bool escrito = Intentar(padre, [&] {
+        try {
+            CorregirCaso(Sesion::db(), Sesion::estado(), c);
+        } catch (const CambioAjeno& e) {
+            // Another PC changed the case: the list is read again, so the user sees it as it is now.
+            cambiado = true;
+            throw;
+        }
+    });
+    return escrito || cambiado;
 }
 
 } // namespace ubrenova::ui

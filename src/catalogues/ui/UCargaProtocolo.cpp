@@ -272,7 +272,7 @@ void TFCargaProtocolo::butAceptarClick()
         return;
     }
     if (!Dialogs::Pregunta(this, QStringLiteral("¿Confirma los datos ingresados?"))) return;
-    if (Intentar(this, [&] { guardado_ = GuardarProtocolo(Sesion::db(), e); })) accept();
+    if (Intentar(this, [&] { guardado_ = GuardarProtocolo(Sesion::db(), e, original_); })) accept();
 }
 
 } // namespace ubrenova::ui

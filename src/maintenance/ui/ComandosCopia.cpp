@@ -50,7 +50,7 @@ void RecuperarCopiaSeguridad(const MarcoCopia& marco)
     std::optional<QString> error;
     {
         CursorEspera espera;
-        error = RestaurarCopiaSeguridad(*marco.db, marco.archivoBase, ruta);
+        error = RestaurarCopiaSeguridad(*marco.db, marco.archivoBase, ruta, marco.carpetaConfig);
     }
     marco.baseCambiada();
     if (error)

@@ -361,9 +361,12 @@ void TFInformeTratamientos::butAltaClick()
     if (!ConfirmarSiNo(this, QStringLiteral("¿Confirma el alta del descarte de la vaca RP %1?").arg(rp)))
         return;
     // The list keeps its text until the next computation. The confirmed line shows any earlier
-    // discharge in its "Alta" column, so the new one replaces it.
+    // discharge in its "Alta" column, so the new one replaces that one, and only that one: a
+    // discharge given meanwhile on another PC is reported, not overwritten.
+    const QDate vista = vtInforme->valor(f, QStringLiteral("FechaAlta")).toDate();
     Intentar(this, [&] {
-        RegistrarAltaManual(Sesion::db(), id.toLongLong(), dtpFecha->date(), turno(), AltaPrevia::Reemplazar);
+        RegistrarAltaManual(Sesion::db(), id.toLongLong(), dtpFecha->date(), turno(),
+                            AltaPrevia::ReemplazarVista, vista);
     });
 }
 
