@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 
 using namespace ubrenova;
 using namespace ubrenova::ui;
@@ -576,6 +577,28 @@ private slots:
                      .toInt(),
                  0);
         QCOMPARE(contar(g.db(), QStringLiteral("Tratamientos")), tratamientos);
+    }
+
+    // At 1024 pixels every column of the list is on screen, the names included.
+    void columnasEnPantalla()
+    {
+        EntornoGui g;
+        ProtocoloPomo(g.db(), QStringLiteral("Un producto de nombre bastante largo"), 2, 2, 4);
+        auto* v = EjecutaForm<TFListadoProtocolos>();
+        g.principal->resize(1024, 768);
+        QApplication::processEvents();
+        QTableView* t = v->grilla()->vista();
+        QVERIFY(t->viewport()->width() > 900);
+        int ultima = -1, nombre = -1;
+        for (int c = 0; c < t->model()->columnCount(); ++c) {
+            if (t->isColumnHidden(c)) continue;
+            ultima = c;
+            if (t->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Nombre")) nombre = c;
+        }
+        QCOMPARE(t->model()->headerData(ultima, Qt::Horizontal).toString(),
+                 QStringLiteral("Nombre abreviado"));
+        QVERIFY(t->columnViewportPosition(ultima) + t->columnWidth(ultima) <= t->viewport()->width());
+        QVERIFY(nombre >= 0 && t->columnWidth(nombre) >= 60);
     }
 
     void ocultarYMostrar()

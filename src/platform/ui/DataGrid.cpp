@@ -538,13 +538,19 @@ void DataGrid::repartirAncho()
         for (int c = 0; c < columnas_.size(); ++c) {
             const ColumnaGrilla& col = columnas_.at(c);
             if (col.visible && !col.estirar && col.ancho > 0)
-                sobras += qMax(0, vista_->columnWidth(c + d) - col.ancho);
+                sobras +=
+                    qMax(0, vista_->columnWidth(c + d) - qMax(col.ancho, cabecera_->minimumSectionSize()));
         }
         for (int c = 0; c < columnas_.size() && sobras > 0; ++c) {
             const ColumnaGrilla& col = columnas_.at(c);
             if (!col.visible || col.estirar || col.ancho <= 0) continue;
-            const int sobra = qMax(0, vista_->columnWidth(c + d) - col.ancho);
-            const int quita = static_cast<int>(static_cast<qint64>(sobra) * qMin(falta, sobras) / sobras);
+            // Never below the narrowest section the header allows: it would not shrink further.
+            const int sobra =
+                qMax(0, vista_->columnWidth(c + d) - qMax(col.ancho, cabecera_->minimumSectionSize()));
+            // Rounded up: the pixels lost to rounding would push the last column off screen.
+            const int quita =
+                qMin(sobra, static_cast<int>((static_cast<qint64>(sobra) * qMin(falta, sobras) + sobras - 1) /
+                                             sobras));
             vista_->setColumnWidth(c + d, vista_->columnWidth(c + d) - quita);
             fijo -= quita;
         }
@@ -555,6 +561,20 @@ void DataGrid::repartirAncho()
         if (!col.visible || !col.estirar) continue;
         const int parte = static_cast<int>(static_cast<qint64>(libre) * qMax(1, col.ancho) / pesos);
         vista_->setColumnWidth(c + d, qMax(parte, qMin(cabecera_->anchoTitulo(c + d), kAnchoMaximoTitulo)));
+    }
+    // What the header would not give (its narrowest section, titles measured anew) comes off the
+    // widest columns last, until the grid fits.
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        int total = 0, mayor = -1;
+        for (int c = 0; c < vista_->model()->columnCount(); ++c) {
+            if (vista_->isColumnHidden(c)) continue;
+            total += vista_->columnWidth(c);
+            if (c >= d && (mayor < 0 || vista_->columnWidth(c) > vista_->columnWidth(mayor))) mayor = c;
+        }
+        const int exceso = total - vista_->viewport()->width();
+        if (exceso <= 0 || mayor < 0) break;
+        vista_->setColumnWidth(mayor,
+                               qMax(cabecera_->minimumSectionSize(), vista_->columnWidth(mayor) - exceso));
     }
 }
 
