@@ -291,10 +291,17 @@ void TFCargarVacas::construirDatos(QWidget* pagina)
         c.visible = false;
         columnas << c;
     }
+    // Bacteria names run long ("Streptococcus agalactiae"): the long texts share what the short
+    // columns leave.
+    const auto largo = [](const QString& campo, const QString& titulo, int peso) {
+        ColumnaGrilla c(campo, titulo, peso);
+        c.estirar = true;
+        return c;
+    };
     columnas << ColumnaGrilla(QStringLiteral("MastitisResultadoCultivo"), QStringLiteral("Resultado cultivo"))
-             << ColumnaGrilla(QStringLiteral("BacteriaNombre"), QStringLiteral("Bacteria"), 80)
-             << ColumnaGrilla(QStringLiteral("EnfermedadNombre"), QStringLiteral("Enfermedad"), 80)
-             << ColumnaGrilla(QStringLiteral("MastitisObservaciones"), QStringLiteral("Observaciones"), 245);
+             << largo(QStringLiteral("BacteriaNombre"), QStringLiteral("Bacteria"), 170)
+             << largo(QStringLiteral("EnfermedadNombre"), QStringLiteral("Enfermedad"), 100)
+             << largo(QStringLiteral("MastitisObservaciones"), QStringLiteral("Observaciones"), 245);
     dbgTurno->setColumnas(columnas);
     dbgTurno->setFilasAlternas(QColor(240, 240, 255), palette().color(QPalette::Base));
     capa->addWidget(dbgTurno);
