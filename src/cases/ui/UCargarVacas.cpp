@@ -293,15 +293,10 @@ void TFCargarVacas::construirDatos(QWidget* pagina)
     }
     // Bacteria names run long ("Streptococcus agalactiae"): the long texts share what the short
     // columns leave.
-    const auto largo = [](const QString& campo, const QString& titulo, int peso) {
-        ColumnaGrilla c(campo, titulo, peso);
-        c.estirar = true;
-        return c;
-    };
     columnas << ColumnaGrilla(QStringLiteral("MastitisResultadoCultivo"), QStringLiteral("Resultado cultivo"))
-             << largo(QStringLiteral("BacteriaNombre"), QStringLiteral("Bacteria"), 170)
-             << largo(QStringLiteral("EnfermedadNombre"), QStringLiteral("Enfermedad"), 100)
-             << largo(QStringLiteral("MastitisObservaciones"), QStringLiteral("Observaciones"), 245);
+             << ColumnaLarga(QStringLiteral("BacteriaNombre"), QStringLiteral("Bacteria"), 170)
+             << ColumnaLarga(QStringLiteral("EnfermedadNombre"), QStringLiteral("Enfermedad"), 100)
+             << ColumnaLarga(QStringLiteral("MastitisObservaciones"), QStringLiteral("Observaciones"), 245);
     dbgTurno->setColumnas(columnas);
     dbgTurno->setFilasAlternas(QColor(240, 240, 255), palette().color(QPalette::Base));
     capa->addWidget(dbgTurno);

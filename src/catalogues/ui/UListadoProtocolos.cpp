@@ -44,12 +44,7 @@ TFListadoProtocolos::TFListadoProtocolos(QWidget* padre)
     };
     // The product and protocol names share what the short columns leave, so every column shows
     // on a 1024-pixel screen.
-    const auto largo = [](const QString& campo, const QString& titulo, int peso) {
-        ColumnaGrilla c(campo, titulo, peso);
-        c.estirar = true;
-        return c;
-    };
-    ColumnaGrilla producto = largo(QStringLiteral("CNombre"), QStringLiteral("Producto"), 200);
+    ColumnaGrilla producto = ColumnaLarga(QStringLiteral("CNombre"), QStringLiteral("Producto"), 200);
     producto.calculada = true;
     grilla()->setColumnas(
         {centrada(QStringLiteral("Cantidad1"), QStringLiteral("Cantidad"), 60),
@@ -57,11 +52,11 @@ TFListadoProtocolos::TFListadoProtocolos(QWidget* padre)
          centrada(QStringLiteral("CMas"), QStringLiteral("  "), 20, false, true),
          centrada(QStringLiteral("Cantidad2"), QStringLiteral("Cantidad"), 60),
          ColumnaGrilla(QStringLiteral("Tipo2"), QStringLiteral("Tipo"), 70),
-         largo(QStringLiteral("Producto2"), QStringLiteral("Producto"), 200),
+         ColumnaLarga(QStringLiteral("Producto2"), QStringLiteral("Producto"), 200),
          centrada(QStringLiteral("CMastitis"), QStringLiteral("Mastitis"), 60, true, true),
          centrada(QStringLiteral("CNoMastitis"), QStringLiteral("No mastitis"), 60, true, true),
          centrada(QStringLiteral("ProtocoloVisible"), QStringLiteral("Aparece en Carga de Vacas"), 96, true),
-         largo(QStringLiteral("ProtocoloNombre"), QStringLiteral("Nombre"), 200),
+         ColumnaLarga(QStringLiteral("ProtocoloNombre"), QStringLiteral("Nombre"), 200),
          ColumnaGrilla(QStringLiteral("ProtocoloCodigo"), QStringLiteral("Nombre abreviado"), 60)});
     grilla()->setFilasAlternas(QColor(240, 250, 255), palette().color(QPalette::Base));
     // System protocols on yellow; hidden ones in grey.

@@ -39,6 +39,14 @@ struct ColumnaGrilla
     bool estirar = false;
 };
 
+// A long text column: shares the width the other columns leave, in proportion to `peso`.
+inline ColumnaGrilla ColumnaLarga(const QString& campo, const QString& titulo, int peso)
+{
+    ColumnaGrilla c(campo, titulo, peso);
+    c.estirar = true;
+    return c;
+}
+
 struct ColoresFila
 {
     std::optional<QColor> fondo;

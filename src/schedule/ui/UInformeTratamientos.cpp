@@ -104,15 +104,10 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     dbgTratamientos->setTabla(vtInforme);
     // The instruction and the observations share what the short columns leave, so the discharge
     // day, culture, bacteria and disease stay on screen at 1024 pixels.
-    const auto largo = [](const QString& campo, const QString& titulo, int peso) {
-        ColumnaGrilla c(campo, titulo, peso);
-        c.estirar = true;
-        return c;
-    };
     dbgTratamientos->setColumnas(
         {ColumnaGrilla(QStringLiteral("RP"), QStringLiteral("RP"), 63),
-         largo(QStringLiteral("Detalle"), QStringLiteral("Detalle"), 568),
-         largo(QStringLiteral("Obs"), QStringLiteral("Observaciones"), 400),
+         ColumnaLarga(QStringLiteral("Detalle"), QStringLiteral("Detalle"), 568),
+         ColumnaLarga(QStringLiteral("Obs"), QStringLiteral("Observaciones"), 400),
          ColumnaGrilla(QStringLiteral("FechaAlta"), QStringLiteral("Alta"), 70),
          ColumnaGrilla(QStringLiteral("ResultadoCultivo"), QStringLiteral("Resultado cultivo"), 90),
          ColumnaGrilla(QStringLiteral("Bacteria"), QStringLiteral("Bacteria"), 90),
