@@ -10,6 +10,7 @@
 #include "data/Estado.h"
 #include "platform/ui/Aplicacion.h"
 #include "support/Gui.h"
+#include "support/ServidorPropio.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,50 +26,6 @@ using namespace ubrenova::prueba;
 using namespace ubrenova::ui;
 
 namespace {
-
-// A PostgreSQL server of this test alone, which it may stop and start without disturbing others.
-class ServidorPropio
-{
-public:
-    ServidorPropio()
-    {
-        const QString salida = correr({QStringLiteral("iniciar")});
-        const QRegularExpressionMatch d =
-            QRegularExpression(QStringLiteral("UBRENOVA_PRUEBA_SERVIDOR='([^']*)'")).match(salida);
-        const QRegularExpressionMatch c =
-            QRegularExpression(QStringLiteral("UBRENOVA_PRUEBA_CARPETA_SERVIDOR='([^']*)'")).match(salida);
-        if (d.hasMatch() && c.hasMatch()) {
-            direccion = d.captured(1);
-            carpeta_ = c.captured(1);
-        }
-    }
-    ~ServidorPropio()
-    {
-        if (!carpeta_.isEmpty()) correr({QStringLiteral("detener"), carpeta_});
-    }
-    bool parar() { return !carpeta_.isEmpty() && !correr({QStringLiteral("parar"), carpeta_}).isNull(); }
-    bool reanudar()
-    {
-        return !carpeta_.isEmpty() && !correr({QStringLiteral("reanudar"), carpeta_}).isNull();
-    }
-
-    QString direccion;
-
-private:
-    // The script's output; a null text when it failed.
-    QString correr(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral("bash"), QStringList{QStringLiteral(UBRENOVA_SCRIPT_SERVIDOR)} + args);
-        p.waitForFinished(120000);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            qWarning("%s", p.readAllStandardError().constData());
-            return QString();
-        }
-        return QString::fromUtf8(p.readAllStandardOutput()) + QLatin1Char(' ');
-    }
-    QString carpeta_;
-};
 
 const QStringList kOpciones = {QStringLiteral("Reintentar"), QStringLiteral("Cambiar la conexión…"),
                                QStringLiteral("Salir")};

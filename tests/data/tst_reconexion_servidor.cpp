@@ -8,6 +8,7 @@
 #include "data/Estado.h"
 #include "data/MensajesServidor.h"
 #include "support/Fixture.h"
+#include "support/ServidorPropio.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -69,46 +70,6 @@ DbError errorDe(const std::function<void()>& hacer)
     QTest::qFail("No falló", __FILE__, __LINE__);
     return DbError(QString());
 }
-
-// A PostgreSQL server of this test alone, which it may stop and start without disturbing others.
-class ServidorPropio
-{
-public:
-    ServidorPropio()
-    {
-        const QString salida = correr({QStringLiteral("iniciar")});
-        const QRegularExpressionMatch d =
-            QRegularExpression(QStringLiteral("UBRENOVA_PRUEBA_SERVIDOR='([^']*)'")).match(salida);
-        const QRegularExpressionMatch c =
-            QRegularExpression(QStringLiteral("UBRENOVA_PRUEBA_CARPETA_SERVIDOR='([^']*)'")).match(salida);
-        if (d.hasMatch() && c.hasMatch()) {
-            direccion = d.captured(1);
-            carpeta_ = c.captured(1);
-        }
-    }
-    ~ServidorPropio()
-    {
-        if (!carpeta_.isEmpty()) correr({QStringLiteral("detener"), carpeta_});
-    }
-    bool parar() { return !carpeta_.isEmpty() && ok(correr({QStringLiteral("parar"), carpeta_})); }
-    bool reanudar() { return !carpeta_.isEmpty() && ok(correr({QStringLiteral("reanudar"), carpeta_})); }
-
-    QString direccion;
-
-private:
-    bool ok(const QString&) const { return codigo_ == 0; }
-    QString correr(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral("bash"), QStringList{QStringLiteral(UBRENOVA_SCRIPT_SERVIDOR)} + args);
-        p.waitForFinished(120000);
-        codigo_ = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        if (codigo_ != 0) qWarning("%s", p.readAllStandardError().constData());
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QString carpeta_;
-    int codigo_ = 0;
-};
 
 } // namespace
 
