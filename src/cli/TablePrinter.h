@@ -14,6 +14,8 @@ enum class Clase { Auto, Dia };
 QString Celda(const QVariant& valor, Clase clase = Clase::Auto);
 void ImprimirFila(QTextStream& out, const QStringList& celdas);
 // Prints every row of the query; columns whose name says they hold a day are shown as days.
-void ImprimirConsulta(QTextStream& out, QSqlQuery& q);
+// `cabecera`, when it names as many columns as the query has, is printed in place of the query's
+// own column names (which still decide which columns hold days).
+void ImprimirConsulta(QTextStream& out, QSqlQuery& q, const QStringList& cabecera = {});
 
 } // namespace ubrenova::cli
