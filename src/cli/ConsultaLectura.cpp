@@ -1,5 +1,6 @@
 #include "cli/ConsultaLectura.h"
 
+#include "cli/CabeceraComoArchivo.h"
 #include "cli/CliContext.h"
 #include "cli/TablePrinter.h"
 #include "data/Conexion.h"
@@ -244,7 +245,9 @@ void consultaEnServidor(const QString& direccion, const QString& sql, QTextStrea
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("FETCH ALL FROM ") + kNombreCursor))
         throw ErrorCli(rechazoDelServidor(q.lastError(), sql));
-    ImprimirConsulta(salida, q);
+    // The server names an unnamed expression itself ("count"); the file's names are printed instead,
+    // so that one query shows the same header on both.
+    ImprimirConsulta(salida, q, CabeceraComoArchivo(sql));
 }
 
 } // namespace

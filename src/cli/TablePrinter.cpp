@@ -58,16 +58,16 @@ void ImprimirFila(QTextStream& out, const QStringList& celdas)
     out << celdas.join(QLatin1Char('\t')) << '\n';
 }
 
-void ImprimirConsulta(QTextStream& out, QSqlQuery& q)
+void ImprimirConsulta(QTextStream& out, QSqlQuery& q, const QStringList& cabecera)
 {
     const QSqlRecord r = q.record();
-    QStringList cabecera;
+    QStringList propia;
     QList<Clase> clases;
     for (int i = 0; i < r.count(); ++i) {
-        cabecera << r.fieldName(i);
+        propia << r.fieldName(i);
         clases << (esColumnaDia(r.fieldName(i)) ? Clase::Dia : Clase::Auto);
     }
-    ImprimirFila(out, cabecera);
+    ImprimirFila(out, cabecera.size() == r.count() ? cabecera : propia);
     while (q.next()) {
         QStringList fila;
         for (int i = 0; i < r.count(); ++i)

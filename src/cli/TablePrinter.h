@@ -13,7 +13,9 @@ enum class Clase { Auto, Dia };
 
 QString Celda(const QVariant& valor, Clase clase = Clase::Auto);
 void ImprimirFila(QTextStream& out, const QStringList& celdas);
-// Prints every row of the query; the columns that store days are shown as days.
-void ImprimirConsulta(QTextStream& out, QSqlQuery& q);
+// Prints every row of the query; the columns that store days are shown as days. `cabecera`, when
+// it names as many columns as the query has, is printed in place of the query's own column names
+// (which still decide which columns hold days).
+void ImprimirConsulta(QTextStream& out, QSqlQuery& q, const QStringList& cabecera = {});
 
 } // namespace ubrenova::cli

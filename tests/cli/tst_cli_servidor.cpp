@@ -73,6 +73,46 @@ private slots:
         QCOMPARE(r.lineas(), QStringList({"t\ts\tn", "MI TAMBO\ta;b\t21"}));
     }
 
+    // One query shows the same header on a file and on a server, the server naming an unnamed
+    // expression as written too.
+    void sqlNombraLasColumnasComoElArchivo_data()
+    {
+        QTest::addColumn<QString>("consulta");
+        QTest::newRow("COUNT(*)") << "SELECT COUNT(*) FROM RPs";
+        QTest::newRow("expresiones sin nombre") << "SELECT upper(EstadoTambo), 1 + 2 FROM Estado";
+        QTest::newRow("expresión con nombre") << "SELECT upper(EstadoTambo) AS Tambo, 1 + 2 AS n FROM Estado";
+        QTest::newRow("columna") << "SELECT EstadoTambo FROM Estado";
+        QTest::newRow("todas las columnas") << "SELECT * FROM Estado";
+        QTest::newRow("vista") << "SELECT MastitisFecha, COUNT(*) FROM vHistorial GROUP BY 1";
+    }
+
+    void sqlNombraLasColumnasComoElArchivo()
+    {
+        QFETCH(QString, consulta);
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("u.db"));
+        QCOMPARE(Cli(archivo, {"init"}).codigo, 0);
+        BaseVaciaEnServidor s;
+        QCOMPARE(Cli(s.direccion, {"init"}).codigo, 0);
+        const ResultadoCli enArchivo = Cli(archivo, {"sql", consulta});
+        const ResultadoCli enServidor = Cli(s.direccion, {"sql", consulta});
+        QCOMPARE(enArchivo.error, QString());
+        QCOMPARE(enServidor.error, QString());
+        QVERIFY(!enArchivo.lineas().isEmpty());
+        QCOMPARE(enServidor.lineas().value(0), enArchivo.lineas().value(0));
+    }
+
+    // A query only the server understands keeps the names the server gives.
+    void sqlDelServidorConSusNombres()
+    {
+        BaseVaciaEnServidor s;
+        QCOMPARE(Cli(s.direccion, {"init"}).codigo, 0);
+        const ResultadoCli r =
+            Cli(s.direccion, {"sql", "SELECT count(*) > 0, 2::text AS dos FROM information_schema.tables"});
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.lineas(), QStringList({"?column?\tdos", "1\t2"}));
+    }
+
     void sqlRechazada_data()
     {
         QTest::addColumn<QString>("consulta"); // {carpeta}: the test folder
