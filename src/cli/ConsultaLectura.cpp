@@ -4,7 +4,9 @@
 #include "cli/TablePrinter.h"
 #include "data/Conexion.h"
 #include "data/Database.h"
+#include "data/Dialecto.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -188,11 +190,17 @@ int sentenciasEnTexto(const QString& sql)
 // read-only transaction. The user's SQL is the server's own: it is not translated.
 const QString kNombreCursor = QStringLiteral("ubrenova_consulta");
 
-QString rechazoDelServidor(const QSqlError& e, const QString& sql)
+QString mensajeLimite(int segundos)
+{
+    return QStringLiteral("La consulta se canceló porque tardó más de %1 segundos.").arg(segundos);
+}
+
+QString rechazoDelServidor(const QSqlError& e, const QString& sql, int segundos)
 {
     const QString codigo = e.nativeErrorCode();
-    if (codigo == QStringLiteral("25006")) return kSoloLectura; // read_only_sql_transaction
-    if (codigo == QStringLiteral("42P11")) {                    // invalid_cursor_definition
+    if (codigo == QStringLiteral("25006")) return kSoloLectura;            // read_only_sql_transaction
+    if (codigo == QStringLiteral("57014")) return mensajeLimite(segundos); // query_canceled
+    if (codigo == QStringLiteral("42P11")) {                               // invalid_cursor_definition
         const int n = sentenciasEnTexto(sql);
         if (n == 0) return QStringLiteral("Falta la consulta: escriba una consulta SELECT.");
         return n > 1 ? kUnaSola : kSoloLectura;
@@ -211,7 +219,7 @@ QString rechazoDelServidor(const QSqlError& e, const QString& sql)
     return t;
 }
 
-void consultaEnServidor(const QString& direccion, const QString& sql, QTextStream& salida)
+void consultaEnServidor(const QString& direccion, const QString& sql, QTextStream& salida, int segundos)
 {
     // Counted on the text as written, before its translation can turn a second statement into a
     // syntax error of the first.
@@ -233,25 +241,39 @@ void consultaEnServidor(const QString& direccion, const QString& sql, QTextStrea
     } deshacer{db};
     // Written as for the file (table and column names as the program spells them); the server's
     // checks above and the read-only transaction decide what may run.
+    const QString traducida = TraducirParaServidor(sql);
+    if (const QStringList ajenas = LlamadasNoPermitidas(traducida); !ajenas.isEmpty())
+        throw ErrorCli(QStringLiteral("La consulta llama a funciones que no se permiten en una consulta de "
+                                      "lectura: %1.")
+                           .arg(ajenas.join(QStringLiteral(", "))));
+    // Bounded in time, also while it waits for a lock, for this transaction only. Strings are read
+    // as the check above read them.
+    const QString limite = QString::number(qint64(segundos) * 1000);
+    ValorUnico(db,
+               kSqlNativo + QStringLiteral("SELECT set_config('statement_timeout', ?, true), "
+                                           "set_config('lock_timeout', ?, true), "
+                                           "set_config('standard_conforming_strings', 'on', true)"),
+               {limite, limite});
     ValorUnico(db, kSqlNativo + QStringLiteral("SELECT set_config('ubrenova.consulta', ?, true)"),
-               {TraducirParaServidor(sql)});
+               {traducida});
     QSqlQuery abrir(db.conexion());
     if (!abrir.exec(QStringLiteral("DO $$ DECLARE c refcursor := '%1'; BEGIN OPEN c FOR EXECUTE "
                                    "current_setting('ubrenova.consulta'); END $$")
                         .arg(kNombreCursor)))
-        throw ErrorCli(rechazoDelServidor(abrir.lastError(), sql));
+        throw ErrorCli(rechazoDelServidor(abrir.lastError(), sql, segundos));
     QSqlQuery q(db.conexion());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("FETCH ALL FROM ") + kNombreCursor))
-        throw ErrorCli(rechazoDelServidor(q.lastError(), sql));
+        throw ErrorCli(rechazoDelServidor(q.lastError(), sql, segundos));
     ImprimirConsulta(salida, q);
 }
 
 } // namespace
 
-void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTextStream& salida)
+void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTextStream& salida,
+                             int segundos)
 {
-    if (EsDireccionServidor(archivoBase)) return consultaEnServidor(archivoBase, sql, salida);
+    if (EsDireccionServidor(archivoBase)) return consultaEnServidor(archivoBase, sql, salida, segundos);
     const CompanerosPropios companeros(archivoBase); // outlives the connection below
     Permiso permiso;
     Database db;
@@ -263,8 +285,25 @@ void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTe
     q.setForwardOnly(true);
     if (!q.prepare(unicaLectura(h, sql))) throw ErrorCli(textoError(q.lastError()));
     permiso.compilando = false;
-    if (!q.exec()) throw ErrorCli(rechazada(h, SQLITE_OK) ? kSoloLectura : textoError(q.lastError()));
-    ImprimirConsulta(salida, q);
+    // The engine asks every few thousand steps whether to go on: not past the time limit.
+    const QDeadlineTimer plazo(std::chrono::seconds(segundos));
+    sqlite3_progress_handler(
+        h, 10000, [](void* p) { return static_cast<const QDeadlineTimer*>(p)->hasExpired() ? 1 : 0; },
+        const_cast<QDeadlineTimer*>(&plazo));
+    const auto interrumpida = [&] { return (sqlite3_errcode(h) & 0xff) == SQLITE_INTERRUPT; };
+    if (!q.exec()) {
+        if (interrumpida()) throw ErrorCli(mensajeLimite(segundos));
+        throw ErrorCli(rechazada(h, SQLITE_OK) ? kSoloLectura : textoError(q.lastError()));
+    }
+    // Printed only once every row is read: a query stopped halfway prints nothing.
+    QString filas;
+    QTextStream enMemoria(&filas);
+    ImprimirConsulta(enMemoria, q);
+    enMemoria.flush();
+    if (interrumpida()) throw ErrorCli(mensajeLimite(segundos));
+    if (q.lastError().isValid()) throw ErrorCli(textoError(q.lastError()));
+    sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    salida << filas;
 }
 
 } // namespace ubrenova::cli

@@ -1,6 +1,8 @@
 #include "data/Database.h"
 
 #include "data/Conexion.h"
+#include "data/EsquemaVigente.h"
+#include "data/TextoEspanol.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -28,7 +31,23 @@ QString textoError(const QSqlError& e)
 QVariant comoValor(const QVariant& v)
 {
     if (v.metaType().id() == QMetaType::Bool && !v.isNull()) return v.toBool() ? 1 : 0;
+    // Half of a character (a text cut as it was typed) is no valid UTF-8: the engines would store
+    // it as a replacement mark, or as bytes other tools refuse to read.
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSurrogate(); }))
+            return CortarTexto(t, t.size());
+    }
     return v;
+}
+
+// The engine's text, or why the connection cannot write when a write was refused for that.
+QString errorDe(const Database& db, const QSqlError& e)
+{
+    if (!db.motivoSinEscritura().isEmpty() && (e.nativeErrorCode().toInt() & 0xff) == 8 /* read-only */)
+        return db.motivoSinEscritura() + QStringLiteral(": la base de datos ") + db.archivo() +
+               QStringLiteral(" sólo se puede consultar y no se guardó ningún cambio.");
+    return textoError(e);
 }
 
 QSqlQuery preparar(const Database& db, const QString& sql0, const QVariantList& parametros0)
@@ -48,10 +67,10 @@ QSqlQuery preparar(const Database& db, const QString& sql0, const QVariantList& 
         if (!q.exec(sql)) throw DbError(textoError(q.lastError()));
         return q;
     }
-    if (!q.prepare(sql)) throw DbError(textoError(q.lastError()));
+    if (!q.prepare(sql)) throw DbError(errorDe(db, q.lastError()));
     for (const QVariant& v : parametros)
         q.addBindValue(v);
-    if (!q.exec()) throw DbError(textoError(q.lastError()));
+    if (!q.exec()) throw DbError(errorDe(db, q.lastError()));
     return q;
 }
 
@@ -174,6 +193,43 @@ void Database::abrir(const QString& archivo, bool soloLectura)
     conectar(archivo, soloLectura);
 }
 
+void Database::abrirSinEscritura(const QString& archivo, const QString& motivo)
+{
+    // A log beside the file holds changes not yet folded into it, read through the engine's
+    // shared memory; without one the file is read as it stands, with no file to create beside it.
+    const QFileInfo registro(archivo + QStringLiteral("-wal"));
+    if (registro.exists() && registro.size() > 0) {
+        abrir(archivo, true);
+    } else {
+        cerrar();
+        if (!TieneCabeceraDeBase(archivo))
+            throw DbError(QStringLiteral("El archivo %1 no es una base de datos (file is not a database)")
+                              .arg(archivo));
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion_);
+            c.setDatabaseName(QStringLiteral("file:") +
+                              QString::fromLatin1(QUrl::toPercentEncoding(
+                                  QFileInfo(archivo).absoluteFilePath(), QByteArrayLiteral("/"))) +
+                              QStringLiteral("?immutable=1"));
+            c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+            if (!c.open()) {
+                const QString t = textoError(c.lastError());
+                c = QSqlDatabase();
+                QSqlDatabase::removeDatabase(nombreConexion_);
+                throw DbError(t);
+            }
+        }
+        archivo_ = archivo;
+        try {
+            ValorUnico(*this, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        } catch (...) {
+            cerrar();
+            throw;
+        }
+    }
+    motivoSinEscritura_ = motivo;
+}
+
 void Database::crear(const QString& archivo)
 {
     if (QFileInfo::exists(archivo)) throw DbError(QStringLiteral("El archivo ya existe: %1").arg(archivo));
@@ -192,6 +248,7 @@ void Database::cerrar()
     }
     QSqlDatabase::removeDatabase(nombreConexion_);
     archivo_.clear();
+    motivoSinEscritura_.clear();
     motor_ = Motor::Archivo;
 }
 
@@ -253,7 +310,7 @@ void SentenciaRepetida::ejecutar(const QVariantList& valores)
     }
     for (int i = 0; i < valores.size(); ++i)
         q_.bindValue(i, comoValor(valores.at(i)));
-    if (!q_.exec()) throw DbError(textoError(q_.lastError()));
+    if (!q_.exec()) throw DbError(errorDe(db_, q_.lastError()));
 }
 
 qint64 SentenciaRepetida::ultimaClave() const
@@ -338,7 +395,19 @@ void ActualizarEstadisticas(const Database& db)
 {
     if (!db.esServidor()) return;
     try {
-        EjecutarConsulta(db, kSqlNativo + QStringLiteral("ANALYZE"));
+        // Only the farm's own tables: a plain ANALYZE also visits the server's catalogues, and an
+        // owner who is no superuser gets one warning for each of those it may not analyse.
+        const QStringList delTambo = TablasVigentes();
+        QStringList tablas;
+        for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
+            if (o.tipo != QStringLiteral("table") || !delTambo.contains(o.nombre, Qt::CaseInsensitive))
+                continue;
+            QString nombre = o.nombre; // from the server's catalogue, quoted as an identifier
+            tablas << QLatin1Char('"') + nombre.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                          QLatin1Char('"');
+        }
+        if (!tablas.isEmpty())
+            EjecutarConsulta(db, kSqlNativo + QStringLiteral("ANALYZE ") + tablas.join(QStringLiteral(", ")));
     } catch (const DbError&) {
     }
 }
