@@ -5,6 +5,7 @@
 #include "data/Conexion.h"
 #include "data/Database.h"
 #include "data/Dialecto.h"
+#include "data/SinEscritura.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -242,7 +243,20 @@ void consultaEnServidor(const QString& direccion, const QString& sql, QTextStrea
     // Written as for the file (table and column names as the program spells them); the server's
     // checks above and the read-only transaction decide what may run.
     const QString traducida = TraducirParaServidor(sql);
-    if (const QStringList ajenas = LlamadasNoPermitidas(traducida); !ajenas.isEmpty())
+    // Statements that are no query never run here: the server refuses to open them as a cursor,
+    // or the read-only transaction stops them before their first row. Any other text may run, and
+    // calls only what is harmless.
+    static const QStringList kNoSonConsultas = {
+        QStringLiteral("insert"), QStringLiteral("update"),   QStringLiteral("delete"),
+        QStringLiteral("merge"),  QStringLiteral("create"),   QStringLiteral("alter"),
+        QStringLiteral("drop"),   QStringLiteral("copy"),     QStringLiteral("set"),
+        QStringLiteral("reset"),  QStringLiteral("begin"),    QStringLiteral("start"),
+        QStringLiteral("commit"), QStringLiteral("rollback"), QStringLiteral("abort"),
+        QStringLiteral("end"),    QStringLiteral("truncate"), QStringLiteral("grant"),
+        QStringLiteral("revoke")};
+    const QStringList ajenas =
+        kNoSonConsultas.contains(PrimeraPalabra(traducida)) ? QStringList() : LlamadasNoPermitidas(traducida);
+    if (!ajenas.isEmpty())
         throw ErrorCli(QStringLiteral("La consulta llama a funciones que no se permiten en una consulta de "
                                       "lectura: %1.")
                            .arg(ajenas.join(QStringLiteral(", "))));
@@ -278,7 +292,15 @@ void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTe
     Permiso permiso;
     Database db;
     // A read-only connection as well: the engine refuses any write that got past the checks.
-    db.abrir(archivoBase, true);
+    try {
+        db.abrir(archivoBase, true);
+    } catch (const DbError&) {
+        // On a read-only medium or a full disk the engine cannot make the files it reads through:
+        // the file is read as it stands.
+        const QString motivo = MotivoSinEscritura(QFileInfo(archivoBase).absolutePath());
+        if (motivo.isEmpty()) throw;
+        db.abrirSinEscritura(archivoBase, motivo);
+    }
     sqlite3* h = manejador(db);
     sqlite3_set_authorizer(h, autorizarLectura, &permiso);
     QSqlQuery q(db.conexion());

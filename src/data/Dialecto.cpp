@@ -789,6 +789,12 @@ QVector<Pieza> piezasServidor(const QString& s)
 
 } // namespace
 
+QString PrimeraPalabra(const QString& sqlServidor)
+{
+    const QVector<Pieza> p = piezasServidor(sqlServidor);
+    return !p.isEmpty() && p.first().clase == Pieza::Nombre ? p.first().texto : QString();
+}
+
 QStringList LlamadasNoPermitidas(const QString& sqlServidor)
 {
     const QVector<Pieza> p = piezasServidor(sqlServidor);

@@ -57,5 +57,8 @@ QStringList FuncionesServidor();
 // strings); a name qualified with any schema but the server's own catalogue is refused too. Empty
 // when every call is allowed. Each name is given once, as written.
 QStringList LlamadasNoPermitidas(const QString& sqlServidor);
+// The first word of the statement as the server reads it (in lower case), past blanks and
+// comments; empty when it starts with anything else.
+QString PrimeraPalabra(const QString& sqlServidor);
 
 } // namespace ubrenova
