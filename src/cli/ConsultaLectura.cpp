@@ -308,7 +308,7 @@ void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTe
     if (!q.prepare(unicaLectura(h, sql))) throw ErrorCli(textoError(q.lastError()));
     permiso.compilando = false;
     // The engine asks every few thousand steps whether to go on: not past the time limit.
-    const QDeadlineTimer plazo(std::chrono::seconds(segundos));
+    const QDeadlineTimer plazo{std::chrono::seconds(segundos)};
     sqlite3_progress_handler(
         h, 10000, [](void* p) { return static_cast<const QDeadlineTimer*>(p)->hasExpired() ? 1 : 0; },
         const_cast<QDeadlineTimer*>(&plazo));
