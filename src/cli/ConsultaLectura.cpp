@@ -292,6 +292,7 @@ void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTe
     Permiso permiso;
     Database db;
     // A read-only connection as well: the engine refuses any write that got past the checks.
+    const CompanerosNuevos nuevos(archivoBase);
     try {
         db.abrir(archivoBase, true);
     } catch (const DbError&) {
@@ -299,6 +300,7 @@ void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTe
         // the file is read as it stands.
         const QString motivo = MotivoSinEscritura(QFileInfo(archivoBase).absolutePath());
         if (motivo.isEmpty()) throw;
+        nuevos.quitarVacios();
         db.abrirSinEscritura(archivoBase, motivo);
     }
     sqlite3* h = manejador(db);

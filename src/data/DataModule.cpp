@@ -253,8 +253,7 @@ bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString*
                            : QStringLiteral("No se encontró el archivo %1").arg(archivo));
             CrearBaseNueva(archivo);
         }
-        const QString wal = archivo + QStringLiteral("-wal"), shm = archivo + QStringLiteral("-shm");
-        const bool habiaWal = QFileInfo::exists(wal), habiaShm = QFileInfo::exists(shm);
+        const CompanerosNuevos companeros(archivo);
         try {
             db.abrir(archivo);
             exigirTablasDelTambo(db);
@@ -266,8 +265,7 @@ bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString*
             if (motivo.isEmpty()) throw;
             db.cerrar();
             // The empty files the engine managed to create beside it before it failed.
-            for (const auto& [companero, habia] : {std::pair{wal, habiaWal}, std::pair{shm, habiaShm}})
-                if (!habia && QFileInfo(companero).size() == 0) QFile::remove(companero);
+            companeros.quitarVacios();
             db.abrirSinEscritura(archivo, motivo);
             exigirTablasDelTambo(db);
             if (!FaltasDeEsquema(db).isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -59,6 +60,21 @@ QString MotivoSinEscritura(const QString& carpeta)
     ::close(fd);
     ::unlink(nombre.constData());
     return error == 0 ? QString() : mensajePara(error, carpeta);
+}
+
+CompanerosNuevos::CompanerosNuevos(const QString& archivo)
+    : archivo_(archivo), habiaWal_(QFileInfo::exists(archivo + QStringLiteral("-wal"))),
+      habiaShm_(QFileInfo::exists(archivo + QStringLiteral("-shm")))
+{
+}
+
+void CompanerosNuevos::quitarVacios() const
+{
+    for (const auto& [sufijo, habia] :
+         {std::pair{QStringLiteral("-wal"), habiaWal_}, std::pair{QStringLiteral("-shm"), habiaShm_}}) {
+        const QFileInfo f(archivo_ + sufijo);
+        if (!habia && f.exists() && f.size() == 0) QFile::remove(f.filePath());
+    }
 }
 
 } // namespace ubrenova

@@ -9,4 +9,17 @@ namespace ubrenova {
 // lleno", or the system's reason. Empty when a write there succeeds.
 QString MotivoSinEscritura(const QString& carpeta);
 
+// The engine's files beside a database (-wal, -shm) that were not there when this was made: an
+// opening that failed on a full disk leaves them empty, and quitarVacios() removes those.
+class CompanerosNuevos
+{
+public:
+    explicit CompanerosNuevos(const QString& archivo);
+    void quitarVacios() const;
+
+private:
+    QString archivo_;
+    bool habiaWal_, habiaShm_;
+};
+
 } // namespace ubrenova
