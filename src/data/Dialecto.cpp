@@ -639,10 +639,13 @@ const QSet<QString>& funcionesSinEfectos()
               "percentile_disc", "mode", "corr", "row_number", "rank", "dense_rank", "percent_rank",
               "cume_dist", "ntile", "lag", "lead", "first_value", "last_value", "nth_value",
               // rows, arrays and types
-              "unnest", "array_length", "array_to_string", "cardinality", "generate_series", "pg_typeof",
-              "cast", "bigint", "int", "int4", "int8", "integer", "smallint", "float4", "float8", "real",
-              "double", "numeric", "decimal", "text", "varchar", "char", "character", "varying", "bool",
-              "boolean", "date", "timestamp", "timestamptz", "time", "interval", "citext",
+              // the session, read only
+              "current_schema", "current_schemas", "current_database", "current_user", "session_user",
+              "version", "to_regclass", "pg_backend_pid", "unnest", "array_length", "array_to_string",
+              "cardinality", "generate_series", "pg_typeof", "cast", "bigint", "int", "int4", "int8",
+              "integer", "smallint", "float4", "float8", "real", "double", "numeric", "decimal", "text",
+              "varchar", "char", "character", "varying", "bool", "boolean", "date", "timestamp",
+              "timestamptz", "time", "interval", "citext",
               // the program's own
               "ubr_entero", "ubr_texto", "ubr_date", "ubr_strftime", "ubr_round", "ubr_sum", "ubr_suma",
               "ubr_total", "ubr_avg"})
