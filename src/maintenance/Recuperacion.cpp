@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/EsquemaVigente.h"
 #include "data/SavedQueries.h"
+#include "data/SinEscritura.h"
 #include "maintenance/ArchivoZip.h"
 #include "maintenance/CarpetaTrabajo.h"
 #include "maintenance/MensajesEscritura.h"
@@ -282,10 +283,22 @@ void reconstruir(const QString& copia, const QString& reconstruida)
         origen.abrir(copia);
         CopiarTamboA(origen, reconstruida, false);
     } catch (const DbError& e) {
-        if (e.mensaje().contains(QStringLiteral("database or disk is full")))
+        const QString m = e.mensaje();
+        if (m.contains(QStringLiteral("database or disk is full")) ||
+            !MotivoSinEscritura(QFileInfo(reconstruida).absolutePath()).isEmpty())
             throw DbError(MensajeSinEspacio(reconstruida));
+        if (m.contains(QStringLiteral("disk I/O error")) || m.contains(QStringLiteral("unable to open")))
+            throw DbError(MensajeNoSeEscribio(reconstruida, m));
         throw DbError(kCopiaEstructuraAjena);
     }
+}
+
+// Whether the checked copy's tables and indexes are defined exactly as this version defines them.
+bool esquemaPropio(const QString& copia)
+{
+    Database db;
+    db.abrir(copia, true);
+    return DefinicionesDe(db) == DefinicionesVigentes();
 }
 
 // The archive's database, checked, cleaned, brought to the current schema and rebuilt on the
@@ -296,6 +309,7 @@ QString prepararCopia(const QString& archivo, const CarpetaTrabajo& tmp)
     ExtraerBaseDeCopia(archivo, copia);
     limpiarCopia(copia);
     actualizarCopia(copia);
+    if (esquemaPropio(copia)) return copia;
     const QString reconstruida = tmp.filePath(kEntradaCopia);
     reconstruir(copia, reconstruida);
     borrarConCompaneros(copia);
