@@ -288,11 +288,12 @@ void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTe
                              int segundos)
 {
     if (EsDireccionServidor(archivoBase)) return consultaEnServidor(archivoBase, sql, salida, segundos);
-    const CompanerosPropios companeros(archivoBase); // outlives the connection below
+    // Outlive the connection below: what a full disk left behind goes last.
+    const CompanerosNuevos restos(archivoBase, true);
+    const CompanerosPropios companeros(archivoBase);
     Permiso permiso;
     Database db;
     // A read-only connection as well: the engine refuses any write that got past the checks.
-    const CompanerosNuevos nuevos(archivoBase);
     try {
         db.abrir(archivoBase, true);
     } catch (const DbError&) {
@@ -300,7 +301,7 @@ void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTe
         // the file is read as it stands.
         const QString motivo = MotivoSinEscritura(QFileInfo(archivoBase).absolutePath());
         if (motivo.isEmpty()) throw;
-        nuevos.quitarVacios();
+        restos.quitarVacios();
         db.abrirSinEscritura(archivoBase, motivo);
     }
     sqlite3* h = manejador(db);

@@ -2,11 +2,13 @@
 
 #include "data/Conexion.h"
 #include "data/EsquemaVigente.h"
+#include "data/SinEscritura.h"
 #include "data/TextoEspanol.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <memory>
 
 namespace ubrenova {
 
@@ -78,6 +82,34 @@ QSqlQuery preparar(const Database& db, const QString& sql0, const QVariantList& 
 
 DbError::DbError(const QString& mensaje) : std::runtime_error(mensaje.toStdString()) {}
 
+namespace {
+
+// What a full disk leaves beside a file when a connection opens it, per connection: removed once
+// that connection is closed.
+QMutex& companerosMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+std::map<QString, std::unique_ptr<CompanerosNuevos>>& companerosPorConexion()
+{
+    static std::map<QString, std::unique_ptr<CompanerosNuevos>> m;
+    return m;
+}
+
+void olvidarCompaneros(const QString& conexion)
+{
+    std::unique_ptr<CompanerosNuevos> c; // removes what is left once the lock is given back
+    QMutexLocker l(&companerosMutex());
+    auto it = companerosPorConexion().find(conexion);
+    if (it == companerosPorConexion().end()) return;
+    c = std::move(it->second);
+    companerosPorConexion().erase(it);
+}
+
+} // namespace
+
 Database::Database()
 {
     static std::atomic<int> contador{0};
@@ -92,6 +124,10 @@ Database::~Database()
 void Database::conectar(const QString& archivo, bool soloLectura)
 {
     cerrar();
+    if (archivo != QStringLiteral(":memory:")) {
+        QMutexLocker l(&companerosMutex());
+        companerosPorConexion()[nombreConexion_] = std::make_unique<CompanerosNuevos>(archivo, true);
+    }
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion_);
         c.setDatabaseName(archivo);
@@ -241,12 +277,16 @@ void Database::crear(const QString& archivo)
 
 void Database::cerrar()
 {
-    if (!QSqlDatabase::contains(nombreConexion_)) return;
+    if (!QSqlDatabase::contains(nombreConexion_)) {
+        olvidarCompaneros(nombreConexion_);
+        return;
+    }
     {
         QSqlDatabase c = QSqlDatabase::database(nombreConexion_, false);
         if (c.isOpen()) c.close();
     }
     QSqlDatabase::removeDatabase(nombreConexion_);
+    olvidarCompaneros(nombreConexion_);
     archivo_.clear();
     motivoSinEscritura_.clear();
     motor_ = Motor::Archivo;

@@ -62,19 +62,24 @@ QString MotivoSinEscritura(const QString& carpeta)
     return error == 0 ? QString() : mensajePara(error, carpeta);
 }
 
-CompanerosNuevos::CompanerosNuevos(const QString& archivo)
+CompanerosNuevos::CompanerosNuevos(const QString& archivo, bool alTerminar)
     : archivo_(archivo), habiaWal_(QFileInfo::exists(archivo + QStringLiteral("-wal"))),
-      habiaShm_(QFileInfo::exists(archivo + QStringLiteral("-shm")))
+      habiaShm_(QFileInfo::exists(archivo + QStringLiteral("-shm"))), alTerminar_(alTerminar)
 {
+}
+
+CompanerosNuevos::~CompanerosNuevos()
+{
+    if (alTerminar_) quitarVacios();
 }
 
 void CompanerosNuevos::quitarVacios() const
 {
-    for (const auto& [sufijo, habia] :
-         {std::pair{QStringLiteral("-wal"), habiaWal_}, std::pair{QStringLiteral("-shm"), habiaShm_}}) {
-        const QFileInfo f(archivo_ + sufijo);
-        if (!habia && f.exists() && f.size() == 0) QFile::remove(f.filePath());
-    }
+    const QFileInfo wal(archivo_ + QStringLiteral("-wal")), shm(archivo_ + QStringLiteral("-shm"));
+    // A connection working on the file keeps a whole shared-memory file: then nothing is touched.
+    if (shm.exists() && shm.size() >= 32768) return;
+    if (!habiaWal_ && wal.exists() && wal.size() == 0) QFile::remove(wal.filePath());
+    if (!habiaShm_ && shm.exists() && !QFileInfo::exists(wal.filePath())) QFile::remove(shm.filePath());
 }
 
 } // namespace ubrenova
