@@ -1,6 +1,7 @@
 #include "app/GuardiaInstancia.h"
 
 #include "app/CarpetaMaquina.h"
+#include "data/CandadoBase.h"
 
 #include <QDir>
 
@@ -16,13 +17,13 @@ QString GuardiaInstancia::ArchivoCandado()
 
 GuardiaInstancia::GuardiaInstancia() : candado_(std::make_unique<QLockFile>(ArchivoCandado()))
 {
-    // A lock left by a copy that died is taken over at once.
+    // A lock left by a copy that died is taken over at once, whatever its file holds.
     candado_->setStaleLockTime(0);
 }
 
 bool GuardiaInstancia::adquirir()
 {
-    return candado_->isLocked() || candado_->tryLock(0);
+    return candado_->isLocked() || TomarCandado(*candado_);
 }
 
 } // namespace ubrenova::ui

@@ -272,7 +272,7 @@ CasoGuardado GuardarCaso(const Database& db, const Estado& estado, const CasoNue
                        "MastitisEnfermedadID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {Dia(c.fecha), c.turno, TurnoHora(c.turno, turnos), turnos, r.rpid, c.cuartos[0], c.cuartos[1],
          c.cuartos[2], c.cuartos[3], c.grado.isValid() ? c.grado : nulo(QMetaType::Int), aviso(c.avisos[0]),
-         aviso(c.avisos[1]), aviso(c.avisos[2]), c.observaciones.left(255),
+         aviso(c.avisos[1]), aviso(c.avisos[2]), CortarTexto(c.observaciones, 255),
          c.resultadoCultivo.isValid() ? c.resultadoCultivo : nulo(QMetaType::QString),
          c.bacteria.isValid() ? c.bacteria : nulo(QMetaType::LongLong),
          c.enfermedad.isValid() ? c.enfermedad : nulo(QMetaType::LongLong)});
@@ -401,7 +401,7 @@ void CorregirCaso(const Database& db, const Estado& estado, const Correccion& c)
     sets << QStringLiteral("MastitisEnfermedadID = ?") << QStringLiteral("MastitisObservaciones = ?")
          << QStringLiteral("MastitisRPID = ?");
     p << (c.enfermedad.isValid() && !c.enfermedad.isNull() ? c.enfermedad : QVariant(0))
-      << c.observaciones.left(255) << c.rpid;
+      << CortarTexto(c.observaciones, 255) << c.rpid;
     EjecutarConsulta(db,
                      QStringLiteral("UPDATE Mastitis SET ") + sets.join(QStringLiteral(", ")) +
                          QStringLiteral(" WHERE MastitisID = ?"),

@@ -49,7 +49,7 @@ qint64 AgregarNombre(const Database& db, const ListaNombres& l, const QString& n
     if (nombre.trimmed().isEmpty()) return 0;
     Transaccion tx(db);
     const qint64 id = Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(l.tabla, l.columna),
-                               {nombre.left(l.largo)});
+                               {CortarTexto(nombre, l.largo)});
     tx.confirmar();
     AvisarCambio(l.catalogo);
     return id;
@@ -60,7 +60,7 @@ void ModificarNombre(const Database& db, const ListaNombres& l, qint64 id, const
     if (nombre.trimmed().isEmpty()) return;
     Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(l.tabla, l.columna, l.clave),
-                     {nombre.left(l.largo), id});
+                     {CortarTexto(nombre, l.largo), id});
     tx.confirmar();
     AvisarCambio(l.catalogo);
 }

@@ -189,7 +189,7 @@ std::optional<ErrorTratamiento> ValidarTratamientoSuelto(const TratamientoTeclea
 
 QString NotasVisibles(const QString& notas)
 {
-    return notas.left(100);
+    return CortarTexto(notas, 100);
 }
 
 QString NotasEditadas(const QString& editadas, const QString& guardadas)

@@ -72,6 +72,15 @@ QDate Opciones::fecha(const QString& nombre, const QDate& porDefecto) const
     return valores_.contains(nombre) ? LeerFecha(texto(nombre)) : porDefecto;
 }
 
+std::pair<QDate, QDate> Opciones::periodo() const
+{
+    const QDate desde = fecha(QStringLiteral("desde")), hasta = fecha(QStringLiteral("hasta"));
+    if (desde > hasta)
+        throw ErrorCli(QStringLiteral("Período inválido: --desde %1 es posterior a --hasta %2.")
+                           .arg(texto(QStringLiteral("desde")), texto(QStringLiteral("hasta"))));
+    return {desde, hasta};
+}
+
 namespace {
 
 // Edits between two names (a swap of two neighbouring letters counts as one), letter case ignored.

@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include <stdexcept>
+#include <utility>
 
 namespace ubrenova::cli {
 
@@ -32,6 +33,8 @@ public:
     int entero(const QString& nombre, int porDefecto, int minimo, int maximo) const;
     QDate fecha(const QString& nombre) const; // required, yyyy-MM-dd
     QDate fecha(const QString& nombre, const QDate& porDefecto) const;
+    // --desde and --hasta, both required; a period that ends before it starts is refused.
+    std::pair<QDate, QDate> periodo() const;
 
 private:
     QHash<QString, QStringList> valores_;

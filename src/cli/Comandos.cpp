@@ -34,10 +34,13 @@ QList<Comando> armarComandos()
          QStringLiteral("ubrenova-cli upgrade")},
         {QStringLiteral("sql"), ComandoSql,
          QStringLiteral("ejecuta una sola consulta de lectura y muestra sus filas"),
-         QStringLiteral("sql \"SELECT ...\""),
+         QStringLiteral("sql [--limite SEGUNDOS] \"SELECT ...\""),
          QStringLiteral(
              "  CONSULTA              una sola consulta SELECT; las que escriben, VACUUM, ATTACH y\n"
-             "                        PRAGMA se rechazan\n"),
+             "                        PRAGMA se rechazan; en un servidor, también las que llaman a\n"
+             "                        funciones que afectan a otras sesiones (pg_sleep, "
+             "pg_advisory_lock...)\n"
+             "  --limite SEGUNDOS     tiempo máximo de la consulta, de 1 a 3600 (30 si se omite)\n"),
          QStringLiteral("ubrenova-cli sql \"SELECT RPRP FROM RPs ORDER BY RPRP\"")},
         {QStringLiteral("demo"), ComandoDemo,
          QStringLiteral("crea un tambo de demostración (la misma semilla da el mismo tambo)"),

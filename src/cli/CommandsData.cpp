@@ -8,6 +8,7 @@
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/DemoFarm.h"
+#include "data/SinEscritura.h"
 #include "maintenance/CopiaSeguridad.h"
 #include "maintenance/Migracion.h"
 
@@ -37,6 +38,10 @@ void crear(const Contexto& c, const std::function<void(Database&)>& llenar = {})
     try {
         CrearBaseNueva(c.archivoBase, llenar);
     } catch (const DbError& e) {
+        // A folder that takes no file (read-only, a full disk) is what happened, said as it is.
+        if (!EsDireccionServidor(c.archivoBase) &&
+            !MotivoSinEscritura(QFileInfo(c.archivoBase).absolutePath()).isEmpty())
+            throw ErrorCli(e.mensaje());
         throw ErrorCli(kMensajeErrorConexion + QStringLiteral(": ") + e.mensaje());
     }
 }
@@ -80,8 +85,15 @@ int ComandoUpgrade(Contexto& c, const QStringList& args)
 
 int ComandoSql(Contexto& c, const QStringList& args)
 {
-    if (args.size() != 1) throw ErrorCli(QStringLiteral("Uso: sql \"SELECT …\""));
-    EjecutarConsultaLectura(c.archivoBase, args.first(), c.salida);
+    const QString uso = QStringLiteral("Uso: sql [--limite SEGUNDOS] \"SELECT …\"");
+    int segundos = kLimiteConsultaLectura;
+    if (args.size() == 3 && args.first() == QStringLiteral("--limite")) {
+        segundos = Opciones(args.mid(0, 2), {QStringLiteral("limite")}, {})
+                       .entero(QStringLiteral("limite"), kLimiteConsultaLectura, 1, 3600);
+    } else if (args.size() != 1) {
+        throw ErrorCli(uso);
+    }
+    EjecutarConsultaLectura(c.archivoBase, args.constLast(), c.salida, segundos);
     return 0;
 }
 
@@ -152,6 +164,8 @@ int ComandoMigrar(Contexto& c, const QStringList& args)
     const Opciones o(args, {QStringLiteral("a")}, {QStringLiteral("reemplazar")});
     const QString destino = o.texto(QStringLiteral("a"));
     const bool reemplazar = o.tiene(QStringLiteral("reemplazar"));
+    if (destino.trimmed().isEmpty())
+        throw ErrorCli(QStringLiteral("Falta el destino de --a: un archivo o una dirección de servidor."));
     Database db;
     Conectar(db, c);
     if (!reemplazar && DestinoTieneTambo(destino))

@@ -15,6 +15,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 namespace ubrenova::cli {
 
 namespace {
@@ -37,8 +39,7 @@ int ComandoHistorial(Contexto& c, const QStringList& args)
                       QStringLiteral("mas-de"), QStringLiteral("rp")},
                      {QStringLiteral("ocultar-bajas"), QStringLiteral("contar")});
     FiltroHistorial f;
-    f.desde = o.fecha(QStringLiteral("desde"));
-    f.hasta = o.fecha(QStringLiteral("hasta"));
+    std::tie(f.desde, f.hasta) = o.periodo();
     f.tipo = leerTipo(o);
     f.ocultarBajas = o.tiene(QStringLiteral("ocultar-bajas"));
     f.contarTratamientos = o.tiene(QStringLiteral("contar"));
@@ -109,7 +110,7 @@ int ComandoPrevalencia(Contexto& c, const QStringList& args)
 int ComandoConsumos(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("tipo")}, {});
-    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    const auto [desde, hasta] = o.periodo();
     const TipoProtocolo tipo = leerTipo(o);
     Database db;
     Conectar(db, c);
@@ -141,7 +142,7 @@ int ComandoConsumoMensual(Contexto& c, const QStringList& args)
 int ComandoEficacia(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("dias")}, {});
-    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    const auto [desde, hasta] = o.periodo();
     const int dias = o.entero(QStringLiteral("dias"), 21, 14, 21);
     if (dias != 14 && dias != 21) throw ErrorCli(QStringLiteral("Los días deben ser 21 o 14"));
     Database db;
@@ -172,7 +173,7 @@ void imprimirResultados(QTextStream& out, const QList<FilaResultado>& filas)
 int ComandoCultivos(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta")}, {});
-    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    const auto [desde, hasta] = o.periodo();
     Database db;
     Conectar(db, c);
     const ResultadoCultivos r = Cultivos(db, desde, hasta);
@@ -186,7 +187,7 @@ int ComandoCultivos(Contexto& c, const QStringList& args)
 int ComandoEnfermedades(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta")}, {});
-    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    const auto [desde, hasta] = o.periodo();
     Database db;
     Conectar(db, c);
     ImprimirFila(c.salida,
@@ -198,7 +199,7 @@ int ComandoEnfermedades(Contexto& c, const QStringList& args)
 int ComandoExportar(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("salida")}, {});
-    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    const auto [desde, hasta] = o.periodo();
     const bool aArchivo = o.tiene(QStringLiteral("salida"));
     const QString destino = o.texto(QStringLiteral("salida"), QString());
     if (aArchivo)

@@ -5,7 +5,10 @@
 #include "cli/TablePrinter.h"
 #include "data/Conexion.h"
 #include "data/Database.h"
+#include "data/Dialecto.h"
+#include "data/SinEscritura.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -189,11 +192,17 @@ int sentenciasEnTexto(const QString& sql)
 // read-only transaction. The user's SQL is the server's own: it is not translated.
 const QString kNombreCursor = QStringLiteral("ubrenova_consulta");
 
-QString rechazoDelServidor(const QSqlError& e, const QString& sql)
+QString mensajeLimite(int segundos)
+{
+    return QStringLiteral("La consulta se canceló porque tardó más de %1 segundos.").arg(segundos);
+}
+
+QString rechazoDelServidor(const QSqlError& e, const QString& sql, int segundos)
 {
     const QString codigo = e.nativeErrorCode();
-    if (codigo == QStringLiteral("25006")) return kSoloLectura; // read_only_sql_transaction
-    if (codigo == QStringLiteral("42P11")) {                    // invalid_cursor_definition
+    if (codigo == QStringLiteral("25006")) return kSoloLectura;            // read_only_sql_transaction
+    if (codigo == QStringLiteral("57014")) return mensajeLimite(segundos); // query_canceled
+    if (codigo == QStringLiteral("42P11")) {                               // invalid_cursor_definition
         const int n = sentenciasEnTexto(sql);
         if (n == 0) return QStringLiteral("Falta la consulta: escriba una consulta SELECT.");
         return n > 1 ? kUnaSola : kSoloLectura;
@@ -212,7 +221,7 @@ QString rechazoDelServidor(const QSqlError& e, const QString& sql)
     return t;
 }
 
-void consultaEnServidor(const QString& direccion, const QString& sql, QTextStream& salida)
+void consultaEnServidor(const QString& direccion, const QString& sql, QTextStream& salida, int segundos)
 {
     // Counted on the text as written, before its translation can turn a second statement into a
     // syntax error of the first.
@@ -234,17 +243,43 @@ void consultaEnServidor(const QString& direccion, const QString& sql, QTextStrea
     } deshacer{db};
     // Written as for the file (table and column names as the program spells them); the server's
     // checks above and the read-only transaction decide what may run.
+    const QString traducida = TraducirParaServidor(sql);
+    // Statements that are no query never run here: the server refuses to open them as a cursor,
+    // or the read-only transaction stops them before their first row. Any other text may run, and
+    // calls only what is harmless.
+    static const QStringList kNoSonConsultas = {
+        QStringLiteral("insert"), QStringLiteral("update"),   QStringLiteral("delete"),
+        QStringLiteral("merge"),  QStringLiteral("create"),   QStringLiteral("alter"),
+        QStringLiteral("drop"),   QStringLiteral("copy"),     QStringLiteral("set"),
+        QStringLiteral("reset"),  QStringLiteral("begin"),    QStringLiteral("start"),
+        QStringLiteral("commit"), QStringLiteral("rollback"), QStringLiteral("abort"),
+        QStringLiteral("end"),    QStringLiteral("truncate"), QStringLiteral("grant"),
+        QStringLiteral("revoke")};
+    const QStringList ajenas =
+        kNoSonConsultas.contains(PrimeraPalabra(traducida)) ? QStringList() : LlamadasNoPermitidas(traducida);
+    if (!ajenas.isEmpty())
+        throw ErrorCli(QStringLiteral("La consulta llama a funciones que no se permiten en una consulta de "
+                                      "lectura: %1.")
+                           .arg(ajenas.join(QStringLiteral(", "))));
+    // Bounded in time, also while it waits for a lock, for this transaction only. Strings are read
+    // as the check above read them.
+    const QString limite = QString::number(qint64(segundos) * 1000);
+    ValorUnico(db,
+               kSqlNativo + QStringLiteral("SELECT set_config('statement_timeout', ?, true), "
+                                           "set_config('lock_timeout', ?, true), "
+                                           "set_config('standard_conforming_strings', 'on', true)"),
+               {limite, limite});
     ValorUnico(db, kSqlNativo + QStringLiteral("SELECT set_config('ubrenova.consulta', ?, true)"),
-               {TraducirParaServidor(sql)});
+               {traducida});
     QSqlQuery abrir(db.conexion());
     if (!abrir.exec(QStringLiteral("DO $$ DECLARE c refcursor := '%1'; BEGIN OPEN c FOR EXECUTE "
                                    "current_setting('ubrenova.consulta'); END $$")
                         .arg(kNombreCursor)))
-        throw ErrorCli(rechazoDelServidor(abrir.lastError(), sql));
+        throw ErrorCli(rechazoDelServidor(abrir.lastError(), sql, segundos));
     QSqlQuery q(db.conexion());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("FETCH ALL FROM ") + kNombreCursor))
-        throw ErrorCli(rechazoDelServidor(q.lastError(), sql));
+        throw ErrorCli(rechazoDelServidor(q.lastError(), sql, segundos));
     // The server names an unnamed expression itself ("count"); the file's names are printed instead,
     // so that one query shows the same header on both.
     ImprimirConsulta(salida, q, CabeceraComoArchivo(sql));
@@ -252,22 +287,51 @@ void consultaEnServidor(const QString& direccion, const QString& sql, QTextStrea
 
 } // namespace
 
-void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTextStream& salida)
+void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTextStream& salida,
+                             int segundos)
 {
-    if (EsDireccionServidor(archivoBase)) return consultaEnServidor(archivoBase, sql, salida);
-    const CompanerosPropios companeros(archivoBase); // outlives the connection below
+    if (EsDireccionServidor(archivoBase)) return consultaEnServidor(archivoBase, sql, salida, segundos);
+    // Outlive the connection below: what a full disk left behind goes last.
+    const CompanerosNuevos restos(archivoBase, true);
+    const CompanerosPropios companeros(archivoBase);
     Permiso permiso;
     Database db;
     // A read-only connection as well: the engine refuses any write that got past the checks.
-    db.abrir(archivoBase, true);
+    try {
+        db.abrir(archivoBase, true);
+    } catch (const DbError&) {
+        // On a read-only medium or a full disk the engine cannot make the files it reads through:
+        // the file is read as it stands.
+        const QString motivo = MotivoSinEscritura(QFileInfo(archivoBase).absolutePath());
+        if (motivo.isEmpty()) throw;
+        restos.quitarVacios();
+        db.abrirSinEscritura(archivoBase, motivo);
+    }
     sqlite3* h = manejador(db);
     sqlite3_set_authorizer(h, autorizarLectura, &permiso);
     QSqlQuery q(db.conexion());
     q.setForwardOnly(true);
     if (!q.prepare(unicaLectura(h, sql))) throw ErrorCli(textoError(q.lastError()));
     permiso.compilando = false;
-    if (!q.exec()) throw ErrorCli(rechazada(h, SQLITE_OK) ? kSoloLectura : textoError(q.lastError()));
-    ImprimirConsulta(salida, q);
+    // The engine asks every few thousand steps whether to go on: not past the time limit.
+    const QDeadlineTimer plazo{std::chrono::seconds(segundos)};
+    sqlite3_progress_handler(
+        h, 10000, [](void* p) { return static_cast<const QDeadlineTimer*>(p)->hasExpired() ? 1 : 0; },
+        const_cast<QDeadlineTimer*>(&plazo));
+    const auto interrumpida = [&] { return (sqlite3_errcode(h) & 0xff) == SQLITE_INTERRUPT; };
+    if (!q.exec()) {
+        if (interrumpida()) throw ErrorCli(mensajeLimite(segundos));
+        throw ErrorCli(rechazada(h, SQLITE_OK) ? kSoloLectura : textoError(q.lastError()));
+    }
+    // Printed only once every row is read: a query stopped halfway prints nothing.
+    QString filas;
+    QTextStream enMemoria(&filas);
+    ImprimirConsulta(enMemoria, q);
+    enMemoria.flush();
+    if (interrumpida()) throw ErrorCli(mensajeLimite(segundos));
+    if (q.lastError().isValid()) throw ErrorCli(textoError(q.lastError()));
+    sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    salida << filas;
 }
 
 } // namespace ubrenova::cli

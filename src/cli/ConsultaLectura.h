@@ -10,6 +10,12 @@ namespace ubrenova::cli {
 // writes, VACUUM, ATTACH, PRAGMA, transactions. On a file it leaves no -wal or -shm file that was
 // not there before; on a server the statement is the server's SQL, run in a read-only transaction
 // that is rolled back.
-void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTextStream& salida);
+//
+// The statement is cancelled once it has run `segundos` (a loop with no end, a sleep). On a server
+// it may call only the functions the dialect knows to be free of side effects
+// (LlamadasNoPermitidas): the others are refused by name before anything runs.
+inline constexpr int kLimiteConsultaLectura = 30;
+void EjecutarConsultaLectura(const QString& archivoBase, const QString& sql, QTextStream& salida,
+                             int segundos = kLimiteConsultaLectura);
 
 } // namespace ubrenova::cli

@@ -1,6 +1,7 @@
 // ubrenova-cli: the farm's database without windows, for scripts, tests and quick checks.
 #include "cli/CliContext.h"
 #include "cli/Comandos.h"
+#include "data/Conexion.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/Region.h"
@@ -55,6 +56,12 @@ int main(int argc, char** argv)
             salida << AyudaComando(*comando);
             return 0;
         }
+        for (const QString& direccion : QStringList{archivo} + opciones)
+            if (DireccionConContrasena(direccion)) {
+                errores << kAvisoContrasenaEnDireccion << '\n';
+                errores.flush();
+                break;
+            }
         Contexto contexto{archivo, salida};
         const int r = comando->ejecutar(contexto, opciones);
         salida.flush();

@@ -11,7 +11,7 @@ namespace ubrenova {
 
 // Lock files kept beside the farm's database file, so that separate programs working on one file
 // (the desktop program, the command line) know what the others are doing with it. A lock left by
-// a program that died is taken over.
+// a program that died is taken over, and so is one left empty or unreadable.
 
 // "<database>.enuso.lock": held by the desktop program for as long as it has the farm open. A
 // restore started by another program is refused meanwhile; ordinary work shares the file through
@@ -55,6 +55,16 @@ private:
 
 // How long a backup or a restore waits for the one under way before giving up.
 inline constexpr std::chrono::milliseconds kEsperaTurnoCopias = std::chrono::minutes(10);
+
+// Tries `candado` once. A lock counts only while a live process holds it: a lock file nobody holds
+// (empty, unreadable or with the number of a process that is gone, left by a program that was
+// killed) is removed and the lock taken. True when taken; false when held or when no lock file
+// can be written there (the lock's error() tells which).
+bool TomarCandado(QLockFile& candado);
+
+// The real database file behind `archivoBase`: a symbolic link resolved, so that every lock and
+// every file kept beside the database belongs to the file itself, whichever name reached it.
+QString ArchivoReal(const QString& archivoBase);
 
 QString ArchivoCandadoEnUso(const QString& archivoBase);
 QString ArchivoTurnoCopias(const QString& archivoBase);

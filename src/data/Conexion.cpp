@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -9,10 +10,32 @@ namespace ubrenova {
 
 namespace {
 
+// The password written in an address that is no valid URL (a bad port, a space, a bad host):
+// the text between "user:" and the last "@" of the authority, and every password= setting.
+QString quitarContrasenaDeTexto(QString direccion)
+{
+    const qsizetype inicio = direccion.indexOf(QStringLiteral("://"));
+    if (inicio >= 0) {
+        const qsizetype desde = inicio + 3;
+        qsizetype fin = direccion.indexOf(QLatin1Char('?'), desde);
+        if (fin < 0) fin = direccion.size();
+        // A password may itself hold "/" or "@": the user part ends at the last "@".
+        const qsizetype arroba = direccion.lastIndexOf(QLatin1Char('@'), fin - 1);
+        if (arroba >= desde) {
+            const qsizetype dosPuntos = direccion.indexOf(QLatin1Char(':'), desde);
+            if (dosPuntos >= 0 && dosPuntos < arroba) direccion.remove(dosPuntos, arroba - dosPuntos);
+        }
+    }
+    static const QRegularExpression clave(QStringLiteral("([?&]password=)[^&#]*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    direccion.replace(clave, QStringLiteral("\\1"));
+    return direccion;
+}
+
 QString quitarContrasena(QString direccion)
 {
     QUrl u(direccion, QUrl::StrictMode);
-    if (!u.isValid()) return direccion;
+    if (!u.isValid()) return quitarContrasenaDeTexto(direccion);
     u.setPassword({});
     QUrlQuery q(u);
     q.removeAllQueryItems(QStringLiteral("password"));
@@ -50,7 +73,9 @@ std::optional<DatosServidor> LeerDireccion(const QString& direccion, QString* er
     };
     if (!EsDireccionServidor(direccion)) return falla(QStringLiteral("debe empezar con postgresql://"));
     const QUrl u(direccion, QUrl::StrictMode);
-    if (!u.isValid()) return falla(u.errorString());
+    // The URL's own reason repeats the address, password included: only the part that names the
+    // fault is shown, beside the address without its password.
+    if (!u.isValid()) return falla(u.errorString().section(QStringLiteral("; source was"), 0, 0));
     DatosServidor d;
     d.host = u.host();
     d.puerto = u.port(0);
@@ -110,6 +135,14 @@ QString EscribirDireccion(const DatosServidor& d)
     // QUrl writes an empty authority as "postgresql:/base"; the address form keeps the two slashes.
     if (u.host().isEmpty()) t.replace(QStringLiteral("postgresql:/"), QStringLiteral("postgresql:///"));
     return t;
+}
+
+bool DireccionConContrasena(const QString& direccion)
+{
+    if (!EsDireccionServidor(direccion)) return false;
+    const QUrl u(direccion, QUrl::StrictMode);
+    if (!u.isValid()) return quitarContrasenaDeTexto(direccion) != direccion;
+    return !u.password().isEmpty() || QUrlQuery(u).hasQueryItem(QStringLiteral("password"));
 }
 
 QString DescribirDestino(const QString& destino)

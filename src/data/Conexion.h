@@ -36,6 +36,14 @@ std::optional<DatosServidor> LeerDireccion(const QString& direccion, QString* er
 // The address of `d`, without its password: what the settings keep and what messages show.
 QString EscribirDireccion(const DatosServidor& d);
 
+// Whether the address carries a password (in its user part or as password=): anyone on the PC
+// can read a program's command line in the list of processes.
+bool DireccionConContrasena(const QString& direccion);
+inline const QString kAvisoContrasenaEnDireccion = QStringLiteral(
+    "Aviso: la dirección del servidor lleva la contraseña, que otros usuarios de esta PC pueden ver en "
+    "la lista de procesos; guárdela en el archivo de contraseñas del servidor (~/.pgpass) y quítela de "
+    "la dirección.");
+
 // What a message names: the file as it is, a server address without its password.
 QString DescribirDestino(const QString& destino);
 

@@ -3,8 +3,10 @@
 #include "data/Conexion.h"
 #include "data/Database.h"
 #include "data/Dialecto.h"
+#include "data/EsquemaVigente.h"
 #include "data/Estado.h"
 #include "data/Schema.h"
+#include "data/SinEscritura.h"
 #include "data/Upgrade.h"
 
 #include <QCryptographicHash>
@@ -124,6 +126,9 @@ void conectarServidor(Database& db, const QString& direccion, SiFalta siFalta,
     }
     TurnoEsquema turno(db);
     prepararServidor(db);
+    // Whoever was making the farm here died before it was complete (the turn is ours, so nobody
+    // is making it now): back to the empty database it was.
+    if (TamboIncompleto(db)) QuitarTamboDelServidor(db);
     const bool vacia = SinTablas(db);
     if (exigirVacia && !vacia)
         throw DbError(QStringLiteral("La base de datos %1 ya contiene un tambo").arg(db.archivo()));
@@ -131,17 +136,48 @@ void conectarServidor(Database& db, const QString& direccion, SiFalta siFalta,
         if (siFalta == SiFalta::Fallar)
             throw DbError(QStringLiteral("La base de datos %1 del servidor no contiene ningún tambo")
                               .arg(db.archivo()));
+        // The server's schema changes commit one by one: the farm is marked unfinished until its
+        // tables and rows are all there, so one killed meanwhile is never taken for a farm.
+        EjecutarConsulta(db,
+                         kSqlNativo + QStringLiteral("CREATE SEQUENCE IF NOT EXISTS ") + kMarcaIncompleto);
         CrearArchivoInicial(db);
     }
     exigirTablasDelTambo(db);
     ActualizarEsquema(db, QLocale().decimalPoint());
-    if (vacia && llenar) {
-        llenar(db);
-        ActualizarEstadisticas(db);
-    }
+    if (vacia && llenar) llenar(db);
+    if (vacia)
+        EjecutarConsulta(db, kSqlNativo + QStringLiteral("DROP SEQUENCE IF EXISTS ") + kMarcaIncompleto);
+    if (vacia && llenar) ActualizarEstadisticas(db);
 }
 
 } // namespace
+
+bool TamboIncompleto(const Database& db)
+{
+    if (!db.esServidor()) return false;
+    return ValorUnico(db, kSqlNativo + QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
+                      {kMarcaIncompleto})
+        .toBool();
+}
+
+void QuitarTamboDelServidor(const Database& db)
+{
+    const auto ident = [](QString n) {
+        return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
+    Transaccion tx(db);
+    const QList<ObjetoDeBase> objetos = ObjetosDeBase(db);
+    for (const ObjetoDeBase& o : objetos)
+        if (o.tipo == QStringLiteral("view") && VistasVigentes().contains(o.nombre, Qt::CaseInsensitive))
+            EjecutarConsulta(db, kSqlNativo +
+                                     QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(ident(o.nombre)));
+    for (const ObjetoDeBase& o : objetos)
+        if (o.tipo == QStringLiteral("table") && TablasVigentes().contains(o.nombre, Qt::CaseInsensitive))
+            EjecutarConsulta(db, kSqlNativo +
+                                     QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(ident(o.nombre)));
+    EjecutarConsulta(db, kSqlNativo + QStringLiteral("DROP SEQUENCE IF EXISTS ") + kMarcaIncompleto);
+    tx.confirmar();
+}
 
 bool BaseVacia(const QString& archivo)
 {
@@ -166,6 +202,10 @@ bool BaseVacia(const QString& archivo)
     }
 }
 
+namespace {
+void crearArchivoNuevo(const QString& archivo, const std::function<void(Database&)>& llenar);
+} // namespace
+
 void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>& llenar)
 {
     if (EsDireccionServidor(archivo)) {
@@ -175,6 +215,20 @@ void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>
     }
     if (!QDir().mkpath(QFileInfo(archivo).absolutePath()))
         throw DbError(QStringLiteral("No se pudo crear la carpeta de %1").arg(archivo));
+    try {
+        crearArchivoNuevo(archivo, llenar);
+    } catch (const DbError&) {
+        // Said as what happened where, not as the engine's words.
+        const QString motivo = MotivoSinEscritura(QFileInfo(archivo).absolutePath());
+        if (motivo.isEmpty()) throw;
+        throw DbError(motivo + QStringLiteral(": no se pudo crear la base de datos %1.").arg(archivo));
+    }
+}
+
+namespace {
+
+void crearArchivoNuevo(const QString& archivo, const std::function<void(Database&)>& llenar)
+{
     borrarCreacionesAbandonadas(archivo);
     // Built whole under a name of its own; whoever looks at `archivo` sees nothing or a complete farm.
     const QString temporal =
@@ -201,6 +255,8 @@ void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>
         throw;
     }
 }
+
+} // namespace
 
 bool SoloLecturaEnServidor(const Database& db)
 {
@@ -233,9 +289,26 @@ bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString*
                            : QStringLiteral("No se encontró el archivo %1").arg(archivo));
             CrearBaseNueva(archivo);
         }
-        db.abrir(archivo);
-        exigirTablasDelTambo(db);
-        ActualizarEsquema(db, QLocale().decimalPoint());
+        const CompanerosNuevos companeros(archivo);
+        try {
+            db.abrir(archivo);
+            exigirTablasDelTambo(db);
+            ActualizarEsquema(db, QLocale().decimalPoint());
+        } catch (const DbError&) {
+            // A farm on a read-only medium or a full disk is still read: opened for reading only,
+            // and every write says why it cannot be done.
+            const QString motivo = MotivoSinEscritura(QFileInfo(archivo).absolutePath());
+            if (motivo.isEmpty()) throw;
+            db.cerrar();
+            // The empty files the engine managed to create beside it before it failed.
+            companeros.quitarVacios();
+            db.abrirSinEscritura(archivo, motivo);
+            exigirTablasDelTambo(db);
+            if (!FaltasDeEsquema(db).isEmpty())
+                throw DbError(motivo + QStringLiteral(": la base de datos %1 es de una versión anterior del "
+                                                      "programa y no se puede actualizar allí.")
+                                           .arg(archivo));
+        }
         LeerEstado(db);
         return true;
     } catch (const DbError& e) {

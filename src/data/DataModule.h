@@ -18,6 +18,15 @@ enum class SiFalta { Crear, Fallar };
 // table (a creation killed before it finished). Such a file counts as missing.
 bool BaseVacia(const QString& archivo);
 
+// On a server, a farm being made (its tables created, its rows not yet all in) carries this mark,
+// taken away only once it is complete. A connection that finds the mark with nobody making the
+// farm takes the database back to empty before anything else.
+inline const QString kMarcaIncompleto = QStringLiteral("ubrenova_tambo_incompleto");
+bool TamboIncompleto(const Database& db);
+// The farm's own tables and saved queries, and the mark, dropped from a server database in one
+// transaction: what a creation or copy that failed leaves behind.
+void QuitarTamboDelServidor(const Database& db);
+
 // Builds a new farm database (fresh install, upgraded, then whatever `llenar` adds) under a
 // temporary name beside `archivo` and renames it into place only once complete, so a killed
 // creation never leaves a half-made farm. Throws DbError (nothing left behind) on failure, also

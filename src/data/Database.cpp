@@ -1,20 +1,27 @@
 #include "data/Database.h"
 
 #include "data/Conexion.h"
+#include "data/EsquemaVigente.h"
 #include "data/MensajesServidor.h"
+#include "data/SinEscritura.h"
+#include "data/TextoEspanol.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <memory>
 
 namespace ubrenova {
 
@@ -40,6 +47,13 @@ QString textoDetalle(const DbError& e)
 QVariant comoValor(const QVariant& v)
 {
     if (v.metaType().id() == QMetaType::Bool && !v.isNull()) return v.toBool() ? 1 : 0;
+    // Half of a character (a text cut as it was typed) is no valid UTF-8: the engines would store
+    // it as a replacement mark, or as bytes other tools refuse to read.
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSurrogate(); }))
+            return CortarTexto(t, t.size());
+    }
     return v;
 }
 
@@ -48,6 +62,15 @@ DbError errorDe(const QSqlError& e)
 {
     const QString codigo = e.nativeErrorCode().trimmed();
     return DbError(MensajeDelMotor(codigo, textoError(e)), codigo);
+}
+
+// The same, or why the connection cannot write when a write was refused for that.
+DbError errorDe(const Database& db, const QSqlError& e)
+{
+    if (!db.motivoSinEscritura().isEmpty() && (e.nativeErrorCode().toInt() & 0xff) == 8 /* read-only */)
+        return DbError(db.motivoSinEscritura() + QStringLiteral(": la base de datos ") + db.archivo() +
+                       QStringLiteral(" sólo se puede consultar y no se guardó ningún cambio."));
+    return errorDe(e);
 }
 
 QSqlQuery ejecutarUnaVez(const Database& db, const QString& sql0, const QVariantList& parametros)
@@ -64,10 +87,10 @@ QSqlQuery ejecutarUnaVez(const Database& db, const QString& sql0, const QVariant
         if (!q.exec(sql)) throw errorDe(q.lastError());
         return q;
     }
-    if (!q.prepare(sql)) throw errorDe(q.lastError());
+    if (!q.prepare(sql)) throw errorDe(db, q.lastError());
     for (const QVariant& v : parametros)
         q.addBindValue(v);
-    if (!q.exec()) throw errorDe(q.lastError());
+    if (!q.exec()) throw errorDe(db, q.lastError());
     return q;
 }
 
@@ -206,6 +229,34 @@ DbError::DbError(const QString& mensaje, const QString& codigo)
 {
 }
 
+namespace {
+
+// What a full disk leaves beside a file when a connection opens it, per connection: removed once
+// that connection is closed.
+QMutex& companerosMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+std::map<QString, std::unique_ptr<CompanerosNuevos>>& companerosPorConexion()
+{
+    static std::map<QString, std::unique_ptr<CompanerosNuevos>> m;
+    return m;
+}
+
+void olvidarCompaneros(const QString& conexion)
+{
+    std::unique_ptr<CompanerosNuevos> c; // removes what is left once the lock is given back
+    QMutexLocker l(&companerosMutex());
+    auto it = companerosPorConexion().find(conexion);
+    if (it == companerosPorConexion().end()) return;
+    c = std::move(it->second);
+    companerosPorConexion().erase(it);
+}
+
+} // namespace
+
 Database::Database()
 {
     static std::atomic<int> contador{0};
@@ -220,6 +271,10 @@ Database::~Database()
 void Database::conectar(const QString& archivo, bool soloLectura)
 {
     cerrar();
+    if (archivo != QStringLiteral(":memory:")) {
+        QMutexLocker l(&companerosMutex());
+        companerosPorConexion()[nombreConexion_] = std::make_unique<CompanerosNuevos>(archivo, true);
+    }
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion_);
         c.setDatabaseName(archivo);
@@ -383,6 +438,43 @@ void Database::abrir(const QString& archivo, bool soloLectura)
     conectar(archivo, soloLectura);
 }
 
+void Database::abrirSinEscritura(const QString& archivo, const QString& motivo)
+{
+    // A log beside the file holds changes not yet folded into it, read through the engine's
+    // shared memory; without one the file is read as it stands, with no file to create beside it.
+    const QFileInfo registro(archivo + QStringLiteral("-wal"));
+    if (registro.exists() && registro.size() > 0) {
+        abrir(archivo, true);
+    } else {
+        cerrar();
+        if (!TieneCabeceraDeBase(archivo))
+            throw DbError(QStringLiteral("El archivo %1 no es una base de datos (file is not a database)")
+                              .arg(archivo));
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion_);
+            c.setDatabaseName(QStringLiteral("file:") +
+                              QString::fromLatin1(QUrl::toPercentEncoding(
+                                  QFileInfo(archivo).absoluteFilePath(), QByteArrayLiteral("/"))) +
+                              QStringLiteral("?immutable=1"));
+            c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+            if (!c.open()) {
+                const QString t = textoError(c.lastError());
+                c = QSqlDatabase();
+                QSqlDatabase::removeDatabase(nombreConexion_);
+                throw DbError(t);
+            }
+        }
+        archivo_ = archivo;
+        try {
+            ValorUnico(*this, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        } catch (...) {
+            cerrar();
+            throw;
+        }
+    }
+    motivoSinEscritura_ = motivo;
+}
+
 void Database::crear(const QString& archivo)
 {
     if (QFileInfo::exists(archivo)) throw DbError(QStringLiteral("El archivo ya existe: %1").arg(archivo));
@@ -394,13 +486,18 @@ void Database::crear(const QString& archivo)
 
 void Database::cerrar()
 {
-    if (!QSqlDatabase::contains(nombreConexion_)) return;
+    if (!QSqlDatabase::contains(nombreConexion_)) {
+        olvidarCompaneros(nombreConexion_);
+        return;
+    }
     {
         QSqlDatabase c = QSqlDatabase::database(nombreConexion_, false);
         if (c.isOpen()) c.close();
     }
     QSqlDatabase::removeDatabase(nombreConexion_);
+    olvidarCompaneros(nombreConexion_);
     archivo_.clear();
+    motivoSinEscritura_.clear();
     motor_ = Motor::Archivo;
     direccion_.clear();
     soloLectura_ = false;
@@ -469,7 +566,7 @@ void SentenciaRepetida::ejecutar(const QVariantList& valores)
     }
     for (int i = 0; i < valores.size(); ++i)
         q_.bindValue(i, comoValor(valores.at(i)));
-    if (!q_.exec()) throw DbError(textoError(q_.lastError()));
+    if (!q_.exec()) throw errorDe(db_, q_.lastError());
 }
 
 qint64 SentenciaRepetida::ultimaClave() const
@@ -554,7 +651,19 @@ void ActualizarEstadisticas(const Database& db)
 {
     if (!db.esServidor()) return;
     try {
-        EjecutarConsulta(db, kSqlNativo + QStringLiteral("ANALYZE"));
+        // Only the farm's own tables: a plain ANALYZE also visits the server's catalogues, and an
+        // owner who is no superuser gets one warning for each of those it may not analyse.
+        const QStringList delTambo = TablasVigentes();
+        QStringList tablas;
+        for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
+            if (o.tipo != QStringLiteral("table") || !delTambo.contains(o.nombre, Qt::CaseInsensitive))
+                continue;
+            QString nombre = o.nombre; // from the server's catalogue, quoted as an identifier
+            tablas << QLatin1Char('"') + nombre.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                          QLatin1Char('"');
+        }
+        if (!tablas.isEmpty())
+            EjecutarConsulta(db, kSqlNativo + QStringLiteral("ANALYZE ") + tablas.join(QStringLiteral(", ")));
     } catch (const DbError&) {
     }
 }

@@ -46,6 +46,12 @@ public:
     // Opens an existing file, or connects to a server address (throws DbError when it is missing,
     // is not a database or the server refuses). With soloLectura the connection refuses every write.
     void abrir(const QString& destino, bool soloLectura = false);
+    // Opens an existing file that cannot be written (a read-only folder or medium, a full disk) for
+    // reading only, without creating any file beside it. Every write then fails with `motivo`
+    // (why nothing can be written there, and where).
+    void abrirSinEscritura(const QString& archivo, const QString& motivo);
+    // Why this connection cannot write, when opened by abrirSinEscritura; empty otherwise.
+    QString motivoSinEscritura() const { return motivoSinEscritura_; }
     // Creates a new, empty file and opens it (throws DbError when it already exists).
     void crear(const QString& archivo);
     void cerrar();
@@ -86,6 +92,7 @@ private:
 
     QString nombreConexion_;
     QString archivo_;
+    QString motivoSinEscritura_;
     Motor motor_ = Motor::Archivo;
     QString direccion_; // the server address, for connecting again
     bool soloLectura_ = false;

@@ -614,3 +614,218 @@ QStringList FuncionesServidor()
 }
 
 } // namespace ubrenova
+
+namespace ubrenova {
+
+namespace {
+
+// Functions of the server and of the program that only compute a value from their arguments and
+// the data read. Anything else is refused by name.
+const QSet<QString>& funcionesSinEfectos()
+{
+    static const QSet<QString> f = [] {
+        QSet<QString> s;
+        for (const char* p :
+             {// numbers
+              "abs", "ceil", "ceiling", "floor", "round", "trunc", "sign", "sqrt", "cbrt", "power", "pow",
+              "exp", "ln", "log", "log10", "mod", "div", "greatest", "least", "coalesce", "nullif",
+              "width_bucket",
+              // text
+              "length", "char_length", "character_length", "octet_length", "lower", "upper", "initcap",
+              "substr", "substring", "replace", "trim", "btrim", "ltrim", "rtrim", "lpad", "rpad", "left",
+              "right", "concat", "concat_ws", "position", "strpos", "split_part", "repeat", "reverse",
+              "translate", "chr", "ascii", "md5", "format", "quote_literal", "quote_ident", "regexp_replace",
+              "regexp_match", "regexp_matches", "regexp_split_to_array", "starts_with", "to_hex",
+              // days and times
+              "to_char", "to_date", "to_number", "to_timestamp", "date_part", "date_trunc", "extract", "age",
+              "make_date", "make_interval", "justify_days", "now", "isfinite",
+              // aggregates and windows
+              "count", "sum", "avg", "min", "max", "string_agg", "array_agg", "bool_and", "bool_or", "every",
+              "stddev", "stddev_samp", "stddev_pop", "variance", "var_samp", "var_pop", "percentile_cont",
+              "percentile_disc", "mode", "corr", "row_number", "rank", "dense_rank", "percent_rank",
+              "cume_dist", "ntile", "lag", "lead", "first_value", "last_value", "nth_value",
+              // rows, arrays and types
+              // the session, read only
+              "current_schema", "current_schemas", "current_database", "current_user", "session_user",
+              "version", "to_regclass", "pg_backend_pid", "unnest", "array_length", "array_to_string",
+              "cardinality", "generate_series", "pg_typeof", "cast", "bigint", "int", "int4", "int8",
+              "integer", "smallint", "float4", "float8", "real", "double", "numeric", "decimal", "text",
+              "varchar", "char", "character", "varying", "bool", "boolean", "date", "timestamp",
+              "timestamptz", "time", "interval", "citext",
+              // the program's own
+              "ubr_entero", "ubr_texto", "ubr_date", "ubr_strftime", "ubr_round", "ubr_sum", "ubr_suma",
+              "ubr_total", "ubr_avg"})
+            s.insert(QString::fromLatin1(p));
+        return s;
+    }();
+    return f;
+}
+
+// Words of SQL that may stand before "(" without calling anything.
+const QSet<QString>& palabrasAntesDeParentesis()
+{
+    static const QSet<QString> f = [] {
+        QSet<QString> s;
+        for (const char* p :
+             {"select", "from",      "join",   "where", "and",       "or",        "not",         "in",
+              "exists", "any",       "all",    "some",  "as",        "on",        "using",       "values",
+              "over",   "filter",    "within", "group", "by",        "having",    "when",        "then",
+              "else",   "case",      "row",    "array", "lateral",   "distinct",  "union",       "intersect",
+              "except", "limit",     "offset", "is",    "between",   "like",      "ilike",       "similar",
+              "escape", "partition", "order",  "with",  "recursive", "to",        "overlay",     "collate",
+              "asc",    "desc",      "rows",   "range", "preceding", "following", "end",         "fetch",
+              "first",  "next",      "only",   "cross", "inner",     "left",      "right",       "full",
+              "outer",  "natural",   "nulls",  "last",  "at",        "zone",      "materialized"})
+            s.insert(QString::fromLatin1(p));
+        return s;
+    }();
+    return f;
+}
+
+bool inicioDeNombre(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+
+bool restoDeNombre(QChar c)
+{
+    return inicioDeNombre(c) || c.isDigit() || c == QLatin1Char('$');
+}
+
+// A token of the server's SQL that matters here: a name (plain or quoted) or a symbol.
+struct Pieza
+{
+    enum { Nombre, Citado, Signo } clase;
+    QString texto;
+};
+
+// The text cut as the server's own reader cuts it, leaving out blanks, comments and constants.
+QVector<Pieza> piezasServidor(const QString& s)
+{
+    QVector<Pieza> r;
+    const qsizetype n = s.size();
+    const auto hasta = [&](qsizetype desde, QChar comilla, bool barras) {
+        // The index just past the closing quote of a string or quoted name that starts at `desde`.
+        qsizetype j = desde + 1;
+        while (j < n) {
+            if (barras && s.at(j) == QLatin1Char('\\')) {
+                j += 2;
+                continue;
+            }
+            if (s.at(j) == comilla) {
+                if (j + 1 < n && s.at(j + 1) == comilla) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s.at(i);
+        const QChar sig = i + 1 < n ? s.at(i + 1) : QChar();
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && sig == QLatin1Char('-')) {
+            const qsizetype fin = s.indexOf(QLatin1Char('\n'), i);
+            i = fin < 0 ? n : fin + 1;
+        } else if (c == QLatin1Char('/') && sig == QLatin1Char('*')) {
+            int nivel = 0; // the server's comments nest
+            qsizetype j = i;
+            while (j < n) {
+                if (s.at(j) == QLatin1Char('/') && j + 1 < n && s.at(j + 1) == QLatin1Char('*')) {
+                    ++nivel;
+                    j += 2;
+                } else if (s.at(j) == QLatin1Char('*') && j + 1 < n && s.at(j + 1) == QLatin1Char('/')) {
+                    j += 2;
+                    if (--nivel == 0) break;
+                } else {
+                    ++j;
+                }
+            }
+            i = j;
+        } else if (c == QLatin1Char('\'')) {
+            i = hasta(i, c, false);
+        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && sig == QLatin1Char('\'')) {
+            i = hasta(i + 1, sig, true);
+        } else if ((c == QLatin1Char('u') || c == QLatin1Char('U')) && sig == QLatin1Char('&') && i + 2 < n &&
+                   (s.at(i + 2) == QLatin1Char('\'') || s.at(i + 2) == QLatin1Char('"'))) {
+            const qsizetype fin = hasta(i + 2, s.at(i + 2), false);
+            if (s.at(i + 2) == QLatin1Char('"'))
+                r.append({Pieza::Citado,
+                          s.mid(i + 3, fin - i - 4).replace(QStringLiteral("\"\""), QStringLiteral("\""))});
+            i = fin;
+        } else if (c == QLatin1Char('"')) {
+            const qsizetype fin = hasta(i, c, false);
+            r.append({Pieza::Citado,
+                      s.mid(i + 1, fin - i - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""))});
+            i = fin;
+        } else if (c == QLatin1Char('$') && (sig == QLatin1Char('$') || inicioDeNombre(sig))) {
+            qsizetype j = i + 1;
+            while (j < n && s.at(j) != QLatin1Char('$') && restoDeNombre(s.at(j)) &&
+                   s.at(j) != QLatin1Char('$'))
+                ++j;
+            if (j < n && s.at(j) == QLatin1Char('$')) {
+                const QString etiqueta = s.mid(i, j - i + 1);
+                const qsizetype fin = s.indexOf(etiqueta, j + 1);
+                i = fin < 0 ? n : fin + etiqueta.size();
+            } else {
+                r.append({Pieza::Signo, QStringLiteral("$")});
+                ++i;
+            }
+        } else if (inicioDeNombre(c)) {
+            qsizetype j = i + 1;
+            while (j < n && restoDeNombre(s.at(j)))
+                ++j;
+            r.append({Pieza::Nombre, s.mid(i, j - i).toLower()});
+            i = j;
+        } else if (c.isDigit()) {
+            qsizetype j = i + 1;
+            while (j < n &&
+                   (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('.') || s.at(j) == QLatin1Char('_')))
+                ++j;
+            i = j;
+        } else {
+            r.append({Pieza::Signo, QString(c)});
+            ++i;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+QString PrimeraPalabra(const QString& sqlServidor)
+{
+    const QVector<Pieza> p = piezasServidor(sqlServidor);
+    return !p.isEmpty() && p.first().clase == Pieza::Nombre ? p.first().texto : QString();
+}
+
+QStringList LlamadasNoPermitidas(const QString& sqlServidor)
+{
+    const QVector<Pieza> p = piezasServidor(sqlServidor);
+    QStringList r;
+    for (qsizetype k = 0; k + 1 < p.size(); ++k) {
+        if (p.at(k).clase == Pieza::Signo || p.at(k + 1).clase != Pieza::Signo ||
+            p.at(k + 1).texto != QLatin1String("("))
+            continue;
+        const QString& nombre = p.at(k).texto;
+        const bool calificado = k >= 2 && p.at(k - 1).texto == QLatin1String(".") &&
+                                p.at(k - 1).clase == Pieza::Signo && p.at(k - 2).clase != Pieza::Signo;
+        QString escrito = nombre;
+        bool permitido = funcionesSinEfectos().contains(nombre);
+        if (calificado) {
+            escrito = p.at(k - 2).texto + QLatin1Char('.') + nombre;
+            permitido = permitido && p.at(k - 2).texto == QLatin1String("pg_catalog");
+        } else if (p.at(k).clase == Pieza::Nombre) {
+            permitido = permitido || palabrasAntesDeParentesis().contains(nombre);
+        }
+        if (!permitido && !r.contains(escrito)) r << escrito;
+    }
+    return r;
+}
+
+} // namespace ubrenova

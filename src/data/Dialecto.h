@@ -50,4 +50,15 @@ QString TipoLibre(Motor m);
 // (CREATE OR REPLACE: safe to run at every opening).
 QStringList FuncionesServidor();
 
+// The functions a query written by the user calls in `sqlServidor` (the text as the server gets
+// it) that are not known to be free of side effects: one stopping other sessions, taking locks,
+// sleeping, changing settings or reaching files would reach the other PCs even inside a read-only
+// transaction. Read as the server reads the text (comments, quoted names, dollar and escape
+// strings); a name qualified with any schema but the server's own catalogue is refused too. Empty
+// when every call is allowed. Each name is given once, as written.
+QStringList LlamadasNoPermitidas(const QString& sqlServidor);
+// The first word of the statement as the server reads it (in lower case), past blanks and
+// comments; empty when it starts with anything else.
+QString PrimeraPalabra(const QString& sqlServidor);
+
 } // namespace ubrenova

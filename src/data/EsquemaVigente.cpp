@@ -16,6 +16,7 @@ struct Esquema
     QMap<QString, QStringList> tablas; // table -> columns
     QStringList orden;                 // the tables in the order they are created
     QStringList vistas;
+    QStringList definiciones;
 };
 
 // Built once per run: a new file in memory, made as a fresh install makes it and upgraded.
@@ -35,6 +36,7 @@ Esquema construirVigente()
         }
     }
     e.vistas.sort();
+    e.definiciones = DefinicionesDe(db);
     return e;
 }
 
@@ -67,6 +69,24 @@ QStringList FaltasDeEsquema(const Database& db)
     for (const QString& v : e.vistas)
         if (tipos.value(v.toLower()) != QStringLiteral("view")) faltas << QStringLiteral("vista ") + v;
     return faltas;
+}
+
+QStringList DefinicionesDe(const Database& db)
+{
+    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN "
+                                                   "('table', 'index', 'trigger') AND sql IS NOT NULL AND "
+                                                   "name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    QStringList r;
+    while (q.next())
+        r << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') +
+                 q.value(2).toString().simplified();
+    r.sort();
+    return r;
+}
+
+QStringList DefinicionesVigentes()
+{
+    return vigente().definiciones;
 }
 
 QStringList TablasVigentes()

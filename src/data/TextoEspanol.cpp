@@ -1,5 +1,7 @@
 #include "data/TextoEspanol.h"
 
+#include <QTextBoundaryFinder>
+
 namespace ubrenova {
 
 namespace {
@@ -89,6 +91,27 @@ int CompararTexto(QStringView a, QStringView b)
         if (!hayX || !hayY) return hayX ? 1 : hayY ? -1 : 0;
         if (cx != cy) return cx < cy ? -1 : 1;
     }
+}
+
+QString CortarTexto(const QString& texto, qsizetype largo)
+{
+    QString sano;
+    sano.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            sano += c;
+            sano += texto.at(++i);
+        } else if (!c.isSurrogate()) {
+            sano += c;
+        }
+    }
+    if (sano.size() <= largo) return sano;
+    if (largo <= 0) return {};
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, sano);
+    limites.setPosition(largo);
+    if (!limites.isAtBoundary()) limites.toPreviousBoundary();
+    return sano.left(qMax<qsizetype>(0, limites.position()));
 }
 
 namespace expr {

@@ -19,6 +19,12 @@ bool MismoTexto(const QString& a, const QString& b);
 // letter case ignored. The same order as an ORDER BY on expr::ClaveOrden.
 int CompararTexto(QStringView a, QStringView b);
 
+// The text within `largo` UTF-16 units, cut where a character ends: never between the halves of
+// an emoji nor before the accent of a letter written as two, so the text stays valid UTF-8 for the
+// database and for every other tool. Halves of a character already left alone (a box that cut
+// the text as it was typed) are dropped too.
+QString CortarTexto(const QString& texto, qsizetype largo);
+
 namespace expr {
 // The SQL expression x with its letter case folded as PlegarTexto does: compare
 // Plegado("RPRP") = Plegado("?") to look a text up without regard to case.

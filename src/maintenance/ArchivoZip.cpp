@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <zip.h>
 
@@ -55,10 +56,51 @@ struct CerrarEntrada
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
+// Entries that unpacking tools would take for `nombre`: the same name in any letter case, also
+// behind a leading "./" or "/".
+int entradasConNombre(zip_t* z, const QString& nombre)
+{
+    int n = 0;
+    const zip_int64_t total = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < total; ++i) {
+        const char* crudo = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!crudo) continue;
+        QString e = QString::fromUtf8(crudo);
+        while (e.startsWith(QStringLiteral("./")) || e.startsWith(QLatin1Char('/')))
+            e.remove(0, e.startsWith(QLatin1Char('/')) ? 1 : 2);
+        if (e.compare(nombre, Qt::CaseInsensitive) == 0) ++n;
+    }
+    return n;
+}
+
+// What a killed run of this writer left beside `destino`: its unfinished archives, named after
+// `destino` with a dot and six letters. A file of such a name that is a whole archive is some
+// one's own, and stays.
+void quitarRestos(const QString& destino)
+{
+    const QFileInfo f(destino);
+    const QRegularExpression resto(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(f.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDir d(f.absolutePath());
+    for (const QFileInfo& e :
+         d.entryInfoList({f.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+        if (!resto.match(e.fileName()).hasMatch()) continue;
+        int codigo = 0;
+        zip_t* z = zip_open(QFile::encodeName(e.absoluteFilePath()).constData(), ZIP_RDONLY | ZIP_CHECKCONS,
+                            &codigo);
+        if (z) {
+            zip_discard(z);
+            continue;
+        }
+        QFile::remove(e.absoluteFilePath());
+    }
+}
+
 } // namespace
 
 void EscribirArchivoCopia(const QString& archivoDb, const QString& destino)
 {
+    quitarRestos(destino);
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!z) {
@@ -96,6 +138,8 @@ void ExtraerBaseDeCopia(const QString& archivo, const QString& destino)
         zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo));
     if (!z) throw DbError(kCopiaNoRestaurable);
     const zip_int64_t i = zip_name_locate(z.get(), kEntradaCopia.toUtf8().constData(), ZIP_FL_ENC_RAW);
+    // Tools differ on which of two entries of one name they show: such an archive is ambiguous.
+    if (entradasConNombre(z.get(), kEntradaCopia) > 1) throw DbError(kCopiaAmbigua);
     zip_stat_t st;
     zip_stat_init(&st);
     if (i < 0 || zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||

@@ -4,6 +4,7 @@
 #include "data/CandadoBase.h"
 #include "data/Database.h"
 #include "maintenance/ArchivoZip.h"
+#include "maintenance/CarpetaTrabajo.h"
 #include "maintenance/MensajesEscritura.h"
 #include "maintenance/Migracion.h"
 #include "maintenance/SqliteDirecto.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDriver>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -84,7 +84,7 @@ void CrearCopiaSeguridad(const Database& db, const QString& destino)
         turno.emplace(db.archivo());
         if (!turno->esperar(kEsperaTurnoCopias)) throw DbError(kMensajeCopiaEnCurso);
     }
-    QTemporaryDir tmp;
+    CarpetaTrabajo tmp;
     if (!tmp.isValid()) throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
     const QString copia = tmp.filePath(kEntradaCopia);
     if (db.esServidor())

@@ -14,6 +14,12 @@ inline const QString kExtensionCopia = QStringLiteral(".ubrenova");
 inline const QString kEntradaCopia = QStringLiteral("ubrenova.db");
 inline const QString kCopiaAutomatica = QStringLiteral("Copia_automatica.ubrenova");
 inline const QString kCopiaNoRestaurable = QStringLiteral("La copia de seguridad no puede ser restaurada.");
+inline const QString kCopiaAmbigua = QStringLiteral(
+    "La copia de seguridad tiene más de un archivo ubrenova.db y no se sabe cuál recuperar: no puede ser "
+    "restaurada.");
+inline const QString kCopiaEstructuraAjena = QStringLiteral(
+    "La copia de seguridad tiene una estructura que no es la del programa (tablas, restricciones o índices "
+    "agregados): no puede ser restaurada.");
 
 // A consistent copy of the open database (SQLite's online backup, never the live file's bytes)
 // written into the archive `destino`, which is replaced only once the new one is complete; nothing

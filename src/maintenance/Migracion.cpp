@@ -316,7 +316,7 @@ bool servidorVacio(const QString& destino)
     try {
         Database db;
         db.abrir(destino, true);
-        return SinTablas(db);
+        return SinTablas(db) || TamboIncompleto(db);
     } catch (const DbError&) {
         return false;
     }
@@ -329,18 +329,7 @@ void quitarTamboCreado(const QString& destino)
     try {
         Database db;
         db.abrir(destino);
-        Transaccion tx(db);
-        for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
-            if (o.tipo == QStringLiteral("view") && VistasVigentes().contains(o.nombre, Qt::CaseInsensitive))
-                EjecutarConsulta(
-                    db, kSqlNativo + QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(ident(o.nombre)));
-        }
-        for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
-            if (o.tipo == QStringLiteral("table") && tablasDelTambo().contains(o.nombre, Qt::CaseInsensitive))
-                EjecutarConsulta(
-                    db, kSqlNativo + QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(ident(o.nombre)));
-        }
-        tx.confirmar();
+        QuitarTamboDelServidor(db);
     } catch (const DbError&) {
         // The copy's own failure is what the user gets to read.
     }
@@ -352,8 +341,17 @@ void quitarTamboCreado(const QString& destino)
 void copiarAServidor(const Database& origen, const QString& destino, bool tieneTambo)
 {
     const bool vacio = !tieneTambo && servidorVacio(destino);
-    if (!tieneTambo) CrearBaseNueva(destino);
     try {
+        if (!tieneTambo) {
+            // Marked unfinished until the rows are in: a copy killed halfway is no farm to open,
+            // and the next connection or copy takes the database back to empty.
+            CrearBaseNueva(destino, [&origen](Database& db) {
+                Transaccion tx(db);
+                copiarFilas(origen, db);
+                tx.confirmar();
+            });
+            return;
+        }
         Database db;
         conectarDestino(db, destino);
         Transaccion tx(db);
@@ -401,7 +399,8 @@ bool DestinoTieneTambo(const QString& destino)
     try {
         Database db;
         db.abrir(destino, true);
-        return tieneTablaDelTambo(db);
+        // A farm left unfinished by a copy that died is no farm: a plain copy may take its place.
+        return tieneTablaDelTambo(db) && !TamboIncompleto(db);
     } catch (const DbError&) {
         return false; // not a database, or no server there: the copy itself says why
     }
@@ -410,6 +409,9 @@ bool DestinoTieneTambo(const QString& destino)
 void CopiarTamboA(const Database& origen, const QString& destino, bool reemplazar)
 {
     if (!origen.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
+    if (destino.trimmed().isEmpty())
+        throw DbError(QStringLiteral("No se indicó a qué base de datos copiar el tambo: un archivo o una "
+                                     "dirección de servidor."));
     if (mismaBase(origen, destino))
         throw DbError(QStringLiteral("La base de datos %1 es la misma de la que se copia el tambo.")
                           .arg(DescribirDestino(destino)));

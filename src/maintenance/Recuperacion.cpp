@@ -8,7 +8,9 @@
 #include "data/Database.h"
 #include "data/EsquemaVigente.h"
 #include "data/SavedQueries.h"
+#include "data/SinEscritura.h"
 #include "maintenance/ArchivoZip.h"
+#include "maintenance/CarpetaTrabajo.h"
 #include "maintenance/MensajesEscritura.h"
 #include "maintenance/Migracion.h"
 #include "maintenance/SqliteDirecto.h"
@@ -16,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -272,22 +273,57 @@ void reemplazarArchivoDanado(Database& db, const QString& copia, const QString& 
     }
 }
 
-// The archive's database into `copia`, checked, cleaned and brought to the current schema.
-void prepararCopia(const QString& archivo, const QString& copia)
+// The checked copy's rows, and only them, in a farm file built as this version builds a new one:
+// constraints, indexes or tables added to the archive's schema (a unique index or a check that
+// would refuse the farm's next case or cow) stay behind. Rows the program's own schema cannot
+// take make the archive one that cannot be restored.
+void reconstruir(const QString& copia, const QString& reconstruida)
 {
+    try {
+        Database origen;
+        origen.abrir(copia);
+        CopiarTamboA(origen, reconstruida, false);
+    } catch (const DbError& e) {
+        const QString m = e.mensaje();
+        if (m.contains(QStringLiteral("database or disk is full")) ||
+            !MotivoSinEscritura(QFileInfo(reconstruida).absolutePath()).isEmpty())
+            throw DbError(MensajeSinEspacio(reconstruida));
+        if (m.contains(QStringLiteral("disk I/O error")) || m.contains(QStringLiteral("unable to open")))
+            throw DbError(MensajeNoSeEscribio(reconstruida, m));
+        throw DbError(kCopiaEstructuraAjena);
+    }
+}
+
+// Whether the checked copy's tables and indexes are defined exactly as this version defines them.
+bool esquemaPropio(const QString& copia)
+{
+    Database db;
+    db.abrir(copia, true);
+    return DefinicionesDe(db) == DefinicionesVigentes();
+}
+
+// The archive's database, checked, cleaned, brought to the current schema and rebuilt on the
+// program's own: returns the file that holds it, in the work folder `tmp`.
+QString prepararCopia(const QString& archivo, const CarpetaTrabajo& tmp)
+{
+    const QString copia = tmp.filePath(QStringLiteral("archivo.db"));
     ExtraerBaseDeCopia(archivo, copia);
     limpiarCopia(copia);
     actualizarCopia(copia);
+    if (esquemaPropio(copia)) return copia;
+    const QString reconstruida = tmp.filePath(kEntradaCopia);
+    reconstruir(copia, reconstruida);
+    borrarConCompaneros(copia);
+    return reconstruida;
 }
 
 // On a server the checked copy's farm replaces the one there in a single transaction: every PC
 // connected goes on with the restored farm, and a failure leaves the server's farm as it was.
 void restaurarEnServidor(const QString& direccion, const QString& archivo)
 {
-    QTemporaryDir tmp;
+    CarpetaTrabajo tmp;
     if (!tmp.isValid()) throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
-    const QString copia = tmp.filePath(kEntradaCopia);
-    prepararCopia(archivo, copia);
+    const QString copia = prepararCopia(archivo, tmp);
     Database origen;
     try {
         origen.abrir(copia);
@@ -328,10 +364,9 @@ void restaurar(Database& db, const QString& base, const QString& archivo)
     if (!enUso.tomar()) throw DbError(kMensajeBaseAbierta);
     if (!QFileInfo(base).isFile()) throw DbError(kCopiaNoRestaurable);
 
-    QTemporaryDir tmp;
+    CarpetaTrabajo tmp;
     if (!tmp.isValid()) throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
-    const QString copia = tmp.filePath(kEntradaCopia);
-    prepararCopia(archivo, copia);
+    const QString copia = prepararCopia(archivo, tmp);
 
     if (!TieneCabeceraDeBase(base)) return reemplazarArchivoDanado(db, copia, base);
     SqliteDirecto vivo;
@@ -371,7 +406,8 @@ std::optional<QString> RestaurarCopiaSeguridad(Database& db, const QString& arch
         }
         return error;
     }
-    const QString base = QFileInfo(archivoBase).absoluteFilePath();
+    // Through a link, the file itself: its lock, its safety copy and its logs are beside it.
+    const QString base = ArchivoReal(archivoBase);
     std::optional<QString> error;
     try {
         restaurar(db, base, archivo);

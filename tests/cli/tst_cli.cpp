@@ -1,6 +1,7 @@
 #include "support/Fixture.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,6 +48,51 @@ QStringList entradas(const QString& carpeta)
 }
 
 const QString kSoloLectura = QStringLiteral("Sólo se permiten consultas de lectura (SELECT).");
+
+// A small disk of its own (a memory file system) mounted on `carpeta` while this lives: read-only
+// or full on request, as a USB stick or a full disk is. Mounting needs the administrator; without
+// it a read-only folder is made by its permissions and a full disk cannot be made (`hecho` false).
+class DiscoDePrueba
+{
+public:
+    explicit DiscoDePrueba(const QString& carpeta) : carpeta_(carpeta)
+    {
+        montado_ = QProcess::execute(QStringLiteral("mount"),
+                                     {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                      QStringLiteral("size=4m"), QStringLiteral("tmpfs"), carpeta}) == 0;
+    }
+    ~DiscoDePrueba()
+    {
+        if (montado_)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), carpeta_});
+        else
+            QFile::setPermissions(carpeta_,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool soloLectura()
+    {
+        if (!montado_) return QFile::setPermissions(carpeta_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), carpeta_}) == 0;
+    }
+    // Fills the disk to the last byte with a file of its own.
+    bool llenar()
+    {
+        if (!montado_) return false;
+        QFile relleno(QDir(carpeta_).filePath(QStringLiteral("relleno")));
+        if (!relleno.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+        const QByteArray bloque(4096, 'x');
+        while (relleno.write(bloque) == bloque.size()) {
+        }
+        while (relleno.write("x", 1) == 1) {
+        }
+        return true;
+    }
+
+private:
+    QString carpeta_;
+    bool montado_ = false;
+};
 
 // A farm with one case of each kind the discharge rules tell apart, closed for the command line:
 // a tube treatment, a permanent discard recorded on day 5 at the afternoon shift, and a permanent
@@ -502,6 +548,137 @@ private slots:
         otra.cerrar();
         QCOMPARE(tambo(), QStringLiteral("Sigue"));
         QCOMPARE(entradas(b.carpeta.path()), QStringList{QStringLiteral("ubrenova.db")});
+    }
+
+    // A farm on a read-only medium or on a full disk is still read, reported and backed up to
+    // another disk; a write says what stops it and where, and no file is left beside the farm.
+    void discoSinEscritura_data()
+    {
+        QTest::addColumn<bool>("lleno");
+        QTest::addColumn<QString>("motivo"); // {carpeta}: the farm's folder
+        QTest::newRow("carpeta de sólo lectura") << false << "La carpeta {carpeta} es de sólo lectura";
+        QTest::newRow("disco lleno") << true << "El disco de la carpeta {carpeta} está lleno";
+    }
+    void discoSinEscritura()
+    {
+        QFETCH(bool, lleno);
+        QFETCH(QString, motivo);
+        QTemporaryDir dir, otroDisco;
+        const QString carpeta = dir.filePath(QStringLiteral("tambo"));
+        QVERIFY(QDir().mkpath(carpeta));
+        motivo.replace(QStringLiteral("{carpeta}"), carpeta);
+        DiscoDePrueba disco(carpeta);
+        const QString base = QDir(carpeta).filePath(QStringLiteral("ubrenova.db"));
+        QCOMPARE(cli(base, {"init"}).codigo, 0);
+        const QStringList caso = {"caso",    "--rp",        "7",
+                                  "--fecha", "2025-01-10",  "--turno",
+                                  "M",       "--protocolo", "Descarte permanente"};
+        QCOMPARE(cli(base, caso).codigo, 0);
+        if (lleno ? !disco.llenar() : !disco.soloLectura())
+            QSKIP("Este usuario no puede montar un disco de prueba");
+        const QStringList antes = entradas(carpeta);
+
+        const Resultado lectura = cli(base, {"sql", "SELECT COUNT(*) AS n FROM Mastitis"});
+        QCOMPARE(lectura.error, QString());
+        QCOMPARE(lectura.lineas(), QStringList({"n", "1"}));
+        const Resultado informe = cli(base, {"historial", "--desde", "2025-01-01", "--hasta", "2025-01-31"});
+        QCOMPARE(informe.error, QString());
+        QCOMPARE(informe.codigo, 0);
+        QVERIFY2(informe.lineas().size() >= 2, qPrintable(informe.salida)); // the case is listed
+        const QString copia = otroDisco.filePath(QStringLiteral("copia.ubrenova"));
+        const Resultado respaldo = cli(base, {"backup", "--salida", copia});
+        QCOMPARE(respaldo.error, QString());
+        QCOMPARE(respaldo.codigo, 0);
+
+        const Resultado escritura = cli(base, {"caso", "--rp", "8", "--fecha", "2025-01-11", "--turno", "M",
+                                               "--protocolo", "Descarte permanente"});
+        QCOMPARE(escritura.codigo, 1);
+        QVERIFY2(escritura.error.startsWith(motivo), qPrintable(escritura.error));
+        const Resultado nueva = cli(QDir(carpeta).filePath(QStringLiteral("nueva.db")),
+                                    {"demo", "--vacas", "20", "--anios", "1"});
+        QCOMPARE(nueva.codigo, 1);
+        QVERIFY2(nueva.error.startsWith(motivo), qPrintable(nueva.error));
+        QCOMPARE(entradas(carpeta), antes);
+
+        const QString otra = otroDisco.filePath(QStringLiteral("otra.db"));
+        QCOMPARE(cli(otra, {"init"}).codigo, 0);
+        QCOMPARE(cli(otra, {"restore", "--archivo", copia}).codigo, 0);
+        QCOMPARE(cli(otra, {"sql", "SELECT COUNT(*) AS n FROM Mastitis"}).lineas(), QStringList({"n", "1"}));
+    }
+
+    // What the user types and the program cannot keep as it is: a text cut where a character ends,
+    // a period that ends before it starts and a copy to nowhere refused with what happened.
+    void textos_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("observacion"); // as stored, in hexadecimal; empty: not asked
+        const QStringList caso = {"caso",
+                                  "--rp",
+                                  "9",
+                                  "--fecha",
+                                  "2025-01-10",
+                                  "--turno",
+                                  "M",
+                                  "--protocolo",
+                                  "Descarte permanente",
+                                  "--observaciones"};
+        const QString a254(254, QLatin1Char('a'));
+        const QString hex254 = QString::fromLatin1(a254.toUtf8().toHex().toUpper());
+        QTest::newRow("emoji en el corte")
+            << (caso + QStringList{a254 + QStringLiteral("\U0001F404")}) << 0 << QString() << hex254;
+        QTest::newRow("tilde en el corte")
+            << (caso + QStringList{a254 + QStringLiteral("e\u0301")}) << 0 << QString() << hex254;
+        QTest::newRow("emoji dentro del límite")
+            << (caso + QStringList{QStringLiteral("ubre \U0001F404 roja")}) << 0 << QString()
+            << QString::fromLatin1(QStringLiteral("ubre \U0001F404 roja").toUtf8().toHex().toUpper());
+        QTest::newRow("historial al revés")
+            << QStringList{"historial", "--desde", "2026-02-01", "--hasta", "2026-01-01"} << 1
+            << "Período inválido: --desde 2026-02-01 es posterior a --hasta 2026-01-01.\n"
+            << QString();
+        QTest::newRow("consumos al revés")
+            << QStringList{"consumos", "--desde", "2026-02-01", "--hasta", "2026-01-01"} << 1
+            << "Período inválido: --desde 2026-02-01 es posterior a --hasta 2026-01-01.\n"
+            << QString();
+        QTest::newRow("migrar a ninguna parte") << QStringList{"migrar", "--a", ""} << 1
+                                                << "Falta el destino de --a: un archivo o una dirección de "
+                                                   "servidor.\n"
+                                                << QString();
+    }
+    void textos()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, codigo);
+        QFETCH(QString, error);
+        QFETCH(QString, observacion);
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("u.db"));
+        QCOMPARE(cli(base, {"init"}).codigo, 0);
+        const Resultado r = cli(base, args);
+        QCOMPARE(r.error, error);
+        QCOMPARE(r.codigo, codigo);
+        if (!observacion.isEmpty())
+            QCOMPARE(
+                cli(base, {"sql", "SELECT hex(MastitisObservaciones) AS h FROM Mastitis"}).lineas().value(1),
+                observacion);
+    }
+
+    // A query with no end stops at the time limit, printing nothing of what it had read.
+    void sqlConLimiteDeTiempo()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("u.db"));
+        QCOMPARE(cli(base, {"init"}).codigo, 0);
+        QElapsedTimer t;
+        t.start();
+        const Resultado r =
+            cli(base, {"sql", "--limite", "2",
+                       "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"});
+        QCOMPARE(r.error, QStringLiteral("La consulta se canceló porque tardó más de 2 segundos.\n"));
+        QCOMPARE(r.salida, QString());
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(t.elapsed() < 20000, "la consulta no se detuvo a tiempo");
     }
 
     void recuperaUnaBaseDaniada()

@@ -1,8 +1,10 @@
 // The command line on a farm that lives on a server.
 #include "cli/ConsolaPrueba.h"
 #include "data/Conexion.h"
+#include "data/Database.h"
 #include "support/Fixture.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,12 +18,32 @@ const QString kUnaSola = QStringLiteral("Escriba una sola consulta.");
 // What a change would show: the settings row, and every table and view with its row count.
 QString estado(const QString& base)
 {
-    return Cli(base, {"sql", "SELECT * FROM \"Estado\""}).salida +
-           Cli(base,
-               {"sql", "SELECT table_name, (xpath('/row/n/text()', query_to_xml(format('SELECT COUNT(*) "
-                       "AS n FROM %I', table_name), false, true, '')))[1]::text FROM "
-                       "information_schema.tables WHERE table_schema = current_schema() ORDER BY 1"})
-               .salida;
+    ubrenova::Database db;
+    db.abrir(base, true);
+    QString r = Cli(base, {"sql", "SELECT * FROM \"Estado\""}).salida;
+    for (const ubrenova::ObjetoDeBase& o : ubrenova::ObjetosDeBase(db)) {
+        if (o.tipo != QStringLiteral("table") && o.tipo != QStringLiteral("view")) continue;
+        r += o.nombre + QLatin1Char('\t') +
+             ubrenova::ValorUnico(db, ubrenova::kSqlNativo +
+                                          QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(o.nombre))
+                 .toString() +
+             QLatin1Char('\n');
+    }
+    return r;
+}
+
+QString funcionesNoPermitidas(const QString& nombres)
+{
+    return QStringLiteral("La consulta llama a funciones que no se permiten en una consulta de lectura: %1.")
+        .arg(nombres);
+}
+
+// A statement run by the test server's administrator.
+void administrar(const QString& sql)
+{
+    ubrenova::Database db;
+    db.abrir(qEnvironmentVariable("UBRENOVA_PRUEBA_SERVIDOR"));
+    ubrenova::EjecutarConsulta(db, ubrenova::kSqlNativo + sql);
 }
 
 } // namespace
@@ -132,6 +154,24 @@ private slots:
         QTest::newRow("ROLLBACK") << "ROLLBACK" << kSoloLectura;
         QTest::newRow("dos consultas") << "SELECT 1; DELETE FROM \"Estado\"" << kUnaSola;
         QTest::newRow("dos lecturas") << "SELECT 1; SELECT 2" << kUnaSola;
+        QTest::newRow("cortar la conexión de otra PC")
+            << "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+            << funcionesNoPermitidas("pg_terminate_backend");
+        QTest::newRow("bloquear el arranque de las otras PC")
+            << "SELECT pg_advisory_lock(1), pg_sleep(15)"
+            << funcionesNoPermitidas("pg_advisory_lock, pg_sleep");
+        QTest::newRow("nombre entre comillas")
+            << "SELECT \"pg_sleep\"(15)" << funcionesNoPermitidas("pg_sleep");
+        QTest::newRow("con el esquema del catálogo")
+            << "SELECT pg_catalog.pg_sleep(15)" << funcionesNoPermitidas("pg_catalog.pg_sleep");
+        // Written in the server's own SQL, which passes untranslated.
+        QTest::newRow("tras una cadena con barras")
+            << "/*nativo*/ SELECT E'\\'', pg_sleep(15) --'" << funcionesNoPermitidas("pg_sleep");
+        QTest::newRow("tras una cadena entre dólares")
+            << "/*nativo*/ SELECT $a$'$a$, pg_sleep(15), ''" << funcionesNoPermitidas("pg_sleep");
+        QTest::newRow("dentro de una subconsulta")
+            << "SELECT * FROM (SELECT set_config('statement_timeout', '0', false)) x"
+            << funcionesNoPermitidas("set_config");
         QTest::newRow("confirmar y escribir")
             << "SELECT 1; COMMIT; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; "
                "DELETE FROM \"Estado\""
@@ -153,6 +193,85 @@ private slots:
         QCOMPARE(r.codigo, 1);
         QCOMPARE(estado(s.direccion), antes);
         QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // The user's query stops at the time limit, also while it waits for a lock another PC holds.
+    void sqlConLimiteDeTiempo()
+    {
+        BaseVaciaEnServidor s;
+        QCOMPARE(Cli(s.direccion, {"init"}).codigo, 0);
+        QElapsedTimer t;
+        t.start();
+        const ResultadoCli r = Cli(
+            s.direccion, {"sql", "--limite", "2", "SELECT COUNT(*) FROM generate_series(1, 10000000000)"});
+        QCOMPARE(r.error, QStringLiteral("La consulta se canceló porque tardó más de 2 segundos.\n"));
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(t.elapsed() < 20000, "la consulta no se detuvo a tiempo");
+
+        ubrenova::Database otraPc;
+        otraPc.abrir(s.direccion);
+        ubrenova::EjecutarConsulta(otraPc, ubrenova::kSqlNativo + QStringLiteral("BEGIN"));
+        ubrenova::EjecutarConsulta(
+            otraPc, ubrenova::kSqlNativo + QStringLiteral("LOCK TABLE \"Estado\" IN ACCESS EXCLUSIVE MODE"));
+        t.restart();
+        const ResultadoCli espera =
+            Cli(s.direccion, {"sql", "--limite", "2", "SELECT EstadoTambo FROM Estado"});
+        QCOMPARE(espera.error, QStringLiteral("La consulta se canceló porque tardó más de 2 segundos.\n"));
+        QVERIFY2(t.elapsed() < 20000, "la consulta no se detuvo a tiempo");
+        ubrenova::EjecutarConsulta(otraPc, ubrenova::kSqlNativo + QStringLiteral("ROLLBACK"));
+    }
+
+    // A password written in an address that is no valid address is never repeated; any password in
+    // an address brings a warning that others can read it.
+    void contrasenaEnDireccionInvalida_data()
+    {
+        QTest::addColumn<QString>("direccion");
+        QTest::newRow("puerto inválido") << "postgresql://juan:secreto@127.0.0.1:99999/tambo";
+        QTest::newRow("espacio en el servidor") << "postgresql://juan:secreto@mi servidor/tambo";
+        QTest::newRow("contraseña con barra") << "postgresql://juan:se/creto@127.0.0.1:99999/tambo";
+        QTest::newRow("password= y puerto inválido")
+            << "postgresql://127.0.0.1:99999/tambo?user=juan&password=secreto";
+        QTest::newRow("dirección válida") << "postgresql://juan:secreto@127.0.0.1:1/tambo";
+    }
+    void contrasenaEnDireccionInvalida()
+    {
+        QFETCH(QString, direccion);
+        const ResultadoCli r = Cli(direccion, {"contadores", "--fecha", "2025-01-01"});
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(!r.error.contains(QStringLiteral("secreto")) && !r.error.contains(QStringLiteral("creto")),
+                 qPrintable(r.error));
+        QVERIFY2(r.error.startsWith(ubrenova::kAvisoContrasenaEnDireccion + QLatin1Char('\n')),
+                 qPrintable(r.error));
+        QCOMPARE(r.error.count(ubrenova::kAvisoContrasenaEnDireccion), 1);
+    }
+
+    // The farm's owner need not be the server's administrator: making and moving a farm says
+    // nothing about the server's own tables.
+    void duenioSinPrivilegiosNoVeAvisos()
+    {
+        const QString rol = QStringLiteral("duenio_%1").arg(QCoreApplication::applicationPid());
+        administrar(QStringLiteral("DROP ROLE IF EXISTS ") + rol);
+        administrar(QStringLiteral("CREATE ROLE ") + rol + QStringLiteral(" LOGIN"));
+        {
+            BaseVaciaEnServidor s, otra;
+            for (const QString& base : {s.direccion, otra.direccion})
+                administrar(QStringLiteral("ALTER DATABASE %1 OWNER TO %2")
+                                .arg(base.section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0), rol));
+            const auto comoDuenio = [&](QString d) {
+                return d.replace(QStringLiteral("user=ubrenova"), QStringLiteral("user=") + rol);
+            };
+            const ResultadoCli demo =
+                Cli(comoDuenio(s.direccion), {"demo", "--vacas", "20", "--anios", "1", "--hasta", kFinDemo});
+            QCOMPARE(demo.error, QString());
+            QCOMPARE(demo.codigo, 0);
+            QTemporaryDir dir;
+            const QString archivo = dir.filePath(QStringLiteral("t.db"));
+            QCOMPARE(Cli(archivo, {"demo", "--vacas", "20", "--anios", "1", "--hasta", kFinDemo}).codigo, 0);
+            const ResultadoCli migrar = Cli(archivo, {"migrar", "--a", comoDuenio(otra.direccion)});
+            QCOMPARE(migrar.error, QString());
+            QCOMPARE(migrar.codigo, 0);
+        }
+        administrar(QStringLiteral("DROP ROLE IF EXISTS ") + rol);
     }
 
     void salidaRechazada()

@@ -2,11 +2,14 @@
 #include "cli/ConsolaPrueba.h"
 #include "data/Conexion.h"
 #include "data/DataModule.h"
+#include "maintenance/Migracion.h"
 #include "maintenance/SqliteDirecto.h"
 #include "support/Fixture.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace ubrenova;
@@ -183,6 +186,51 @@ private slots:
                  QStringLiteral("0"));
         QCOMPARE(Cli(demo_, {"migrar", "--a", vacia.direccion}).codigo, 0);
         QCOMPARE(Diferencias(cifrasDemo_, Cifras(vacia.direccion)), QStringList());
+    }
+
+    // A move to a server killed halfway leaves no farm for another PC to open; a plain retry
+    // makes the whole farm.
+    void copiaInterrumpidaNoDejaTambo()
+    {
+        BaseVaciaEnServidor servidor;
+        QProcess copia;
+        IniciarCli(copia, demo_, {"migrar", "--a", servidor.direccion});
+        // Another PC holds one of the farm's tables as soon as it exists: the copy waits there,
+        // with the farm's tables made and its rows not all in, and is killed.
+        Database otraPc;
+        otraPc.abrir(servidor.direccion);
+        QElapsedTimer t;
+        t.start();
+        bool detenida = false;
+        while (!detenida && t.elapsed() < 60000 && copia.state() != QProcess::NotRunning) {
+            if (ValorUnico(otraPc,
+                           kSqlNativo + QStringLiteral("SELECT to_regclass('\"Mastitis\"') IS NOT NULL"))
+                    .toBool()) {
+                EjecutarConsulta(otraPc, kSqlNativo + QStringLiteral("BEGIN"));
+                EjecutarConsulta(
+                    otraPc, kSqlNativo + QStringLiteral("LOCK TABLE \"Mastitis\" IN ACCESS EXCLUSIVE MODE"));
+                detenida = TamboIncompleto(otraPc);
+                if (!detenida) EjecutarConsulta(otraPc, kSqlNativo + QStringLiteral("ROLLBACK"));
+                break;
+            }
+            QThread::msleep(5);
+        }
+        if (!detenida) QSKIP("La copia terminó antes de poder detenerla");
+        QTest::qWait(300);
+        copia.kill();
+        copia.waitForFinished(10000);
+        EjecutarConsulta(otraPc, kSqlNativo + QStringLiteral("ROLLBACK"));
+        otraPc.cerrar();
+
+        Database otra;
+        QString detalle;
+        QVERIFY(!ConectaBase(otra, servidor.direccion, SiFalta::Fallar, &detalle));
+        QVERIFY2(detalle.contains(QStringLiteral("no contiene ningún tambo")), qPrintable(detalle));
+        QVERIFY(!DestinoTieneTambo(servidor.direccion));
+        const ResultadoCli otraVez = Cli(demo_, {"migrar", "--a", servidor.direccion});
+        QCOMPARE(otraVez.error, QString());
+        QCOMPARE(otraVez.codigo, 0);
+        QCOMPARE(Diferencias(cifrasDemo_, Cifras(servidor.direccion)), QStringList());
     }
 
     // The farm the program's figures are measured on moves in seconds.

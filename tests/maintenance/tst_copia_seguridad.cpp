@@ -6,6 +6,7 @@
 #include "maintenance/CopiaSeguridad.h"
 #include "support/Fixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <zip.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -526,6 +528,185 @@ private slots:
         }
         QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{QStringLiteral("copia.ubrenova")});
         QCOMPARE(leer(destino), QByteArray("la copia anterior"));
+    }
+
+    // What another tool put into the archive's schema stays behind: the farm restored records its
+    // next case and its next cow. An archive that names its database twice is refused.
+    void esquemaAjenoNoViajaConLaCopia_data()
+    {
+        QTest::addColumn<QStringList>("cambios");
+        QTest::addColumn<bool>("dosEntradas");
+        QTest::addColumn<QString>("error"); // empty: restored
+        QTest::newRow("índice único agregado")
+            << QStringList{"CREATE UNIQUE INDEX t ON Mastitis(MastitisTurnos) WHERE MastitisID > 0"} << false
+            << QString();
+        QTest::newRow("restricción CHECK agregada")
+            << QStringList{"ALTER TABLE RPs ADD COLUMN Extra TEXT CHECK(length(RPRP) < 2)"} << false
+            << QString();
+        QTest::newRow("tabla ajena") << QStringList{"CREATE TABLE Ajena (x)", "INSERT INTO Ajena VALUES (1)"}
+                                     << false << QString();
+        QTest::newRow("dos entradas ubrenova.db") << QStringList() << true << kCopiaAmbigua;
+    }
+    void esquemaAjenoNoViajaConLaCopia()
+    {
+        QFETCH(QStringList, cambios);
+        QFETCH(bool, dosEntradas);
+        QFETCH(QString, error);
+        BaseTemporal b;
+        AgregarVaca(b.db, QStringLiteral("1"));
+        QTemporaryDir d;
+        const QString archivo = d.filePath(QStringLiteral("ajena.ubrenova"));
+        if (dosEntradas) {
+            // Two entries of one name, as some tools write them: the second one renamed in place.
+            escribirZip(archivo, {{"ubrenova.db", archivoDeTambo(QStringLiteral("2"))},
+                                  {"ubrenova.dX", archivoDeTambo(QStringLiteral("3"))}});
+            escribir(archivo, leer(archivo).replace("ubrenova.dX", "ubrenova.db"));
+        } else {
+            escribirZip(archivo, {{"ubrenova.db", archivoDeTambo(QStringLiteral("2"), cambios)}});
+        }
+
+        const std::optional<QString> r = RestaurarCopiaSeguridad(b.db, b.archivo, archivo);
+        if (!error.isEmpty()) {
+            QCOMPARE(r, std::optional<QString>(error));
+            QCOMPARE(contenido(b.archivo), QStringLiteral("0:1"));
+            return;
+        }
+        QCOMPARE(r, std::nullopt);
+        QCOMPARE(contenido(b.archivo), QStringLiteral("1:2"));
+        AgregarCaso(b.db, CasoPrueba(AgregarVaca(b.db, QStringLiteral("B3")), dia(1)));
+        AgregarCaso(b.db, CasoPrueba(AgregarVaca(b.db, QStringLiteral("B4")), dia(2)));
+        QCOMPARE(contenido(b.archivo), QStringLiteral("3:2,B3,B4"));
+        for (const char* ajeno : {"t", "Ajena"})
+            QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"),
+                                {QString::fromLatin1(ajeno)})
+                         .toInt(),
+                     0);
+    }
+
+    // Through a link to the database: the desktop's lock on the file itself is respected, and the
+    // safety copy is written beside the file, not beside the link.
+    void recuperacionPorUnEnlace()
+    {
+        BaseTemporal b;
+        AgregarVaca(b.db, QStringLiteral("1"));
+        QTemporaryDir d;
+        const QString enlace = d.filePath(QStringLiteral("enlace.db"));
+        QVERIFY(QFile::link(b.archivo, enlace));
+        const QString archivo = archivoConTambo(d.path(), QStringLiteral("A1"));
+        QProcess otro;
+        otro.start(QCoreApplication::applicationFilePath(),
+                   {QString::fromLatin1(kOpcionTenerAbierta), b.archivo});
+        QVERIFY(otro.waitForReadyRead(10000));
+        Database porEnlace;
+        QCOMPARE(RestaurarCopiaSeguridad(porEnlace, enlace, archivo),
+                 std::optional<QString>(kMensajeBaseAbierta));
+        QCOMPARE(contenido(b.archivo), QStringLiteral("0:1"));
+        otro.closeWriteChannel();
+        QVERIFY(otro.waitForFinished(10000));
+
+        QCOMPARE(RestaurarCopiaSeguridad(porEnlace, enlace, archivo), std::nullopt);
+        QCOMPARE(contenido(b.archivo), QStringLiteral("1:A1"));
+        QVERIFY(QFileInfo(enlace).isSymLink());
+        QCOMPARE(contenido(b.archivo + QStringLiteral(".bak")), QStringLiteral("0:1"));
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                 QStringList({QStringLiteral("A1.ubrenova"), QStringLiteral("enlace.db")}));
+    }
+
+    // What backups and restores that were killed left (a half-written archive beside the
+    // destination, the farm's copy in the work folder) goes at the next run; a whole archive that
+    // only looks like a leftover stays.
+    void restosDeEjecucionesMuertas()
+    {
+        QTemporaryDir temporal;
+        const QByteArray tmpAntes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporal.path()));
+        const QString privada =
+            QDir(temporal.path()).filePath(QStringLiteral("ubrenova-%1").arg(::geteuid()));
+        QVERIFY(QDir().mkpath(privada + QStringLiteral("/trabajo-muerto")));
+        escribir(privada + QStringLiteral("/trabajo-muerto/ubrenova.db"), "la granja de una corrida muerta");
+        escribir(privada + QStringLiteral("/trabajo-muerto.lock"), "");
+        QFile marca(privada + QStringLiteral("/trabajo-muerto.lock"));
+        QVERIFY(marca.open(QIODevice::ReadWrite));
+        QVERIFY(marca.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+        marca.close();
+        QFile::setPermissions(privada, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
+
+        BaseTemporal b;
+        AgregarVaca(b.db, QStringLiteral("1"));
+        QTemporaryDir d;
+        const QString destino = d.filePath(QStringLiteral("copia.ubrenova"));
+        escribir(destino + QStringLiteral(".Ab12Cd"), "PK\x03\x04 una copia a medio escribir");
+        escribirZip(destino + QStringLiteral(".backup"), {{"ubrenova.db", "una copia entera"}});
+        CrearCopiaSeguridad(b.db, destino);
+        qputenv("TMPDIR", tmpAntes);
+
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("copia.ubrenova"), QStringLiteral("copia.ubrenova.backup")}));
+        QCOMPARE(QDir(privada).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(QFileInfo(privada).permissions() &
+                     (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
+                      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup),
+                 QFileDevice::Permissions());
+        BaseTemporal otra;
+        QCOMPARE(RestaurarCopiaSeguridad(otra.db, otra.archivo, destino), std::nullopt);
+        QCOMPARE(contenido(otra.archivo), QStringLiteral("0:1"));
+    }
+
+    // A lock file counts only while a live process holds it: one left empty, unreadable or by a
+    // process that is gone is taken over; one held by a running program is not.
+    void candadosSinDuenio_data()
+    {
+        QTest::addColumn<QByteArray>("contenido"); // of the lock file left behind
+        QTest::addColumn<bool>("ilegible");
+        QTest::addColumn<bool>("tenidoPorOtro"); // a running program holds it
+        QTest::newRow("vacío") << QByteArray() << false << false;
+        QTest::newRow("ilegible") << QByteArray("basura") << true << false;
+        QTest::newRow("de un proceso que terminó") << QByteArray("999999999\nubrenova\n\n") << false << false;
+        QTest::newRow("tenido por otro programa") << QByteArray() << false << true;
+    }
+    void candadosSinDuenio()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, ilegible);
+        QFETCH(bool, tenidoPorOtro);
+        BaseTemporal b;
+        QProcess otro;
+        const QStringList candados = {ArchivoCandadoEnUso(b.archivo), ArchivoTurnoCopias(b.archivo)};
+        if (tenidoPorOtro) {
+            otro.start(QCoreApplication::applicationFilePath(),
+                       {QString::fromLatin1(kOpcionTenerAbierta), b.archivo});
+            QVERIFY(otro.waitForReadyRead(10000));
+        } else {
+            for (const QString& c : candados) {
+                escribir(c, contenido);
+                QFile f(c);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                      QFileDevice::FileModificationTime));
+                f.close();
+                if (ilegible) QVERIFY(QFile::setPermissions(c, QFileDevice::Permissions()));
+            }
+        }
+        CandadoEnUso enUso(b.archivo);
+        QCOMPARE(enUso.tomar(), !tenidoPorOtro);
+        if (!tenidoPorOtro) {
+            TurnoCopias turno(b.archivo);
+            QVERIFY(turno.esperar(std::chrono::milliseconds(500)));
+        }
+        QTemporaryDir d;
+        const QString archivo = archivoConTambo(d.path(), QStringLiteral("A1"));
+        enUso.soltar();
+        Database otraConexion;
+        QCOMPARE(RestaurarCopiaSeguridad(otraConexion, b.archivo, archivo),
+                 tenidoPorOtro ? std::optional<QString>(kMensajeBaseAbierta) : std::nullopt);
+        if (tenidoPorOtro) {
+            otro.closeWriteChannel();
+            QVERIFY(otro.waitForFinished(10000));
+        }
     }
 
     void configuracion()

@@ -5,6 +5,7 @@
 #include "cases/ui/UCuartosPerdidos.h"
 #include "cases/ui/UVacas.h"
 #include "data/Dominio.h"
+#include "data/TextoEspanol.h"
 #include "platform/Formato.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Intentar.h"
@@ -175,7 +176,7 @@ QVariantList TFAdministracionVacas::valores(const Vaca& v) const
             v.bajaFecha.isValid() ? QVariant(v.bajaFecha) : QVariant(),
             v.bajaCondicion,
             v.bajaMotivo,
-            v.bajaMotivo.left(250)};
+            CortarTexto(v.bajaMotivo, 250)};
 }
 
 QList<QVariantList> TFAdministracionVacas::leerFilas()
