@@ -54,7 +54,7 @@ TFInformeResultadoCultivos::TFInformeResultadoCultivos(QWidget* padre) : QWidget
     grillaPatogenos->setTabla(patogenos);
     graficoPatogenos = NuevaVistaGrafico(this);
     auto* abajo = new QHBoxLayout();
-    abajo->addWidget(grillaPatogenos, 3);
+    abajo->addWidget(grillaPatogenos, 5);
     abajo->addWidget(graficoPatogenos, 2);
     capa->addLayout(abajo, 1);
     butReporte = BarraReporte(this, capa);
@@ -83,14 +83,14 @@ void TFInformeResultadoCultivos::calcular()
     porMes_ = porMes;
     lblPatogenos->setText(QStringLiteral("Patógenos por mes, últimos doce meses hasta el ") +
                           dtpHasta->date().toString(QStringLiteral("dd/MM/yyyy")));
-    QList<ColumnaGrilla> cols = {ColumnaGrilla(QStringLiteral("Bacteria"), QStringLiteral("Bacteria"), 170)};
+    QList<ColumnaGrilla> cols = {ColumnaGrilla(QStringLiteral("Bacteria"), QStringLiteral("Bacteria"), 190)};
     for (int i = 0; i < PatogenosPorMes::kMeses; ++i) {
-        ColumnaGrilla c(QStringLiteral("Mes%1").arg(i + 1), porMes.titulos.value(i), 52);
+        ColumnaGrilla c(QStringLiteral("Mes%1").arg(i + 1), porMes.titulos.value(i), 44);
         c.alineacion = Qt::AlignRight | Qt::AlignVCenter;
         c.formato = QStringLiteral("0;; "); // a month without that bacteria reads blank
         cols << c;
     }
-    ColumnaGrilla total(QStringLiteral("Total"), QStringLiteral("Total"), 52);
+    ColumnaGrilla total(QStringLiteral("Total"), QStringLiteral("Total"), 46);
     total.alineacion = Qt::AlignRight | Qt::AlignVCenter;
     cols << total;
     QList<QVariantList> filas;
