@@ -1,6 +1,8 @@
 #include "CasoEnCuartos.h"
 #include "catalogues/Productos.h"
 #include "platform/MemTable.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Graficos.h"
 #include "platform/ui/report/VistaPrevia.h"
 #include "reports/Consumos.h"
 #include "reports/ui/UCargaPrecio.h"
@@ -8,6 +10,8 @@
 #include "reports/ui/UInformeConsumos.h"
 #include "support/Gui.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +85,27 @@ private slots:
             QVERIFY(m.filas.first().meses[1].isNull());
             QCOMPARE(m.filas.first().meses[5].toDouble(), 4.0);
         }
+    }
+
+    // under the monthly grid, a chart of the chosen product's six months, in its own unit.
+    void graficoMensual()
+    {
+        EntornoGui g;
+        ConsumoMensual datos;
+        datos.titulos = QStringList{"ene-24", "feb-24", "mar-24", "abr-24", "may-24", "jun-24"};
+        ConsumoMensual::Fila pomo{QStringLiteral("Cefalexina"), QStringLiteral("Pomo"), {}};
+        pomo.meses[0] = 2.0;
+        pomo.meses[5] = 4.0;
+        ConsumoMensual::Fila cc{QStringLiteral("Oxitetraciclina"), QStringLiteral("cc"), {}};
+        cc.meses[1] = 1500.0;
+        cc.meses[5] = 12.5;
+        datos.filas << pomo << cc;
+        TFConsumoMensual d(datos, QString());
+        QCOMPARE(d.grafico->chart()->title(), QStringLiteral("Cefalexina"));
+        QCOMPARE(TextosDeValores(d.grafico->chart()), QStringList({"2", "", "", "", "", "4"}));
+        d.grilla->irAFila(1);
+        QCOMPARE(d.grafico->chart()->title(), QStringLiteral("Oxitetraciclina"));
+        QCOMPARE(TextosDeValores(d.grafico->chart()), QStringList({"", "1.500", "", "", "", "12,5"}));
     }
 
     void ventana()

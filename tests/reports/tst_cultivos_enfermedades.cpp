@@ -1,6 +1,7 @@
 #include "CasoEnCuartos.h"
 #include "platform/Formato.h"
 #include "platform/MemTable.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Graficos.h"
 #include "platform/ui/report/VistaPrevia.h"
 #include "reports/Cultivos.h"
@@ -61,6 +62,50 @@ private slots:
         QVERIFY(!Cultivos(b.db, dia(5), dia(9)).hayCultivos);
     }
 
+    // Each bacteria counted in its month, over the twelve months that end with the month of "hasta".
+    void patogenosPorMes()
+    {
+        BaseTemporal b;
+        const qint64 p = ProtocoloPomo(b.db, QStringLiteral("P"), 1, 1, 2);
+        const auto conBacteria = [&](const char* rp, const QDate& fecha, QVariant bacteria) {
+            const qint64 id = CasoEnCuartos(b.db, QString::fromLatin1(rp), fecha, p, QStringLiteral("DI"));
+            EjecutarConsulta(
+                b.db, QStringLiteral("UPDATE Mastitis SET MastitisBacteriaID = ? WHERE MastitisID = ?"),
+                {bacteria, id});
+        };
+        conBacteria("1", QDate(2026, 3, 10), 1);
+        conBacteria("2", QDate(2026, 3, 11), 1); // after "hasta"
+        conBacteria("3", QDate(2025, 4, 1), 2);
+        conBacteria("4", QDate(2025, 3, 31), 2); // before the first month
+        conBacteria("5", QDate(2025, 4, 20), 2);
+        conBacteria("6", QDate(2026, 1, 5), 1);
+        conBacteria("7", QDate(2026, 1, 5), QVariant()); // no bacteria found
+        const PatogenosPorMes r = PatogenosUltimosDoceMeses(b.db, QDate(2026, 3, 10));
+        QCOMPARE(r.titulos.size(), 12);
+        QCOMPARE(r.titulos.first(), QStringLiteral("abr-25"));
+        QCOMPARE(r.titulos.last(), QStringLiteral("mar-26"));
+        QCOMPARE(r.meses.front(), QDate(2025, 4, 1));
+        QMap<QString, QString> filas;
+        for (const PatogenosPorMes::Fila& f : r.filas) {
+            QStringList n;
+            for (const int c : f.cantidades)
+                n << QString::number(c);
+            filas.insert(f.bacteria,
+                         n.join(QLatin1Char(' ')) + QStringLiteral(" = ") + QString::number(f.total));
+        }
+        const auto nombre = [&](int id) {
+            return ValorUnico(b.db,
+                              QStringLiteral("SELECT BacteriaNombre FROM Bacterias WHERE BacteriaID = ?"),
+                              {id})
+                .toString()
+                .trimmed();
+        };
+        QCOMPARE(filas.size(), 2);
+        QCOMPARE(filas.value(nombre(1)), QStringLiteral("0 0 0 0 0 0 0 0 0 1 0 1 = 2"));
+        QCOMPARE(filas.value(nombre(2)), QStringLiteral("2 0 0 0 0 0 0 0 0 0 0 0 = 2"));
+        QVERIFY(PatogenosUltimosDoceMeses(b.db, QDate(2024, 12, 31)).filas.isEmpty());
+    }
+
     // Names that can be told apart on a chart's axis.
     void etiquetasLegibles_data()
     {
@@ -119,6 +164,28 @@ private slots:
 
         auto* cul = EjecutaForm<TFInformeResultadoCultivos>();
         cul->calcular();
+        // The month by month table: one row per bacteria, today's month last; the chart follows the row.
+        QAbstractItemModel* m = cul->grillaPatogenos->vista()->model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->columnCount(), 14);
+        QCOMPARE(m->headerData(12, Qt::Horizontal).toString(),
+                 PatogenosUltimosDoceMeses(g.db(), hoy).titulos.last());
+        QStringList vistas;
+        for (int i = 0; i < 2; ++i)
+            vistas << m->index(i, 0).data().toString() + QLatin1Char('|') +
+                          m->index(i, 11).data().toString().trimmed() + QLatin1Char('|') +
+                          m->index(i, 12).data().toString() + QLatin1Char('|') +
+                          m->index(i, 13).data().toString();
+        vistas.sort();
+        QStringList esperadas = {nombre("Bacterias", "Bacteria", 1) + QStringLiteral("||2|2"),
+                                 nombre("Bacterias", "Bacteria", 2) + QStringLiteral("||1|1")};
+        esperadas.sort();
+        QCOMPARE(vistas, esperadas);
+        QCOMPARE(TextosDeValores(cul->graficoPatogenos->chart()).last(), QStringLiteral("3"));
+        cul->grillaPatogenos->irAFila(
+            cul->patogenos->localizar(QStringLiteral("Bacteria"), nombre("Bacterias", "Bacteria", 2)));
+        QCOMPARE(cul->graficoPatogenos->chart()->title(), nombre("Bacterias", "Bacteria", 2));
+        QCOMPARE(TextosDeValores(cul->graficoPatogenos->chart()).last(), QStringLiteral("1"));
         QCOMPARE(porciones(cul->torta), QStringList({"G +: 66,7 %", "Sin desarrollo: 33,3 %"}));
         QCOMPARE(TextosDeValores(cul->barras->chart()), QStringList({"66,7%", "33,3%"}));
         auto* eje = qobject_cast<QValueAxis*>(cul->barras->chart()->axes(Qt::Vertical).value(0));

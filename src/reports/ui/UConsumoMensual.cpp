@@ -1,11 +1,14 @@
 #include "reports/ui/UConsumoMensual.h"
 
+#include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Graficos.h"
 #include "platform/ui/GridHelpers.h"
 #include "platform/ui/report/Plantillas.h"
 #include "platform/ui/report/VistaPrevia.h"
 #include "reports/ui/ControlesInforme.h"
 
+#include <QChartView>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,7 +46,9 @@ TFConsumoMensual::TFConsumoMensual(const ConsumoMensual& datos, const QString& s
         cols << c;
     }
     grilla->setColumnas(cols);
-    capa->addWidget(grilla);
+    grafico = NuevaVistaGrafico(this);
+    capa->addWidget(grilla, 1);
+    capa->addWidget(grafico, 1);
     auto* b = new QHBoxLayout();
     auto* rep = new QPushButton(QStringLiteral("Reporte"), this);
     auto* exp = new QPushButton(QStringLiteral("Exportación"), this);
@@ -53,7 +58,29 @@ TFConsumoMensual::TFConsumoMensual(const ConsumoMensual& datos, const QString& s
     capa->addLayout(b);
     connect(rep, &QPushButton::clicked, this, &TFConsumoMensual::reporte);
     connect(exp, &QPushButton::clicked, this, &TFConsumoMensual::exportar);
-    resize(900, 480);
+    connect(grilla, &DataGrid::filaCambiada, this, &TFConsumoMensual::graficar);
+    if (tabla->filas() > 0) grilla->irAFila(grilla->filasVisibles().first());
+    graficar();
+    resize(900, 660);
+}
+
+void TFConsumoMensual::graficar()
+{
+    // Products are counted in different units: the chart shows one product at a time.
+    const int fila = grilla->filaActual();
+    DatosGrafico d;
+    d.tipo = DatosGrafico::Tipo::Barras;
+    d.etiquetas = titulos;
+    d.formatoValor = QStringLiteral(",##0.#;; ");
+    d.formatoEje = QStringLiteral(",##0.#");
+    d.minimo = 0;
+    if (fila >= 0) {
+        d.titulo = tabla->valor(fila, QStringLiteral("Producto")).toString();
+        d.tituloEje = tabla->valor(fila, QStringLiteral("Unidad")).toString();
+    }
+    for (int i = 1; i <= titulos.size(); ++i)
+        d.valores << (fila >= 0 ? tabla->valor(fila, QStringLiteral("Mes%1").arg(i)).toDouble() : 0.0);
+    MostrarGrafico(grafico, d);
 }
 
 void TFConsumoMensual::exportar()

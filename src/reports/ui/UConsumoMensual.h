@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <QStringList>
 
+class QChartView;
+
 namespace ubrenova::ui {
 
 class DataGrid;
 class MemTable;
 
-// "Consumo de medicamentos últimos 6 meses": each product's use month by month, printed and exported.
+// "Consumo de medicamentos últimos 6 meses": each product's use month by month, printed and exported,
+// with a chart of the product chosen in the grid.
 class TFConsumoMensual : public QDialog
 {
     Q_OBJECT
@@ -19,6 +22,8 @@ public:
     DataGrid* grilla = nullptr;
     MemTable* tabla = nullptr;
     QStringList titulos;
+    QChartView* grafico = nullptr; // the chosen product's six months
+    void graficar();
     void reporte();
     void exportar();
 };

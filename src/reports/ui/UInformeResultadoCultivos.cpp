@@ -1,5 +1,6 @@
 #include "reports/ui/UInformeResultadoCultivos.h"
 
+#include "platform/MemTable.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Graficos.h"
@@ -12,6 +13,7 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,22 +42,89 @@ TFInformeResultadoCultivos::TFInformeResultadoCultivos(QWidget* padre) : QWidget
     centro->addLayout(izq, 1);
     centro->addLayout(der, 1);
     capa->addLayout(centro, 1);
+
+    lblPatogenos = new QLabel(this);
+    capa->addWidget(lblPatogenos);
+    QList<MemTable::Columna> columnas = {{QStringLiteral("Bacteria"), QMetaType::QString}};
+    for (int i = 1; i <= PatogenosPorMes::kMeses; ++i)
+        columnas << MemTable::Columna{QStringLiteral("Mes%1").arg(i), QMetaType::Int};
+    columnas << MemTable::Columna{QStringLiteral("Total"), QMetaType::Int};
+    patogenos = new MemTable(columnas, this);
+    grillaPatogenos = new DataGrid(this);
+    grillaPatogenos->setTabla(patogenos);
+    graficoPatogenos = NuevaVistaGrafico(this);
+    auto* abajo = new QHBoxLayout();
+    abajo->addWidget(grillaPatogenos, 5);
+    abajo->addWidget(graficoPatogenos, 2);
+    capa->addLayout(abajo, 1);
     butReporte = BarraReporte(this, capa);
     connect(butCalcular, &QPushButton::clicked, this, &TFInformeResultadoCultivos::calcular);
     connect(butReporte, &QPushButton::clicked, this, &TFInformeResultadoCultivos::reporte);
+    connect(grillaPatogenos, &DataGrid::filaCambiada, this, &TFInformeResultadoCultivos::graficarPatogeno);
 }
 
 void TFInformeResultadoCultivos::calcular()
 {
     ResultadoCultivos r;
     CursorEspera espera;
-    if (!Intentar(this, [&] { r = Cultivos(Sesion::db(), dtpDesde->date(), dtpHasta->date()); })) return;
+    PatogenosPorMes porMes;
+    if (!Intentar(this, [&] {
+            r = Cultivos(Sesion::db(), dtpDesde->date(), dtpHasta->date());
+            porMes = PatogenosUltimosDoceMeses(Sesion::db(), dtpHasta->date());
+        }))
+        return;
     LlenarResultados(cultivos, r.cultivos); // no culture in the period: the table stays empty
     LlenarResultados(bacterias, r.bacterias);
     GraficarResultados(torta, QStringLiteral("Resultado de cultivos"), cultivos, true,
                        QStringLiteral("##0.# %;; "));
     GraficarResultados(barras, QStringLiteral("Resultado de cultivos"), bacterias, false,
                        QStringLiteral("0.#%;; "));
+
+    porMes_ = porMes;
+    lblPatogenos->setText(QStringLiteral("Patógenos por mes, últimos doce meses hasta el ") +
+                          dtpHasta->date().toString(QStringLiteral("dd/MM/yyyy")));
+    QList<ColumnaGrilla> cols = {ColumnaGrilla(QStringLiteral("Bacteria"), QStringLiteral("Bacteria"), 190)};
+    for (int i = 0; i < PatogenosPorMes::kMeses; ++i) {
+        ColumnaGrilla c(QStringLiteral("Mes%1").arg(i + 1), porMes.titulos.value(i), 44);
+        c.alineacion = Qt::AlignRight | Qt::AlignVCenter;
+        c.formato = QStringLiteral("0;; "); // a month without that bacteria reads blank
+        cols << c;
+    }
+    ColumnaGrilla total(QStringLiteral("Total"), QStringLiteral("Total"), 46);
+    total.alineacion = Qt::AlignRight | Qt::AlignVCenter;
+    cols << total;
+    QList<QVariantList> filas;
+    for (const PatogenosPorMes::Fila& f : porMes.filas) {
+        QVariantList v = {f.bacteria};
+        for (const int n : f.cantidades)
+            v << n;
+        filas << (v << f.total);
+    }
+    patogenos->reemplazar(filas);
+    grillaPatogenos->setColumnas(cols);
+    graficarPatogeno();
+}
+
+void TFInformeResultadoCultivos::graficarPatogeno()
+{
+    // The chosen bacteria's months; with none chosen, every bacteria found added together.
+    const int fila = grillaPatogenos->filaActual();
+    DatosGrafico d;
+    d.tipo = DatosGrafico::Tipo::Barras;
+    d.titulo = fila >= 0 && fila < porMes_.filas.size() ? porMes_.filas.at(fila).bacteria
+                                                        : QStringLiteral("Todas las bacterias");
+    d.etiquetas = porMes_.titulos;
+    d.formatoValor = QStringLiteral("0;; ");
+    d.formatoEje = QStringLiteral("0");
+    d.tituloEje = QStringLiteral("Casos");
+    d.minimo = 0;
+    for (int k = 0; k < PatogenosPorMes::kMeses; ++k) {
+        int n = 0;
+        for (int i = 0; i < porMes_.filas.size(); ++i)
+            if (fila < 0 || fila >= porMes_.filas.size() || i == fila) n += porMes_.filas.at(i).cantidades[k];
+        d.valores << n;
+    }
+    MostrarGrafico(graficoPatogenos, d);
 }
 
 void TFInformeResultadoCultivos::reporte()

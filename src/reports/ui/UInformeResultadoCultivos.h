@@ -6,6 +6,7 @@
 
 class QChartView;
 class QDateEdit;
+class QLabel;
 class QPushButton;
 
 namespace ubrenova::ui {
@@ -25,8 +26,18 @@ public:
     DataGrid *grillaCultivos = nullptr, *grillaBacterias = nullptr;
     MemTable *cultivos = nullptr, *bacterias = nullptr;
     QChartView *torta = nullptr, *barras = nullptr;
+    // Bacteria found month by month over the twelve months up to "Hasta"; the chart follows the
+    // bacteria chosen in the grid.
+    QLabel* lblPatogenos = nullptr;
+    DataGrid* grillaPatogenos = nullptr;
+    MemTable* patogenos = nullptr;
+    QChartView* graficoPatogenos = nullptr;
     void calcular();
+    void graficarPatogeno();
     void reporte();
+
+private:
+    PatogenosPorMes porMes_;
 };
 
 } // namespace ubrenova::ui
