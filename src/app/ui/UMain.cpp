@@ -392,9 +392,10 @@ void TFMain::mostrarBarraDestino()
         barraDestino_->setText(QStringLiteral("Sin conexión con el servidor desde %1 — reintentando…")
                                    .arg(db_.sinConexionDesde().toString(QStringLiteral("HH:mm"))));
     else
-        barraDestino_->setText(enServidor() ? QStringLiteral("Servidor: ") + DescribirDestino(archivoActual_) +
-                                                  (soloLectura_ ? QStringLiteral(" (sólo lectura)") : QString())
-                                            : QString());
+        barraDestino_->setText(enServidor()
+                                   ? QStringLiteral("Servidor: ") + DescribirDestino(archivoActual_) +
+                                         (soloLectura_ ? QStringLiteral(" (sólo lectura)") : QString())
+                                   : QString());
     barraDestino_->setVisible(enServidor());
 }
 
