@@ -340,6 +340,35 @@ private slots:
 
     // A VO that cannot be (fewer cows in milk than the cows counted) is pointed out; an incidence
     // without a value reads "—" on screen, in the grid, on the chart and on paper, and is stored as 0.
+    // A number of cows typed with a separator or a letter is refused as typed: nothing calculated,
+    // the farm's setting left as it was.
+    void vacasEnOrdenioComoSeEscriben_data()
+    {
+        QTest::addColumn<QString>("vo");
+        QTest::newRow("miles con punto") << QStringLiteral("1.000");
+        QTest::newRow("decimal") << QStringLiteral("12,5");
+        QTest::newRow("letras") << QStringLiteral("1o1");
+        QTest::newRow("negativo") << QStringLiteral("-5");
+    }
+    void vacasEnOrdenioComoSeEscriben()
+    {
+        QFETCH(QString, vo);
+        EntornoGui g;
+        armar(g.db());
+        auto* v = EjecutaForm<TFInformePrevalencia>();
+        v->edtVO->setText(QStringLiteral("101"));
+        v->cambiarInicio(QDate(2024, 6, 1));
+        v->edtVO->setText(vo);
+        QCOMPARE(v->edtVO->text(), vo);
+        Dialogs::OlvidarMostrados();
+        v->calcular();
+        QCOMPARE(TextosMostrados(),
+                 QStringList{
+                     QStringLiteral("Las vacas en ordeño deben ser un número entero, sin puntos ni comas.")});
+        QVERIFY(v->lblPrev->text().isEmpty());
+        QCOMPARE(LeerEstado(g.db()).vo, 101);
+    }
+
     void vacasEnOrdenio_data()
     {
         QTest::addColumn<QString>("vo");

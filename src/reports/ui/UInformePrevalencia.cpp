@@ -1,8 +1,10 @@
 #include "reports/ui/UInformePrevalencia.h"
 
 #include "data/Estado.h"
+#include "data/NumeroTecleado.h"
 #include "data/Region.h"
 #include "platform/Formato.h"
+#include "platform/ui/CampoNumero.h"
 #include "platform/ui/CursorEspera.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -20,7 +22,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,10 @@ QString corta(const QDate& d)
 }
 // A figure without a value, so that it is never read as a zero.
 const QString kSinValor = QStringLiteral("—");
+
+const ReglaNumero kReglaVO{
+    ClaseNumero::Entero, 0, true,
+    QStringLiteral("Las vacas en ordeño deben ser un número entero, sin puntos ni comas.")};
 } // namespace
 
 TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
@@ -66,8 +71,7 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
     dtpInicio->setCalendarPopup(true);
     PrepararSelectorFecha(dtpInicio);
     fila(QStringLiteral("Fecha inicial"), dtpInicio, 1);
-    edtVO = new QLineEdit(this);
-    edtVO->setValidator(new QIntValidator(0, 1000000, edtVO));
+    edtVO = CampoNumero(this);
     fila(QStringLiteral("Vacas en ordeño en fecha inicial"), edtVO, 2);
     lblEnTrat = valor();
     fila(QStringLiteral("Vacas en tratamiento en fecha inicial"), lblEnTrat, 3);
@@ -167,9 +171,11 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
     });
     // Any change of the look-back window, whether by mouse, keyboard or a screen reader.
     connect(rb14, &QRadioButton::toggled, this, &TFInformePrevalencia::limpiarResultados);
-    // The cows in milk are a farm setting: saved as they are typed.
+    // The cows in milk are a farm setting: saved as they are typed, once they are a whole number
+    // ("Calcular" refuses anything else with the rule's message).
     connect(edtVO, &QLineEdit::textChanged, this, [this](const QString& t) {
-        Intentar(this, [&] { GuardarVO(Sesion::db(), t.trimmed().toInt()); });
+        if (t.trimmed().isEmpty() || !ErrorNumero(t, kReglaVO))
+            Intentar(this, [&] { GuardarVO(Sesion::db(), t.trimmed().toInt()); });
         limpiarResultados();
     });
     connect(butCalcular, &QPushButton::clicked, this, &TFInformePrevalencia::calcular);
@@ -236,6 +242,12 @@ bool TFInformePrevalencia::calcularCifras()
 {
     ResultadoPrevalencia r;
     const QString texto = edtVO->text().trimmed();
+    if (!texto.isEmpty())
+        if (const std::optional<QString> error = ErrorNumero(texto, kReglaVO)) {
+            Dialogs::Error(this, *error);
+            edtVO->setFocus();
+            return false;
+        }
     const std::optional<int> vo = texto.isEmpty() ? std::nullopt : std::optional<int>(texto.toInt());
     {
         CursorEspera espera;
