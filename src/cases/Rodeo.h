@@ -80,8 +80,8 @@ struct VacaModificada
 // Applies the change to each cow the RP list names, one line each: lines are trimmed and blank ones
 // skipped. A number names, letter case ignored, the cow in the herd with it, else the first of
 // `mostradas` (the cows the user sees, {key, RP}, in the order shown) with it, else any cow with
-// it (BuscarVacaPorRP); a number of no
-// cow becomes a new cow, with the change, when `darAlta(rp)` says so. Every question is asked
+// it (BuscarVacaPorRP); a number of no cow becomes a new cow, with the change, when `darAlta(rp)`
+// says so. Every question is asked
 // before anything is written; a number repeated after its new cow was accepted names that cow.
 // Then the whole list is written in one transaction: all the cows or none. Each write logs the
 // ticked lost quarters the cow had not lost yet ("Alta"), as a new cow does; none, no log row.

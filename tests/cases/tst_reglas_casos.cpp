@@ -167,8 +167,10 @@ private slots:
         QTest::addColumn<QString>("motivo");
         QTest::newRow("vacío") << QString() << QStringLiteral("Falta el RP.");
         QTest::newRow("espacios") << QStringLiteral("   ") << QStringLiteral("Falta el RP.");
-        QTest::newRow("de una vaca de baja, en minúsculas")
-            << QStringLiteral("a12") << QStringLiteral("El RP a12 ya existe.");
+        // A culled cow's number may name a new cow, as case entry allows; a cow in the herd's may not.
+        QTest::newRow("de una vaca de baja") << QStringLiteral("a12") << QString();
+        QTest::newRow("de una vaca del rodeo, en minúsculas")
+            << QStringLiteral("c3") << QStringLiteral("El RP c3 ya existe.");
         QTest::newRow("nuevo") << QStringLiteral("B7") << QString();
     }
     void motivoParaNoAgregarVaca()
@@ -181,10 +183,12 @@ private slots:
         baja.bajaFecha = dia(0);
         baja.bajaCondicion = QStringLiteral("Venta");
         AgregarVacaRodeo(b.db, baja, dia(0));
+        AgregarVaca(b.db, QStringLiteral("C3"));
         QCOMPARE(MotivoParaNoAgregarVaca(b.db, rp).value_or(QString()), motivo);
     }
 
-    // Blank lines are skipped; a number is looked up first among the cows shown, then among all;
+    // Blank lines are skipped; a number names the cow in the herd with it, even when a culled cow
+    // with it is shown, else the cow shown, else any;
     // a new number is asked about once its cow is accepted, again while it is refused.
     void modificacionMultipleNombraLasVacas()
     {
@@ -219,16 +223,16 @@ private slots:
         for (const VacaModificada& m : r)
             escritas << qMakePair(m.id, m.nueva);
         QCOMPARE(escritas, (QList<QPair<qint64, bool>>{
-                               {uno, false}, {tres, true}, {xBaja, false}, {tres, false}, {dos, false}}));
-        for (qint64 id : {uno, tres, xBaja, dos}) {
+                               {uno, false}, {tres, true}, {xRodeo, false}, {tres, false}, {dos, false}}));
+        for (qint64 id : {uno, tres, xRodeo, dos}) {
             const Vaca v = *LeerVaca(b.db, id);
             QVERIFY(v.rechazo);
             QVERIFY(v.perdido[0]);
             QCOMPARE(v.cronica, id == dos); // flags are only ever added
         }
-        QVERIFY(!LeerVaca(b.db, xRodeo)->rechazo);
-        // Each line writes its log row of the lost quarters ticked.
-        QCOMPARE(HistorialCuartosPerdidos(b.db, tres).size(), 2);
+        QVERIFY(!LeerVaca(b.db, xBaja)->rechazo);
+        // A line logs only the quarters its cow newly loses: the second line of 3 logs nothing.
+        QCOMPARE(HistorialCuartosPerdidos(b.db, tres).size(), 1);
         QCOMPARE(HistorialCuartosPerdidos(b.db, tres).last().cuartos[0], QStringLiteral("Alta"));
         QCOMPARE(HistorialCuartosPerdidos(b.db, uno).size(), 1);
     }

@@ -102,7 +102,7 @@ private slots:
         Dialogs::OlvidarMostrados();
         Dialogs::ResponderArchivo(ruta);
         exp->exportar();
-        QCOMPARE(Dialogs::Mostrados().first().texto,
+        QCOMPARE(QFileInfo(Dialogs::Mostrados().first().texto).fileName(),
                  QStringLiteral("Ubrenova_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                      QStringLiteral(".csv"));
         QCOMPARE(Dialogs::Mostrados().last().texto, QStringLiteral("Exportación finalizada."));
