@@ -291,12 +291,12 @@ void TFCargarVacas::construirDatos(QWidget* pagina)
         c.visible = false;
         columnas << c;
     }
-    // Bacteria names run long ("Streptococcus agalactiae"): the long texts share what the short
-    // columns leave.
+    // Wide enough for a whole bacterium's name ("Streptococcus agalactiae"); the grid scrolls
+    // sideways on a narrow screen rather than cutting the short columns.
     columnas << ColumnaGrilla(QStringLiteral("MastitisResultadoCultivo"), QStringLiteral("Resultado cultivo"))
-             << ColumnaLarga(QStringLiteral("BacteriaNombre"), QStringLiteral("Bacteria"), 170)
-             << ColumnaLarga(QStringLiteral("EnfermedadNombre"), QStringLiteral("Enfermedad"), 100)
-             << ColumnaLarga(QStringLiteral("MastitisObservaciones"), QStringLiteral("Observaciones"), 245);
+             << ColumnaGrilla(QStringLiteral("BacteriaNombre"), QStringLiteral("Bacteria"), 180)
+             << ColumnaGrilla(QStringLiteral("EnfermedadNombre"), QStringLiteral("Enfermedad"), 100)
+             << ColumnaGrilla(QStringLiteral("MastitisObservaciones"), QStringLiteral("Observaciones"), 245);
     dbgTurno->setColumnas(columnas);
     dbgTurno->setFilasAlternas(QColor(240, 240, 255), palette().color(QPalette::Base));
     capa->addWidget(dbgTurno);
