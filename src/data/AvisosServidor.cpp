@@ -25,17 +25,7 @@ AvisosServidor::AvisosServidor(const Database& db, QObject* padre) : QObject(pad
         for (Catalogo c : kTodosLosCatalogos)
             AvisarCambio(c);
     });
-    if (!db_.abierta() || !db_.esServidor()) return;
-    QSqlDriver* driver = db_.conexion().driver();
-    escuchando_ = driver->subscribeToNotification(kCanalCambios);
-    if (!escuchando_) {
-        qWarning("%s", qPrintable(driver->lastError().text()));
-        return;
-    }
-    connect(driver, &QSqlDriver::notification, this,
-            [this](const QString& canal, QSqlDriver::NotificationSource origen, const QVariant& texto) {
-                recibir(canal, origen, texto);
-            });
+    escucharDeNuevo();
 }
 
 AvisosServidor::~AvisosServidor()

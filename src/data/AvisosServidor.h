@@ -27,7 +27,8 @@ public:
     explicit AvisosServidor(const Database& db, QObject* padre = nullptr);
     ~AvisosServidor() override;
 
-    // Subscribes again on a new connection (made after the old one was lost), which starts deaf.
+    // Subscribes to the change channel: at start, and again on a new connection (made after the old
+    // one was lost), which starts deaf.
     void escucharDeNuevo();
 
     // Whether the server accepted the subscription.

@@ -245,6 +245,20 @@ std::map<QString, std::unique_ptr<CompanerosNuevos>>& companerosPorConexion()
     return m;
 }
 
+// Opens the SQLite connection `nombre` on `destino` (a file or a file: address); on failure the
+// connection is removed again and the engine's text thrown.
+void abrirSqlite(const QString& nombre, const QString& destino, const QString& opciones)
+{
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+    c.setDatabaseName(destino);
+    c.setConnectOptions(opciones);
+    if (c.open()) return;
+    const QString t = textoError(c.lastError());
+    c = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nombre);
+    throw DbError(t);
+}
+
 void olvidarCompaneros(const QString& conexion)
 {
     std::unique_ptr<CompanerosNuevos> c; // removes what is left once the lock is given back
@@ -275,19 +289,9 @@ void Database::conectar(const QString& archivo, bool soloLectura)
         QMutexLocker l(&companerosMutex());
         companerosPorConexion()[nombreConexion_] = std::make_unique<CompanerosNuevos>(archivo, true);
     }
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion_);
-        c.setDatabaseName(archivo);
-        QString opciones = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-        if (soloLectura) opciones += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        c.setConnectOptions(opciones);
-        if (!c.open()) {
-            const QString t = textoError(c.lastError());
-            c = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nombreConexion_);
-            throw DbError(t);
-        }
-    }
+    QString opciones = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    if (soloLectura) opciones += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    abrirSqlite(nombreConexion_, archivo, opciones);
     archivo_ = archivo;
     try {
         // Reading the catalogue fails at once on a file that is not a database.
@@ -450,20 +454,12 @@ void Database::abrirSinEscritura(const QString& archivo, const QString& motivo)
         if (!TieneCabeceraDeBase(archivo))
             throw DbError(QStringLiteral("El archivo %1 no es una base de datos (file is not a database)")
                               .arg(archivo));
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion_);
-            c.setDatabaseName(QStringLiteral("file:") +
-                              QString::fromLatin1(QUrl::toPercentEncoding(
-                                  QFileInfo(archivo).absoluteFilePath(), QByteArrayLiteral("/"))) +
-                              QStringLiteral("?immutable=1"));
-            c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-            if (!c.open()) {
-                const QString t = textoError(c.lastError());
-                c = QSqlDatabase();
-                QSqlDatabase::removeDatabase(nombreConexion_);
-                throw DbError(t);
-            }
-        }
+        abrirSqlite(nombreConexion_,
+                    QStringLiteral("file:") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(archivo).absoluteFilePath(),
+                                                                    QByteArrayLiteral("/"))) +
+                        QStringLiteral("?immutable=1"),
+                    QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
         archivo_ = archivo;
         try {
             ValorUnico(*this, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));

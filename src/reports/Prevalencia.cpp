@@ -1,6 +1,7 @@
 #include "reports/Prevalencia.h"
 
 #include "data/Database.h"
+#include "data/NumeroTecleado.h"
 #include "data/SqlValues.h"
 
 #include <QSqlQuery>
@@ -82,6 +83,14 @@ bool PrevalenciaDefinida(const RegistroPrevalencia& r)
 bool IncidenciaDefinida(const RegistroPrevalencia& r)
 {
     return r.vo.toInt() != r.vacasTratamiento.toInt() && !r.vacasSanas.isNull() && r.vacasSanas.toInt() > 0;
+}
+
+std::optional<QString> ErrorVacasEnOrdenio(const QString& texto)
+{
+    if (texto.trimmed().isEmpty()) return std::nullopt;
+    return ErrorNumero(texto, ReglaNumero{ClaseNumero::Entero, 0, true,
+                                          QStringLiteral("Las vacas en ordeño deben ser un número entero, "
+                                                         "sin puntos ni comas.")});
 }
 
 std::optional<QString> AvisoVacasEnOrdenio(const ResultadoPrevalencia& r)

@@ -53,6 +53,9 @@ bool IncidenciaDefinida(const RegistroPrevalencia& r);
 // The warning due when the cows in milk typed are fewer than the cows the calculation counted (in
 // treatment on I, or affected in the look-back window): the figures then make no sense.
 std::optional<QString> AvisoVacasEnOrdenio(const ResultadoPrevalencia& r);
+// The rule's message when the cows in milk are typed as anything but a whole number; none when
+// they are a whole number or left empty.
+std::optional<QString> ErrorVacasEnOrdenio(const QString& texto);
 qint64 GuardarPrevalencia(const Database& db, const RegistroPrevalencia& r);
 void BorrarPrevalencia(const Database& db, qint64 id);
 void BorrarTodasLasPrevalencias(const Database& db);

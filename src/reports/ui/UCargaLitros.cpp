@@ -1,6 +1,8 @@
 #include "reports/ui/UCargaLitros.h"
 
+#include "data/NumeroTecleado.h"
 #include "platform/ui/BotonesDialogo.h"
+#include "platform/ui/CampoNumero.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/Historial.h"
 #include "reports/ui/ControlesInforme.h"
@@ -9,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace ubrenova::ui {
@@ -20,10 +21,8 @@ TFCargaLitros::TFCargaLitros(const QString& rp, const QVariant& litros, QWidget*
     auto* capa = new QVBoxLayout(this);
     auto* form = new QFormLayout();
     form->addRow(QStringLiteral("RP"), EtiquetaNegrita(rp, this));
-    edtLitros = new QLineEdit(litros.isNull() ? QString() : litros.toString(), this);
-    // No validator: one would drop a comma or a point as it is typed and join the digits around it
-    // ("12,5" becoming 125). The text is taken as typed and refused on "Aceptar" when it is not a
-    // whole number.
+    // Taken as typed and refused on "Aceptar" when it is not a whole number.
+    edtLitros = CampoNumero(this, litros.isNull() ? QString() : litros.toString());
     form->addRow(QStringLiteral("Litros/día"), edtLitros);
     capa->addLayout(form);
     capa->addLayout(FilaAceptarCancelar(this, butAceptar, butCancelar));
@@ -35,10 +34,10 @@ QVariant TFCargaLitros::litros() const
 {
     const QString t = edtLitros->text().trimmed();
     if (t.isEmpty()) return QVariant(QMetaType(QMetaType::Int));
-    // Digits only: a locale's reading would take a comma or a point as a thousands separator.
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
-    if (!digitos.match(t).hasMatch()) return QVariant(t);
-    return QVariant(t.toInt());
+    // Not a whole number: the text itself, which the rule refuses with its message.
+    const std::optional<double> n = LeerNumeroTecleado(t, ClaseNumero::Entero);
+    if (!n || *n > 999999999) return QVariant(t);
+    return QVariant(static_cast<int>(*n));
 }
 
 void TFCargaLitros::accept()

@@ -1,7 +1,6 @@
 #include "reports/ui/UInformePrevalencia.h"
 
 #include "data/Estado.h"
-#include "data/NumeroTecleado.h"
 #include "data/Region.h"
 #include "platform/Formato.h"
 #include "platform/ui/CampoNumero.h"
@@ -40,10 +39,6 @@ QString corta(const QDate& d)
 }
 // A figure without a value, so that it is never read as a zero.
 const QString kSinValor = QStringLiteral("—");
-
-const ReglaNumero kReglaVO{
-    ClaseNumero::Entero, 0, true,
-    QStringLiteral("Las vacas en ordeño deben ser un número entero, sin puntos ni comas.")};
 } // namespace
 
 TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
@@ -174,8 +169,7 @@ TFInformePrevalencia::TFInformePrevalencia(QWidget* padre) : QWidget(padre)
     // The cows in milk are a farm setting: saved as they are typed, once they are a whole number
     // ("Calcular" refuses anything else with the rule's message).
     connect(edtVO, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (t.trimmed().isEmpty() || !ErrorNumero(t, kReglaVO))
-            Intentar(this, [&] { GuardarVO(Sesion::db(), t.trimmed().toInt()); });
+        if (!ErrorVacasEnOrdenio(t)) Intentar(this, [&] { GuardarVO(Sesion::db(), t.trimmed().toInt()); });
         limpiarResultados();
     });
     connect(butCalcular, &QPushButton::clicked, this, &TFInformePrevalencia::calcular);
@@ -242,12 +236,11 @@ bool TFInformePrevalencia::calcularCifras()
 {
     ResultadoPrevalencia r;
     const QString texto = edtVO->text().trimmed();
-    if (!texto.isEmpty())
-        if (const std::optional<QString> error = ErrorNumero(texto, kReglaVO)) {
-            Dialogs::Error(this, *error);
-            edtVO->setFocus();
-            return false;
-        }
+    if (const std::optional<QString> error = ErrorVacasEnOrdenio(texto)) {
+        Dialogs::Error(this, *error);
+        edtVO->setFocus();
+        return false;
+    }
     const std::optional<int> vo = texto.isEmpty() ? std::nullopt : std::optional<int>(texto.toInt());
     {
         CursorEspera espera;
