@@ -11,6 +11,8 @@
 #include "data/DemoFarm.h"
 #include "data/Estado.h"
 #include "data/Region.h"
+#include "data/SavedQueries.h"
+#include "data/TraduccionServidor.h"
 #include "reports/Consumos.h"
 #include "reports/Cultivos.h"
 #include "reports/Eficacia.h"
@@ -54,10 +56,11 @@ double medianaMs(const std::function<void()>& trabajo)
     return tiempos[tiempos.size() / 2];
 }
 
-// Reads every row and every value, as a grid or a report would.
+// Reads every row and every value, as a grid or a report would (nothing else runs meanwhile: a
+// server sends the rows as they come).
 qint64 leerTodo(const Database& db, const QString& sql)
 {
-    QSqlQuery q = AbrirConsulta(db, sql);
+    QSqlQuery q = AbrirConsultaCorrida(db, sql);
     qint64 n = 0;
     const int columnas = q.record().count();
     while (q.next()) {
@@ -222,6 +225,13 @@ int main(int argc, char** argv)
     linea(QStringLiteral("vHistorial completo"), historial, QStringLiteral("3 x lectura simple"));
     linea(QStringLiteral("lectura simple casos+protocolo"), simple, QStringLiteral("-"));
     out << "razón vHistorial / lectura simple\t" << QString::number(historial / simple, 'f', 1) << "\t3\n";
+
+    // The server's translation of the longest text the day's figures run: paid once, then kept.
+    const QString textoHistorial = HistorialConRecidivas(21);
+    linea(QStringLiteral("traducción al servidor del historial, primera vez"),
+          medianaMs([&] { TraducirParaServidor(textoHistorial); }), QStringLiteral("-"));
+    linea(QStringLiteral("traducción al servidor del historial, ya hecha"),
+          medianaMs([&] { TraduccionGuardada(textoHistorial); }), QStringLiteral("0 ms"));
 
     const QDate fecha = op.hasta.addDays(-30);
     const qint64 vaca =

@@ -107,7 +107,7 @@ std::optional<VacaEnRodeo> BuscarVacaEnRodeo(const Database& db, const QString& 
                                 kVacas + QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPRP")) +
                                     QStringLiteral(" = ") + expr::Plegado(QStringLiteral("?")) +
                                     QStringLiteral(" ORDER BY ") +
-                                    IgualExacto(db.motor(), QStringLiteral("RPRP"), QStringLiteral("?")) +
+                                    db.dialecto().igualExacto(QStringLiteral("RPRP"), QStringLiteral("?")) +
                                     QStringLiteral(" DESC, RPID"),
                                 {rp, rp});
     if (!q.next()) return std::nullopt;

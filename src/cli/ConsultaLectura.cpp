@@ -243,7 +243,13 @@ void consultaEnServidor(const QString& direccion, const QString& sql, QTextStrea
     } deshacer{db};
     // Written as for the file (table and column names as the program spells them); the server's
     // checks above and the read-only transaction decide what may run.
-    const QString traducida = TraducirParaServidor(sql);
+    // What the server has no equal of is refused here, naming it, before anything runs.
+    QString traducida;
+    try {
+        traducida = db.dialecto().sentencia(sql);
+    } catch (const DbError& e) {
+        throw ErrorCli(e.mensaje());
+    }
     // Statements that are no query never run here: the server refuses to open them as a cursor,
     // or the read-only transaction stops them before their first row. Any other text may run, and
     // calls only what is harmless.

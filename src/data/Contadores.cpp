@@ -22,10 +22,11 @@ const QString kColumnasContadores =
 // The case history without the relapse tests, read as vHistorial (of the cases `casos` selects, or
 // all). A statement that reads it several times builds it once, with only the columns it needs.
 QString conHistorial(const QString& select, bool materializar, const QString& columnas = kColumnasContadores,
-                     const QString& casos = QString(), Motor motor = Motor::Archivo)
+                     const QString& casos = QString(),
+                     const Dialecto& dialecto = DialectoDe(Motor::Archivo))
 {
     const QString historial =
-        casos.isEmpty() ? HistorialSinRecidivas() : HistorialSinRecidivasDe(casos, motor);
+        casos.isEmpty() ? HistorialSinRecidivas() : HistorialSinRecidivasDe(casos, dialecto);
     if (!materializar)
         return QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + historial + QStringLiteral(") ") +
                select;
@@ -135,7 +136,7 @@ int AlcanceMaximo(const Database& db)
 
 QString CasosVigentesDesde(const Database& db)
 {
-    const QString tope = MasAllaDeNumeros(db.motor());
+    const QString tope = db.dialecto().masAllaDeNumeros();
     // Each branch is an index look-up or range. Every case has a link: case entry writes one (to
     // protocol 0 when none is chosen) and opening a file gives one to a case an old file left without.
     return QStringLiteral(
@@ -150,7 +151,7 @@ QString CasosVigentesDesde(const Database& db)
            protocolosDonde(expr::FechaAlta() + QStringLiteral(" IS NULL")) +
            QStringLiteral(") UNION SELECT MastitisID FROM Mastitis "
                           "WHERE MastitisTurnos IS NULL OR MastitisTurnos < 1") +
-           NoNumerico(db.motor(), QStringLiteral("MastitisTurnos")) +
+           db.dialecto().noNumerico(QStringLiteral("MastitisTurnos")) +
            // Links to no protocol (0 when none was chosen): the ranges between the catalogue's
            // protocol numbers, each an index range.
            QStringLiteral(
@@ -179,7 +180,7 @@ bool TratamientoEnCurso(const Database& db, qint64 rpid, const QDate& fecha, dou
 int VacasEnTratamiento(const Database& db, const QDate& fecha)
 {
     return vacasEnTratamiento(
-        db, conHistorial(QString(), false, kColumnasContadores, CasosVigentesDesde(db), db.motor()),
+        db, conHistorial(QString(), false, kColumnasContadores, CasosVigentesDesde(db), db.dialecto()),
         CasosVigentesEntre(db, fecha, fecha), fecha);
 }
 
@@ -187,14 +188,14 @@ QList<NuevoCaso> NuevosCasos(const Database& db, const QDate& desde, const QDate
 {
     // The look-back window starts the earliest day whose discharges count.
     return nuevosCasos(db,
-                       conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db), db.motor()),
+                       conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db), db.dialecto()),
                        CasosVigentesEntre(db, desde.addDays(-ventana(b14)), hasta), desde, hasta, b14);
 }
 
 int DescontarSanas(const Database& db, const QDate& desde, bool b14)
 {
     return descontarSanas(
-        db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db), db.motor()),
+        db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db), db.dialecto()),
         CasosVigentesEntre(db, desde.addDays(-ventana(b14)), desde), desde, b14);
 }
 
@@ -202,7 +203,7 @@ ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& ini
 {
     // The history is read once into a temporary table the three counters share.
     EjecutarConsulta(db, QStringLiteral("DROP TABLE IF EXISTS temp.HistorialContadores"));
-    const QString libre = TipoLibre(db.motor());
+    const QString libre = db.dialecto().tipoLibre();
     EjecutarConsulta(db,
                      QStringLiteral("CREATE TEMP TABLE HistorialContadores (MastitisRPID INTEGER, RPRP TEXT "
                                     "COLLATE NOCASE, MastitisFecha%1, Cuartos TEXT, FechaAlta%1, "
@@ -214,7 +215,7 @@ ContadoresPrevalencia ContarParaPrevalencia(const Database& db, const QDate& ini
         EjecutarConsulta(
             db,
             QStringLiteral("INSERT INTO temp.HistorialContadores SELECT ") + kColumnasContadores +
-                QStringLiteral(" FROM (") + HistorialSinRecidivasDe(CasosVigentesDesde(db), db.motor()) +
+                QStringLiteral(" FROM (") + HistorialSinRecidivasDe(CasosVigentesDesde(db), db.dialecto()) +
                 QStringLiteral(")"),
             CasosVigentesEntre(db, qMin(inicio, inicio.addDays(1 - ventana(b14))), inicio.addDays(15)));
         const QString prefijo =

@@ -3,6 +3,7 @@
 #include "data/Conexion.h"
 #include "data/EsquemaVigente.h"
 #include "data/MensajesServidor.h"
+#include "data/SentenciasServidor.h"
 #include "data/SinEscritura.h"
 #include "data/TextoEspanol.h"
 
@@ -73,19 +74,27 @@ DbError errorDe(const Database& db, const QSqlError& e)
     return errorDe(e);
 }
 
-QSqlQuery ejecutarUnaVez(const Database& db, const QString& sql0, const QVariantList& parametros)
+QSqlQuery ejecutarUnaVez(const Database& db, const QString& sql0, const QVariantList& parametros, bool corrida)
 {
     if (!db.conexion().isOpen()) throw DbError(QStringLiteral("La base de datos no está abierta"));
     QSqlQuery q(db.conexion());
     // The server's driver reads a forward-only result row by row from the connection, and any other
     // statement run meanwhile (a look-up inside a loop over rows) silently drops the rows not yet
-    // read; the whole result is fetched at once instead.
-    q.setForwardOnly(!db.esServidor());
-    const QString sql = db.esServidor() ? TraducirParaServidor(sql0, parametros) : sql0;
-    // The server prepares only queries and row changes; a statement without values runs as it is.
-    if (db.esServidor() && parametros.isEmpty()) {
-        if (!q.exec(sql)) throw errorDe(q.lastError());
-        return q;
+    // read; the whole result is fetched at once instead, unless the caller reads every row first.
+    q.setForwardOnly(!db.esServidor() || corrida);
+    const QString sql = db.dialecto().sentencia(sql0, parametros);
+    if (db.esServidor()) {
+        // Queries and row changes run as statements the connection keeps prepared; anything else
+        // runs as it is.
+        if (db.sentencias().sePrepara(sql)) {
+            if (!db.sentencias().ejecutar(db.conexion(), q, sql, parametros, db.enTransaccion()))
+                throw errorDe(q.lastError());
+            return q;
+        }
+        if (parametros.isEmpty()) {
+            if (!q.exec(sql)) throw errorDe(q.lastError());
+            return q;
+        }
     }
     if (!q.prepare(sql)) throw errorDe(db, q.lastError());
     for (const QVariant& v : parametros)
@@ -178,12 +187,12 @@ DbError sinConexionAhora()
                    CodigoDe(FallaServidor::ConexionPerdida));
 }
 
-QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& parametros0)
+QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& parametros0, bool corrida = false)
 {
     QVariantList parametros;
     for (const QVariant& v : parametros0)
         parametros << comoValor(v);
-    if (!db.esServidor()) return ejecutarUnaVez(db, sql, parametros);
+    if (!db.esServidor()) return ejecutarUnaVez(db, sql, parametros, corrida);
     const Control control = controlDe(sql);
     // A connection known to be lost is made again before anything runs on it, unless a
     // transaction was open on it: what it did is gone, and its owner hears so until it ends it.
@@ -198,7 +207,7 @@ QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& p
         if (!db.reconectar()) throw sinConexionAhora();
     }
     try {
-        QSqlQuery q = ejecutarUnaVez(db, sql, parametros);
+        QSqlQuery q = ejecutarUnaVez(db, sql, parametros, corrida);
         if (control != Control::Ninguno) db.anotarTransaccion(control == Control::Inicio);
         return q;
     } catch (const DbError& e) {
@@ -217,7 +226,7 @@ QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& p
     }
     // A read is run again, once, on a new connection.
     if (!db.reconectar()) throw sinConexionAhora();
-    QSqlQuery q = ejecutarUnaVez(db, sql, parametros);
+    QSqlQuery q = ejecutarUnaVez(db, sql, parametros, corrida);
     if (control != Control::Ninguno) db.anotarTransaccion(control == Control::Inicio);
     return q;
 }
@@ -270,6 +279,12 @@ void olvidarCompaneros(const QString& conexion)
 }
 
 } // namespace
+
+SentenciasServidor& Database::sentencias() const
+{
+    if (!sentencias_) sentencias_ = std::make_unique<SentenciasServidor>();
+    return *sentencias_;
+}
 
 Database::Database()
 {
@@ -402,6 +417,8 @@ bool Database::reconectar() const
     if (enTransaccion_) return false; // what that transaction did is gone: its owner must hear it
     QSqlDatabase c = conexion();
     c.close();
+    // The statements prepared on the old session went with it.
+    if (sentencias_) sentencias_->olvidar();
     // A password typed since (the user was asked again) replaces the one of the lost connection.
     const std::optional<DatosServidor> d = LeerDireccion(direccion_);
     if (d && d->contrasena.isEmpty()) {
@@ -492,6 +509,7 @@ void Database::cerrar()
     }
     QSqlDatabase::removeDatabase(nombreConexion_);
     olvidarCompaneros(nombreConexion_);
+    if (sentencias_) sentencias_->olvidar();
     archivo_.clear();
     motivoSinEscritura_.clear();
     motor_ = Motor::Archivo;
@@ -526,6 +544,11 @@ QSqlQuery AbrirConsulta(const Database& db, const QString& sql, const QVariantLi
     return preparar(db, sql, parametros);
 }
 
+QSqlQuery AbrirConsultaCorrida(const Database& db, const QString& sql, const QVariantList& parametros)
+{
+    return preparar(db, sql, parametros, true);
+}
+
 void EjecutarConsulta(const Database& db, const QString& sql, const QVariantList& parametros)
 {
     QSqlQuery q = preparar(db, sql, parametros);
@@ -556,7 +579,7 @@ void SentenciaRepetida::ejecutar(const QVariantList& valores)
         QVariantList tipos;
         for (const QVariant& v : valores)
             tipos << comoValor(v);
-        if (!q_.prepare(db_.esServidor() ? TraducirParaServidor(sql_, tipos) : sql_))
+        if (!q_.prepare(db_.dialecto().sentencia(sql_, tipos)))
             throw DbError(textoError(q_.lastError()));
         preparada_ = true;
     }
@@ -575,13 +598,7 @@ qint64 SentenciaRepetida::ultimaClave() const
 
 bool IsIndexField(const Database& db, const QString& tabla, const QString& nombreIndice)
 {
-    QSqlQuery q =
-        db.esServidor()
-            ? AbrirConsulta(db,
-                            kSqlNativo + QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname "
-                                                        "= current_schema() AND lower(tablename) = lower(?)"),
-                            {tabla})
-            : AbrirConsulta(db, QStringLiteral("SELECT name FROM pragma_index_list(?)"), {tabla});
+    QSqlQuery q = AbrirConsulta(db, db.dialecto().consultaIndices(), {tabla});
     while (q.next())
         if (q.value(0).toString().compare(nombreIndice, Qt::CaseInsensitive) == 0) return true;
     return false;
@@ -607,15 +624,7 @@ bool ExisteIndice(const Database& db, const QString& nombre)
 QStringList ColumnasDe(const Database& db, const QString& tabla)
 {
     QStringList columnas;
-    QSqlQuery q =
-        db.esServidor()
-            ? AbrirConsulta(db,
-                            kSqlNativo +
-                                QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                                               "table_schema = current_schema() AND lower(table_name) = "
-                                               "lower(?) ORDER BY ordinal_position"),
-                            {tabla})
-            : AbrirConsulta(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla});
+    QSqlQuery q = AbrirConsulta(db, db.dialecto().consultaColumnas(), {tabla});
     while (q.next())
         columnas << q.value(0).toString();
     return columnas;
@@ -623,20 +632,7 @@ QStringList ColumnasDe(const Database& db, const QString& tabla)
 
 QList<ObjetoDeBase> ObjetosDeBase(const Database& db)
 {
-    // The server's indexes that back a key are its own doing, as SQLite's automatic ones are.
-    QSqlQuery q = AbrirConsulta(
-        db, db.esServidor()
-                ? kSqlNativo +
-                      QStringLiteral(
-                          "SELECT CASE WHEN table_type = 'VIEW' THEN 'view' ELSE 'table' END, table_name "
-                          "FROM information_schema.tables WHERE table_schema = current_schema() "
-                          "UNION ALL SELECT 'index', indexname FROM pg_indexes i WHERE schemaname = "
-                          "current_schema() AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
-                          "k.conname = i.indexname AND k.connamespace = current_schema()::regnamespace)")
-                : QStringLiteral(
-                      "SELECT CASE WHEN type = 'table' AND sql LIKE 'CREATE VIRTUAL%' THEN 'virtual' "
-                      "ELSE type END, name FROM sqlite_master WHERE type IN ('table', 'view', 'index', "
-                      "'trigger') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    QSqlQuery q = AbrirConsulta(db, db.dialecto().consultaObjetos());
     QList<ObjetoDeBase> r;
     while (q.next())
         r.append({q.value(0).toString(), q.value(1).toString()});
@@ -693,15 +689,16 @@ bool VistaConTexto(const Database& db, const QString& nombre, const QString& tex
                                          "WHERE c.relkind = 'v' AND c.relname = ? AND c.relnamespace = "
                                          "current_schema()::regnamespace"),
                       {nombre})
-               .toString() == huella(texto);
+               .toString() == huella(db.dialecto().sentencia(texto));
 }
 
 void MarcarVista(const Database& db, const QString& nombre, const QString& texto)
 {
     if (!db.esServidor()) return;
     // Both are the program's own: a view name of its own and a hexadecimal digest.
-    EjecutarConsulta(db, kSqlNativo +
-                             QStringLiteral("COMMENT ON VIEW \"%1\" IS '%2'").arg(nombre, huella(texto)));
+    // Of the text as the server got it: a view is made again when its translation changes.
+    EjecutarConsulta(db, kSqlNativo + QStringLiteral("COMMENT ON VIEW \"%1\" IS '%2'")
+                                          .arg(nombre, huella(db.dialecto().sentencia(texto))));
 }
 
 namespace {

@@ -11,9 +11,12 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace ubrenova {
+
+class SentenciasServidor;
 
 // An error raised by the database engine; what() and mensaje() carry what the user gets to see
 // (a server's failures in Spanish by their class, its own text as detail).
@@ -61,6 +64,8 @@ public:
     QString archivo() const { return archivo_; }
     Motor motor() const { return motor_; }
     bool esServidor() const { return motor_ == Motor::Servidor; }
+    // Everything that differs between the engines, for this connection's.
+    const Dialecto& dialecto() const { return DialectoDe(motor_); }
     QSqlDatabase conexion() const;
 
     // A server connection can be cut (the server stopped or restarted, the backend ended). The
@@ -85,6 +90,9 @@ public:
     // Kept by the statements that start and end transactions.
     void anotarTransaccion(bool abierta) const { enTransaccion_ = abierta; }
 
+    // The statements this server connection keeps prepared.
+    SentenciasServidor& sentencias() const;
+
 private:
     void conectar(const QString& archivo, bool soloLectura);
     void conectarServidor(const QString& direccion, bool soloLectura);
@@ -100,6 +108,7 @@ private:
     mutable bool enTransaccion_ = false;
     mutable QDateTime sinConexionDesde_;
     std::function<void(bool)> alCambiar_;
+    mutable std::unique_ptr<SentenciasServidor> sentencias_;
 };
 
 // On a server, the decimal separator the saved queries of this connection write numbers with.
@@ -117,6 +126,9 @@ bool TieneCabeceraDeBase(const QString& archivo);
 
 // Runs a read; the statement text is fixed and every value travels as a bound parameter.
 QSqlQuery AbrirConsulta(const Database& db, const QString& sql, const QVariantList& parametros = {});
+// The same for a read whose rows the caller reads to the end before it runs anything else on the
+// connection: a server sends them as they come instead of all at once.
+QSqlQuery AbrirConsultaCorrida(const Database& db, const QString& sql, const QVariantList& parametros = {});
 // Runs a change (or DDL) without result rows.
 void EjecutarConsulta(const Database& db, const QString& sql, const QVariantList& parametros = {});
 // First column of the first row, or an invalid QVariant when there is no row.

@@ -1,831 +1,203 @@
 #include "data/Dialecto.h"
 
-#include <QSet>
-#include <QVector>
+#include "data/Conexion.h"
+#include "data/Database.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace ubrenova {
 
 namespace {
 
-enum class Clase { Espacio, Palabra, Citada, Cadena, Numero, Signo };
+// Where a copy into a server starts, inside the caller's transaction.
+const QString kPuntoCopia = QStringLiteral("ubrenova_copia");
 
-struct Ficha
-{
-    Clase clase;
-    QString texto;
-};
-
-QVector<Ficha> fichas(const QString& s)
-{
-    QVector<Ficha> r;
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    while (i < n) {
-        const QChar c = s.at(i);
-        qsizetype j = i + 1;
-        Clase k = Clase::Signo;
-        if (c.isSpace()) {
-            k = Clase::Espacio;
-            while (j < n && s.at(j).isSpace())
-                ++j;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            k = c == QLatin1Char('\'') ? Clase::Cadena : Clase::Citada;
-            for (;;) {
-                while (j < n && s.at(j) != c)
-                    ++j;
-                if (j + 1 < n && s.at(j + 1) == c) {
-                    j += 2;
-                    continue;
-                }
-                j = qMin(j + 1, n);
-                break;
-            }
-        } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
-            k = Clase::Espacio;
-            const qsizetype fin = s.indexOf(QStringLiteral("*/"), i + 2);
-            j = fin < 0 ? n : fin + 2;
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
-            k = Clase::Numero;
-            while (j < n && (s.at(j).isDigit() || s.at(j) == QLatin1Char('.')))
-                ++j;
-            if (j < n && (s.at(j) == QLatin1Char('e') || s.at(j) == QLatin1Char('E'))) {
-                ++j;
-                if (j < n && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-'))) ++j;
-                while (j < n && s.at(j).isDigit())
-                    ++j;
-            }
-        } else if (c.isLetter() || c == QLatin1Char('_')) {
-            k = Clase::Palabra;
-            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_')))
-                ++j;
-        } else if (i + 1 < n) {
-            const QString dos = s.mid(i, 2);
-            if (dos == QStringLiteral("||") || dos == QStringLiteral("<=") || dos == QStringLiteral(">=") ||
-                dos == QStringLiteral("<>") || dos == QStringLiteral("!=") || dos == QStringLiteral("==") ||
-                dos == QStringLiteral("::"))
-                j = i + 2;
-        }
-        r.append({k, s.mid(i, j - i)});
-        i = j;
-    }
-    return r;
-}
-
-// Words of SQL itself: never quoted.
-const QSet<QString>& reservadas()
-{
-    static const QSet<QString> r = [] {
-        QSet<QString> s;
-        for (const char* p : {"SELECT",
-                              "FROM",
-                              "WHERE",
-                              "AND",
-                              "OR",
-                              "NOT",
-                              "NULL",
-                              "IS",
-                              "IN",
-                              "AS",
-                              "ON",
-                              "JOIN",
-                              "LEFT",
-                              "RIGHT",
-                              "INNER",
-                              "OUTER",
-                              "CROSS",
-                              "FULL",
-                              "GROUP",
-                              "BY",
-                              "ORDER",
-                              "HAVING",
-                              "LIMIT",
-                              "OFFSET",
-                              "ASC",
-                              "DESC",
-                              "DISTINCT",
-                              "ALL",
-                              "UNION",
-                              "INTERSECT",
-                              "EXCEPT",
-                              "CASE",
-                              "WHEN",
-                              "THEN",
-                              "ELSE",
-                              "END",
-                              "INSERT",
-                              "INTO",
-                              "VALUES",
-                              "UPDATE",
-                              "SET",
-                              "DELETE",
-                              "CREATE",
-                              "TABLE",
-                              "VIEW",
-                              "INDEX",
-                              "UNIQUE",
-                              "IF",
-                              "EXISTS",
-                              "DROP",
-                              "ALTER",
-                              "ADD",
-                              "COLUMN",
-                              "PRIMARY",
-                              "KEY",
-                              "DEFAULT",
-                              "REFERENCES",
-                              "BETWEEN",
-                              "LIKE",
-                              "ESCAPE",
-                              "CAST",
-                              "INTEGER",
-                              "TEXT",
-                              "REAL",
-                              "DATE",
-                              "BIGINT",
-                              "DOUBLE",
-                              "PRECISION",
-                              "OVER",
-                              "PARTITION",
-                              "ROWS",
-                              "RANGE",
-                              "UNBOUNDED",
-                              "PRECEDING",
-                              "FOLLOWING",
-                              "CURRENT",
-                              "ROW",
-                              "WITH",
-                              "RECURSIVE",
-                              "BEGIN",
-                              "COMMIT",
-                              "ROLLBACK",
-                              "TRANSACTION",
-                              "TRUE",
-                              "FALSE",
-                              "COLLATE",
-                              "NOCASE",
-                              "BINARY",
-                              "AUTOINCREMENT",
-                              "NULLS",
-                              "FIRST",
-                              "LAST",
-                              "FILTER",
-                              "TEMP",
-                              "TEMPORARY",
-                              "RETURNING",
-                              "RENAME",
-                              "TO",
-                              "USING",
-                              "NATURAL",
-                              "CONSTRAINT",
-                              "CHECK",
-                              "CASCADE",
-                              "IMMEDIATE",
-                              "CITEXT",
-                              "FLOAT8",
-                              "MATERIALIZED",
-                              "GENERATED",
-                              "IDENTITY",
-                              "NUMERIC",
-                              "VARCHAR",
-                              "BOOLEAN"})
-            s.insert(QString::fromLatin1(p));
-        return s;
-    }();
-    return r;
-}
-
-class Traductor
+class DialectoArchivo final : public Dialecto
 {
 public:
-    Traductor(const QString& sql, const QVariantList& valores) : f_(fichas(sql)), valores_(valores) {}
+    Motor motor() const override { return Motor::Archivo; }
+    QString sentencia(const QString& sql, const QVariantList&) const override { return sql; }
+    QString propia(const QString& sql) const override { return sql; }
 
-    QString traducir()
+    QString masAllaDeNumeros() const override { return QStringLiteral("X''"); }
+    QString noNumerico(const QString& x) const override { return QStringLiteral(" OR %1 >= ''").arg(x); }
+    QString enLista(const QString& x, const QString& subconsulta) const override
     {
-        QString r;
-        for (i_ = 0; i_ < f_.size(); ++i_)
-            r += ficha();
-        return r;
+        return QStringLiteral("%1 IN (%2)").arg(x, subconsulta);
     }
+    QString igualExacto(const QString& a, const QString& b) const override
+    {
+        return QStringLiteral("(%1 = %2 COLLATE BINARY)").arg(a, b);
+    }
+    QString tipoLibre() const override { return {}; }
 
-private:
-    // The index of the next token that is not blank, from `desde`.
-    qsizetype siguiente(qsizetype desde) const
+    QString consultaIndices() const override { return QStringLiteral("SELECT name FROM pragma_index_list(?)"); }
+    QString consultaColumnas() const override { return QStringLiteral("SELECT name FROM pragma_table_info(?)"); }
+    QString consultaObjetos() const override
     {
-        while (desde < f_.size() && f_.at(desde).clase == Clase::Espacio)
-            ++desde;
-        return desde;
-    }
-    qsizetype anterior(qsizetype desde) const
-    {
-        while (desde >= 0 && f_.at(desde).clase == Clase::Espacio)
-            --desde;
-        return desde;
-    }
-    QString mayus(qsizetype k) const
-    {
-        return k >= 0 && k < f_.size() ? f_.at(k).texto.toUpper() : QString();
-    }
-    bool es(qsizetype k, const char* palabra) const { return mayus(k) == QLatin1String(palabra); }
-
-    // The index of the parenthesis that closes the one at `abre`.
-    qsizetype cierre(qsizetype abre) const
-    {
-        int nivel = 0;
-        for (qsizetype k = abre; k < f_.size(); ++k) {
-            if (f_.at(k).clase != Clase::Signo) continue;
-            if (f_.at(k).texto == QLatin1String("(")) ++nivel;
-            if (f_.at(k).texto == QLatin1String(")") && --nivel == 0) return k;
-        }
-        return f_.size() - 1;
-    }
-    bool tieneComaArriba(qsizetype abre, qsizetype cierra) const
-    {
-        int nivel = 0;
-        for (qsizetype k = abre + 1; k < cierra; ++k) {
-            const QString& t = f_.at(k).texto;
-            if (f_.at(k).clase != Clase::Signo) continue;
-            if (t == QLatin1String("(")) ++nivel;
-            if (t == QLatin1String(")")) --nivel;
-            if (t == QLatin1String(",") && nivel == 0) return true;
-        }
-        return false;
-    }
-    // Translates tokens [desde, hasta) on their own.
-    QString tramo(qsizetype desde, qsizetype hasta)
-    {
-        QString r;
-        const qsizetype guardado = i_;
-        for (i_ = desde; i_ < hasta; ++i_)
-            r += ficha();
-        i_ = guardado;
-        return r;
+        return QStringLiteral("SELECT CASE WHEN type = 'table' AND sql LIKE 'CREATE VIRTUAL%' THEN 'virtual' "
+                              "ELSE type END, name FROM sqlite_master WHERE type IN ('table', 'view', 'index', "
+                              "'trigger') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     }
 
-    QString ficha()
+    QString archivoPropio(const Database& db) const override { return db.archivo(); }
+    bool mismaBase(const Database& db, const QString& destino) const override
     {
-        const Ficha& t = f_.at(i_);
-        switch (t.clase) {
-        case Clase::Numero:
-            if (t.texto.contains(QLatin1Char('.')) || t.texto.contains(QLatin1Char('e')) ||
-                t.texto.contains(QLatin1Char('E')))
-                return t.texto + QStringLiteral("::float8");
-            return t.texto;
-        case Clase::Signo:
-            if (t.texto == QLatin1String("==")) return QStringLiteral("=");
-            if (t.texto == QLatin1String("?")) return parametro();
-            if (t.texto == QLatin1String(")") && aliasTras_.contains(i_))
-                return QStringLiteral(") AS \"_t%1\"").arg(i_);
-            return t.texto;
-        case Clase::Palabra:
-            return palabra();
-        default:
-            return t.texto;
-        }
+        if (EsDireccionServidor(destino)) return false;
+        const QFileInfo a(db.archivo()), b(destino);
+        return b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
     }
 
-    // A value's type travels with it: the server cannot tell the type of "? + ?" by itself. Text
-    // stays untyped, so that it takes the type of the column it meets (case-insensitive text).
-    QString parametro()
+    QString inicioInstantanea() const override { return QStringLiteral("BEGIN"); }
+    QString columnaClave(const Database& db, const QString& tabla) const override
     {
-        const qsizetype k = nParametros_++;
-        if (k >= valores_.size() || valores_.at(k).isNull()) return QStringLiteral("?");
-        switch (valores_.at(k).metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::Long:
-            return QStringLiteral("CAST(? AS BIGINT)");
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return QStringLiteral("CAST(? AS DOUBLE PRECISION)");
-        default:
-            return QStringLiteral("?");
-        }
+        return ValorUnico(db,
+                          QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = 1 AND "
+                                         "upper(type) = 'INTEGER' AND (SELECT COUNT(*) FROM "
+                                         "pragma_table_info(?) WHERE pk > 0) = 1"),
+                          {tabla, tabla})
+            .toString();
     }
-
-    QString palabra()
+    qint64 numeracionDada(const Database& db, const QString& tabla, const QString&) const override
     {
-        const QString p = f_.at(i_).texto.toUpper();
-        const qsizetype sig = siguiente(i_ + 1);
-        const bool llamada = sig < f_.size() && f_.at(sig).texto == QLatin1String("(");
-        const qsizetype ant = anterior(i_ - 1);
-        // The server wants a name for every subquery in FROM or JOIN; SQLite does not.
-        if (llamada && (p == QLatin1String("FROM") || p == QLatin1String("JOIN"))) {
-            const qsizetype fin = cierre(sig);
-            const qsizetype tras = siguiente(fin + 1);
-            const QString t = mayus(tras);
-            if (tras >= f_.size() ||
-                (f_.at(tras).clase != Clase::Palabra && f_.at(tras).clase != Clase::Citada) ||
-                (reservadas().contains(t) && t != QLatin1String("AS")))
-                aliasTras_.insert(fin);
-        }
-
-        if (p == QLatin1String("BEGIN") && es(sig, "IMMEDIATE")) {
-            i_ = sig;
-            return QStringLiteral("BEGIN");
-        }
-        if (p == QLatin1String("INTEGER") && es(siguiente(sig + 1), "KEY") && es(sig, "PRIMARY") &&
-            es(siguiente(siguiente(sig + 1) + 1), "AUTOINCREMENT")) {
-            i_ = siguiente(siguiente(sig + 1) + 1);
-            return QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
-        }
-        if (p == QLatin1String("TEXT") && es(sig, "COLLATE") && es(siguiente(sig + 1), "NOCASE")) {
-            i_ = siguiente(sig + 1);
-            return QStringLiteral("citext COLLATE \"C\"");
-        }
-        if (p == QLatin1String("COLLATE") && es(sig, "NOCASE")) {
-            i_ = sig;
-            return {};
-        }
-        if (p == QLatin1String("VIEW") && es(ant, "DROP")) {
-            // SQLite drops a view whatever reads it; the server wants the readers gone too. The
-            // program creates every view again right after.
-            const qsizetype nombre = es(sig, "IF") ? siguiente(siguiente(sig + 1) + 1) : sig;
-            QString r = f_.at(i_).texto + tramo(i_ + 1, nombre + 1);
-            i_ = nombre;
-            return r + QStringLiteral(" CASCADE");
-        }
-        if (!llamada && !reservadas().contains(p)) {
-            const QString c = condicion();
-            if (!c.isEmpty()) return c;
-        }
-        if (!llamada) {
-            if (p == QLatin1String("TEMP") && sig < f_.size() && f_.at(sig).texto == QLatin1String("."))
-                return QStringLiteral("pg_temp");
-            if (p == QLatin1String("INTEGER")) return QStringLiteral("BIGINT");
-            if (p == QLatin1String("REAL")) return QStringLiteral("DOUBLE PRECISION");
-            if (p == QLatin1String("DATE")) return QStringLiteral("BIGINT");
-            if (reservadas().contains(p)) return f_.at(i_).texto;
-            return QLatin1Char('"') + f_.at(i_).texto + QLatin1Char('"');
-        }
-        // A name before "(" is a table's in CREATE TABLE / INSERT INTO / CREATE INDEX ... ON.
-        if (!reservadas().contains(p) && (es(ant, "TABLE") || es(ant, "INTO") || es(ant, "EXISTS") ||
-                                          es(ant, "ON") || es(ant, "VIEW") || es(ant, "REFERENCES")))
-            return QLatin1Char('"') + f_.at(i_).texto + QLatin1Char('"');
-        const qsizetype fin = cierre(sig);
-        if (p == QLatin1String("CAST")) {
-            // CAST(x AS INTEGER) truncates in SQLite; the server rounds.
-            const qsizetype tipo = anterior(fin - 1), as = anterior(tipo - 1);
-            if (es(tipo, "INTEGER") && es(as, "AS")) {
-                QString r = QStringLiteral("ubr_entero(") + tramo(sig + 1, as) + QLatin1Char(')');
-                i_ = fin;
-                return r;
-            }
-            // A real number becomes text as SQLite writes it (15 digits, ".0" when whole).
-            if (es(tipo, "TEXT") && es(as, "AS")) {
-                QString r = QStringLiteral("ubr_texto(") + tramo(sig + 1, as) + QLatin1Char(')');
-                i_ = fin;
-                return r;
-            }
-            return f_.at(i_).texto;
-        }
-        if ((p == QLatin1String("MAX") || p == QLatin1String("MIN")) && tieneComaArriba(sig, fin))
-            return p == QLatin1String("MAX") ? QStringLiteral("GREATEST") : QStringLiteral("LEAST");
-        if (p == QLatin1String("CHAR")) return QStringLiteral("chr");
-        if (p == QLatin1String("IFNULL")) return QStringLiteral("COALESCE");
-        if (p == QLatin1String("DATE")) return QStringLiteral("ubr_date");
-        if (p == QLatin1String("STRFTIME")) return QStringLiteral("ubr_strftime");
-        if (p == QLatin1String("ROUND")) return QStringLiteral("ubr_round");
-        if (p == QLatin1String("SUM")) return QStringLiteral("ubr_sum");
-        if (p == QLatin1String("TOTAL")) return QStringLiteral("ubr_total");
-        if (p == QLatin1String("AVG")) return QStringLiteral("ubr_avg");
-        return f_.at(i_).texto;
+        if (!ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+                 .toInt())
+            return 0;
+        return ValorUnico(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {tabla})
+            .toLongLong();
     }
-
-    // SQLite takes a number as a condition (not zero is true); the server wants a truth value. A
-    // column standing alone between the words of a condition (WHERE x, AND x, WHEN x THEN, NOT x)
-    // becomes (x <> 0).
-    QString condicion()
+    void seguirNumeracion(const Database& db, const QString& tabla, const QString&, qint64 mayor) const override
     {
-        const qsizetype ant = anterior(i_ - 1);
-        const QString a = mayus(ant);
-        const bool tras = a == QLatin1String("WHERE") || a == QLatin1String("WHEN") ||
-                          a == QLatin1String("OR") || a == QLatin1String("NOT") || a == QLatin1String("ON") ||
-                          a == QLatin1String("HAVING") ||
-                          (a == QLatin1String("AND") && !esAndDeBetween(ant)) || a == QLatin1String("(");
-        if (!tras) return {};
-        qsizetype fin = i_; // last token of the (qualified) name
-        for (;;) {
-            const qsizetype punto = fin + 1;
-            if (punto + 1 < f_.size() && f_.at(punto).texto == QLatin1String(".") &&
-                f_.at(punto + 1).clase == Clase::Palabra)
-                fin = punto + 1;
-            else
-                break;
-        }
-        const qsizetype sig = siguiente(fin + 1);
-        const QString d = mayus(sig);
-        const bool conector = d == QLatin1String("AND") || d == QLatin1String("OR");
-        const bool cierra = sig >= f_.size() || d == QLatin1String("THEN") || d == QLatin1String(")") ||
-                            d == QLatin1String(";") || d == QLatin1String("ORDER") ||
-                            d == QLatin1String("GROUP") || d == QLatin1String("LIMIT") ||
-                            d == QLatin1String("UNION");
-        if (a == QLatin1String("(") ? !conector : !(conector || cierra)) return {};
-        QString r;
-        for (qsizetype k = i_; k <= fin; ++k)
-            r += f_.at(k).clase == Clase::Palabra ? QLatin1Char('"') + f_.at(k).texto + QLatin1Char('"')
-                                                  : f_.at(k).texto;
-        i_ = fin;
-        return QLatin1Char('(') + r + QStringLiteral(" <> 0)");
+        // Updated in place when there: the engine keeps one row per table.
+        const int cambiadas = [&] {
+            QSqlQuery q = AbrirConsulta(db, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"),
+                                        {mayor, tabla});
+            return q.numRowsAffected();
+        }();
+        if (cambiadas == 0 && mayor > 0)
+            EjecutarConsulta(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                             {tabla, mayor});
     }
-
-    // Whether the AND at `k` is the one of "x BETWEEN a AND b".
-    bool esAndDeBetween(qsizetype k) const
-    {
-        int nivel = 0;
-        for (qsizetype j = k - 1; j >= 0; --j) {
-            const QString t = f_.at(j).texto.toUpper();
-            if (t == QLatin1String(")")) ++nivel;
-            if (t == QLatin1String("(") && --nivel < 0) return false;
-            if (nivel > 0) continue;
-            if (t == QLatin1String("BETWEEN")) return true;
-            if (t == QLatin1String("AND") || t == QLatin1String("OR") || t == QLatin1String("WHERE") ||
-                t == QLatin1String("WHEN") || t == QLatin1String("ON") || t == QLatin1String("THEN"))
-                return false;
-        }
-        return false;
-    }
-
-    QVector<Ficha> f_;
-    QVariantList valores_;
-    qsizetype i_ = 0;
-    qsizetype nParametros_ = 0;
-    QSet<qsizetype> aliasTras_;
+    QString insertarConClaves() const override { return {}; }
+    qsizetype valoresPorSentencia() const override { return 999; }
+    void marcarInicioCopia(const Database&) const override {}
+    void volverAlInicioCopia(const Database&) const override {}
 };
 
-// Gives every ORDER BY term SQLite's place for NULL: first when ascending, last when descending
-// (the server's default is the opposite). A term ends at a comma or at the end of its clause.
-QString nulosPrimero(const QString& sql)
+class DialectoServidor final : public Dialecto
 {
-    const QVector<Ficha> f = fichas(sql);
-    QString r;
-    struct Orden
+public:
+    Motor motor() const override { return Motor::Servidor; }
+    QString sentencia(const QString& sql, const QVariantList& valores) const override
     {
-        int nivel;
-        bool direccion;
-    };
-    QVector<Orden> abiertos;
-    int nivel = 0;
-    QString ultima; // last word of the current term
-    const auto cerrarTermino = [&] {
-        if (!abiertos.isEmpty() && !abiertos.last().direccion && !ultima.isEmpty())
-            r += QStringLiteral(" NULLS FIRST ");
-        if (!abiertos.isEmpty()) abiertos.last().direccion = false;
-        ultima.clear();
-    };
-    for (qsizetype k = 0; k < f.size(); ++k) {
-        const Ficha& t = f.at(k);
-        const QString u = t.texto.toUpper();
-        const bool enOrden = !abiertos.isEmpty() && abiertos.last().nivel == nivel;
-        if (enOrden && t.clase == Clase::Signo &&
-            (t.texto == QLatin1String(",") || t.texto == QLatin1String(")") ||
-             t.texto == QLatin1String(";"))) {
-            cerrarTermino();
-            if (t.texto != QLatin1String(",")) abiertos.removeLast();
-        } else if (enOrden && t.clase == Clase::Palabra &&
-                   (u == QLatin1String("LIMIT") || u == QLatin1String("OFFSET") ||
-                    u == QLatin1String("ROWS") || u == QLatin1String("RANGE") ||
-                    u == QLatin1String("UNION") || u == QLatin1String("EXCEPT") ||
-                    u == QLatin1String("INTERSECT"))) {
-            cerrarTermino();
-            abiertos.removeLast();
-        } else if (enOrden && t.clase == Clase::Palabra &&
-                   (u == QLatin1String("ASC") || u == QLatin1String("DESC"))) {
-            abiertos.last().direccion = true;
-            r += t.texto + (u == QLatin1String("DESC") ? QStringLiteral(" NULLS LAST")
-                                                       : QStringLiteral(" NULLS FIRST"));
-            continue;
-        } else if (enOrden && t.clase != Clase::Espacio) {
-            ultima = t.texto;
-        }
-        if (t.clase == Clase::Signo && t.texto == QLatin1String("(")) ++nivel;
-        if (t.clase == Clase::Signo && t.texto == QLatin1String(")")) --nivel;
-        // A closing parenthesis may end an ORDER BY one level up (a window's).
-        if (t.clase == Clase::Signo && t.texto == QLatin1String(")") && !abiertos.isEmpty() &&
-            abiertos.last().nivel > nivel)
-            abiertos.removeLast();
-        r += t.texto;
-        if (t.clase == Clase::Palabra && u == QLatin1String("BY") && k >= 2) {
-            qsizetype a = k - 1;
-            while (a >= 0 && f.at(a).clase == Clase::Espacio)
-                --a;
-            if (a >= 0 && f.at(a).texto.toUpper() == QLatin1String("ORDER")) abiertos.append({nivel, false});
+        return TraduccionGuardada(sql, valores);
+    }
+    QString propia(const QString& sql) const override { return kSqlNativo + sql; }
+
+    QString masAllaDeNumeros() const override { return QStringLiteral("9223372036854775807"); }
+    QString noNumerico(const QString&) const override { return {}; }
+    QString enLista(const QString& x, const QString& subconsulta) const override
+    {
+        return QStringLiteral("%1 = ANY (ARRAY(%2))").arg(x, subconsulta);
+    }
+    QString igualExacto(const QString& a, const QString& b) const override
+    {
+        return QStringLiteral("(CAST(%1 AS TEXT) = CAST(%2 AS TEXT))").arg(a, b);
+    }
+    QString tipoLibre() const override { return QStringLiteral(" DOUBLE PRECISION"); }
+
+    QString consultaIndices() const override
+    {
+        return kSqlNativo + QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
+                                           "AND lower(tablename) = lower(?)");
+    }
+    QString consultaColumnas() const override
+    {
+        return kSqlNativo + QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                           "table_schema = current_schema() AND lower(table_name) = lower(?) "
+                                           "ORDER BY ordinal_position");
+    }
+    QString consultaObjetos() const override
+    {
+        // The server's indexes that back a key are its own doing, as SQLite's automatic ones are.
+        return kSqlNativo +
+               QStringLiteral("SELECT CASE WHEN table_type = 'VIEW' THEN 'view' ELSE 'table' END, table_name "
+                              "FROM information_schema.tables WHERE table_schema = current_schema() "
+                              "UNION ALL SELECT 'index', indexname FROM pg_indexes i WHERE schemaname = "
+                              "current_schema() AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
+                              "k.conname = i.indexname AND k.connamespace = current_schema()::regnamespace)");
+    }
+
+    QString archivoPropio(const Database&) const override { return {}; }
+    bool mismaBase(const Database& db, const QString& destino) const override
+    {
+        return EsDireccionServidor(destino) && db.archivo() == DescribirDestino(destino);
+    }
+
+    QString inicioInstantanea() const override
+    {
+        return kSqlNativo + QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    }
+    QString columnaClave(const Database& db, const QString& tabla) const override
+    {
+        return ValorUnico(db,
+                          kSqlNativo + QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = "
+                                                      "to_regclass(?) AND attidentity <> '' AND NOT attisdropped"),
+                          {Identificador(tabla)})
+            .toString();
+    }
+    qint64 numeracionDada(const Database& db, const QString& tabla, const QString& clave) const override
+    {
+        const QString secuencia = ValorUnico(db, kSqlNativo + QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
+                                             {Identificador(tabla), clave})
+                                      .toString();
+        if (secuencia.isEmpty()) return 0;
+        // The name comes from the server's catalogue, already quoted by it.
+        QSqlQuery q =
+            AbrirConsulta(db, kSqlNativo + QStringLiteral("SELECT last_value, is_called FROM ") + secuencia);
+        if (!q.next()) return 0;
+        return q.value(1).toBool() ? q.value(0).toLongLong() : q.value(0).toLongLong() - 1;
+    }
+    void seguirNumeracion(const Database& db, const QString& tabla, const QString& clave,
+                          qint64 mayor) const override
+    {
+        // Unlike setval, this takes part in the transaction: undone with everything else.
+        EjecutarConsulta(db, kSqlNativo + QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 RESTART WITH %3")
+                                              .arg(Identificador(tabla), Identificador(clave))
+                                              .arg(mayor + 1));
+    }
+    // A key copied as it is, whatever way the server numbers that column.
+    QString insertarConClaves() const override { return QStringLiteral("OVERRIDING SYSTEM VALUE "); }
+    qsizetype valoresPorSentencia() const override { return 30000; }
+    void marcarInicioCopia(const Database& db) const override
+    {
+        EjecutarConsulta(db, kSqlNativo + QStringLiteral("SAVEPOINT ") + kPuntoCopia);
+    }
+    void volverAlInicioCopia(const Database& db) const override
+    {
+        try {
+            EjecutarConsulta(db, kSqlNativo + QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPuntoCopia);
+        } catch (const DbError&) {
         }
     }
-    if (!abiertos.isEmpty()) cerrarTermino();
-    return r;
-}
+};
 
 } // namespace
 
-QString TraducirParaServidor(const QString& sql, const QVariantList& valores)
+const Dialecto& DialectoDe(Motor m)
 {
-    if (sql.startsWith(kSqlNativo)) return sql;
-    return Traductor(nulosPrimero(sql), valores).traducir();
+    static const DialectoArchivo archivo;
+    static const DialectoServidor servidor;
+    if (m == Motor::Servidor) return servidor;
+    return archivo;
 }
 
-QString MasAllaDeNumeros(Motor m)
+QString Identificador(QString nombre)
 {
-    return m == Motor::Archivo ? QStringLiteral("X''") : QStringLiteral("9223372036854775807");
-}
-
-QString NoNumerico(Motor m, const QString& x)
-{
-    return m == Motor::Archivo ? QStringLiteral(" OR %1 >= ''").arg(x) : QString();
-}
-
-QString EnLista(Motor m, const QString& x, const QString& subconsulta)
-{
-    return m == Motor::Archivo ? QStringLiteral("%1 IN (%2)").arg(x, subconsulta)
-                               : QStringLiteral("%1 = ANY (ARRAY(%2))").arg(x, subconsulta);
-}
-
-QString IgualExacto(Motor m, const QString& a, const QString& b)
-{
-    return m == Motor::Archivo ? QStringLiteral("(%1 = %2 COLLATE BINARY)").arg(a, b)
-                               : QStringLiteral("(CAST(%1 AS TEXT) = CAST(%2 AS TEXT))").arg(a, b);
-}
-
-QString TipoLibre(Motor m)
-{
-    return m == Motor::Archivo ? QString() : QStringLiteral(" DOUBLE PRECISION");
-}
-
-QStringList FuncionesServidor()
-{
-    return {
-        QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
-        // The decimal separator of the PC that reads (a setting of its connection): a saved query
-        // shared by PCs of different regional settings never depends on one of them.
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION ubr_separador_decimal() RETURNS text LANGUAGE sql STABLE AS "
-            "$$ SELECT coalesce(nullif(current_setting('ubrenova.separador_decimal', true), ''), ',') "
-            "$$"),
-        // SQLite's date(): the civil day of a Julian day number, days starting at .5.
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_date(x double precision) RETURNS text LANGUAGE sql "
-                       "IMMUTABLE STRICT AS $$ SELECT to_char(to_date(floor(x + 0.5)::bigint::text, 'J'), "
-                       "'YYYY-MM-DD') $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_strftime(f text, x double precision) RETURNS text "
-                       "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT replace(replace(replace(f, '%Y', "
-                       "to_char(d, 'YYYY')), '%m', to_char(d, 'MM')), '%d', to_char(d, 'DD')) FROM "
-                       "(SELECT to_date(floor(x + 0.5)::bigint::text, 'J') AS d) AS s $$"),
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION ubr_entero(x double precision) RETURNS bigint LANGUAGE sql "
-            "IMMUTABLE STRICT AS $$ SELECT trunc(x)::bigint $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x numeric) RETURNS bigint LANGUAGE sql "
-                       "IMMUTABLE STRICT AS $$ SELECT trunc(x)::bigint $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_entero(x bigint) RETURNS bigint LANGUAGE sql "
-                       "IMMUTABLE STRICT AS $$ SELECT x $$"),
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION ubr_entero(x text) RETURNS bigint LANGUAGE sql "
-            "IMMUTABLE STRICT AS $$ SELECT COALESCE(substring(x from '^\\s*[-+]?[0-9]+')::bigint, 0) $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_texto(x double precision) RETURNS text LANGUAGE sql "
-                       "IMMUTABLE STRICT AS $$ SELECT CASE WHEN x = trunc(x) AND abs(x) < 1e15 THEN "
-                       "trunc(x)::numeric::text || '.0' ELSE trim_scale(round(x::numeric, 14 - "
-                       "floor(log(abs(x)::numeric))::integer))::text END $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_texto(x bigint) RETURNS text LANGUAGE sql IMMUTABLE "
-                       "STRICT AS $$ SELECT x::text $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_texto(x text) RETURNS text LANGUAGE sql IMMUTABLE "
-                       "STRICT AS $$ SELECT x $$"),
-        // SQLite rounds halves away from zero; the server's round() of a double rounds them to even.
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_round(x double precision) RETURNS double precision "
-                       "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT round(x::numeric)::double precision $$"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_round(x double precision, n integer) RETURNS double "
-                       "precision LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT round(x::numeric, n)::double "
-                       "precision $$"),
-        // SUM of whole numbers stays a whole number, as in SQLite (the server's gives numeric).
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION ubr_suma(a bigint, x bigint) RETURNS bigint LANGUAGE sql "
-            "IMMUTABLE AS $$ SELECT CASE WHEN x IS NULL THEN a WHEN a IS NULL THEN x ELSE a + x END $$"),
-        QStringLiteral(
-            "DO $$ BEGIN "
-            "IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'ubr_sum' AND pronamespace = "
-            "current_schema()::regnamespace) THEN "
-            "CREATE AGGREGATE ubr_sum(bigint) (SFUNC = ubr_suma, STYPE = bigint); "
-            "CREATE AGGREGATE ubr_sum(double precision) (SFUNC = float8pl, STYPE = double precision); "
-            "CREATE AGGREGATE ubr_avg(double precision) (SFUNC = float8_accum, STYPE = double "
-            "precision[], FINALFUNC = float8_avg, INITCOND = '{0,0,0}'); "
-            "CREATE AGGREGATE ubr_total(double precision) (SFUNC = float8pl, STYPE = double "
-            "precision, INITCOND = '0'); "
-            "END IF; END $$"),
-    };
-}
-
-} // namespace ubrenova
-
-namespace ubrenova {
-
-namespace {
-
-// Functions of the server and of the program that only compute a value from their arguments and
-// the data read. Anything else is refused by name.
-const QSet<QString>& funcionesSinEfectos()
-{
-    static const QSet<QString> f = [] {
-        QSet<QString> s;
-        for (const char* p :
-             {// numbers
-              "abs", "ceil", "ceiling", "floor", "round", "trunc", "sign", "sqrt", "cbrt", "power", "pow",
-              "exp", "ln", "log", "log10", "mod", "div", "greatest", "least", "coalesce", "nullif",
-              "width_bucket",
-              // text
-              "length", "char_length", "character_length", "octet_length", "lower", "upper", "initcap",
-              "substr", "substring", "replace", "trim", "btrim", "ltrim", "rtrim", "lpad", "rpad", "left",
-              "right", "concat", "concat_ws", "position", "strpos", "split_part", "repeat", "reverse",
-              "translate", "chr", "ascii", "md5", "format", "quote_literal", "quote_ident", "regexp_replace",
-              "regexp_match", "regexp_matches", "regexp_split_to_array", "starts_with", "to_hex",
-              // days and times
-              "to_char", "to_date", "to_number", "to_timestamp", "date_part", "date_trunc", "extract", "age",
-              "make_date", "make_interval", "justify_days", "now", "isfinite",
-              // aggregates and windows
-              "count", "sum", "avg", "min", "max", "string_agg", "array_agg", "bool_and", "bool_or", "every",
-              "stddev", "stddev_samp", "stddev_pop", "variance", "var_samp", "var_pop", "percentile_cont",
-              "percentile_disc", "mode", "corr", "row_number", "rank", "dense_rank", "percent_rank",
-              "cume_dist", "ntile", "lag", "lead", "first_value", "last_value", "nth_value",
-              // rows, arrays and types
-              // the session, read only
-              "current_schema", "current_schemas", "current_database", "current_user", "session_user",
-              "version", "to_regclass", "pg_backend_pid", "unnest", "array_length", "array_to_string",
-              "cardinality", "generate_series", "pg_typeof", "cast", "bigint", "int", "int4", "int8",
-              "integer", "smallint", "float4", "float8", "real", "double", "numeric", "decimal", "text",
-              "varchar", "char", "character", "varying", "bool", "boolean", "date", "timestamp",
-              "timestamptz", "time", "interval", "citext",
-              // the program's own
-              "ubr_entero", "ubr_texto", "ubr_date", "ubr_strftime", "ubr_round", "ubr_sum", "ubr_suma",
-              "ubr_total", "ubr_avg"})
-            s.insert(QString::fromLatin1(p));
-        return s;
-    }();
-    return f;
-}
-
-// Words of SQL that may stand before "(" without calling anything.
-const QSet<QString>& palabrasAntesDeParentesis()
-{
-    static const QSet<QString> f = [] {
-        QSet<QString> s;
-        for (const char* p :
-             {"select", "from",      "join",   "where", "and",       "or",        "not",         "in",
-              "exists", "any",       "all",    "some",  "as",        "on",        "using",       "values",
-              "over",   "filter",    "within", "group", "by",        "having",    "when",        "then",
-              "else",   "case",      "row",    "array", "lateral",   "distinct",  "union",       "intersect",
-              "except", "limit",     "offset", "is",    "between",   "like",      "ilike",       "similar",
-              "escape", "partition", "order",  "with",  "recursive", "to",        "overlay",     "collate",
-              "asc",    "desc",      "rows",   "range", "preceding", "following", "end",         "fetch",
-              "first",  "next",      "only",   "cross", "inner",     "left",      "right",       "full",
-              "outer",  "natural",   "nulls",  "last",  "at",        "zone",      "materialized"})
-            s.insert(QString::fromLatin1(p));
-        return s;
-    }();
-    return f;
-}
-
-bool inicioDeNombre(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_') || c.unicode() >= 0x80;
-}
-
-bool restoDeNombre(QChar c)
-{
-    return inicioDeNombre(c) || c.isDigit() || c == QLatin1Char('$');
-}
-
-// A token of the server's SQL that matters here: a name (plain or quoted) or a symbol.
-struct Pieza
-{
-    enum { Nombre, Citado, Signo } clase;
-    QString texto;
-};
-
-// The text cut as the server's own reader cuts it, leaving out blanks, comments and constants.
-QVector<Pieza> piezasServidor(const QString& s)
-{
-    QVector<Pieza> r;
-    const qsizetype n = s.size();
-    const auto hasta = [&](qsizetype desde, QChar comilla, bool barras) {
-        // The index just past the closing quote of a string or quoted name that starts at `desde`.
-        qsizetype j = desde + 1;
-        while (j < n) {
-            if (barras && s.at(j) == QLatin1Char('\\')) {
-                j += 2;
-                continue;
-            }
-            if (s.at(j) == comilla) {
-                if (j + 1 < n && s.at(j + 1) == comilla) {
-                    j += 2;
-                    continue;
-                }
-                return j + 1;
-            }
-            ++j;
-        }
-        return n;
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s.at(i);
-        const QChar sig = i + 1 < n ? s.at(i + 1) : QChar();
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('-') && sig == QLatin1Char('-')) {
-            const qsizetype fin = s.indexOf(QLatin1Char('\n'), i);
-            i = fin < 0 ? n : fin + 1;
-        } else if (c == QLatin1Char('/') && sig == QLatin1Char('*')) {
-            int nivel = 0; // the server's comments nest
-            qsizetype j = i;
-            while (j < n) {
-                if (s.at(j) == QLatin1Char('/') && j + 1 < n && s.at(j + 1) == QLatin1Char('*')) {
-                    ++nivel;
-                    j += 2;
-                } else if (s.at(j) == QLatin1Char('*') && j + 1 < n && s.at(j + 1) == QLatin1Char('/')) {
-                    j += 2;
-                    if (--nivel == 0) break;
-                } else {
-                    ++j;
-                }
-            }
-            i = j;
-        } else if (c == QLatin1Char('\'')) {
-            i = hasta(i, c, false);
-        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && sig == QLatin1Char('\'')) {
-            i = hasta(i + 1, sig, true);
-        } else if ((c == QLatin1Char('u') || c == QLatin1Char('U')) && sig == QLatin1Char('&') && i + 2 < n &&
-                   (s.at(i + 2) == QLatin1Char('\'') || s.at(i + 2) == QLatin1Char('"'))) {
-            const qsizetype fin = hasta(i + 2, s.at(i + 2), false);
-            if (s.at(i + 2) == QLatin1Char('"'))
-                r.append({Pieza::Citado,
-                          s.mid(i + 3, fin - i - 4).replace(QStringLiteral("\"\""), QStringLiteral("\""))});
-            i = fin;
-        } else if (c == QLatin1Char('"')) {
-            const qsizetype fin = hasta(i, c, false);
-            r.append({Pieza::Citado,
-                      s.mid(i + 1, fin - i - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""))});
-            i = fin;
-        } else if (c == QLatin1Char('$') && (sig == QLatin1Char('$') || inicioDeNombre(sig))) {
-            qsizetype j = i + 1;
-            while (j < n && s.at(j) != QLatin1Char('$') && restoDeNombre(s.at(j)) &&
-                   s.at(j) != QLatin1Char('$'))
-                ++j;
-            if (j < n && s.at(j) == QLatin1Char('$')) {
-                const QString etiqueta = s.mid(i, j - i + 1);
-                const qsizetype fin = s.indexOf(etiqueta, j + 1);
-                i = fin < 0 ? n : fin + etiqueta.size();
-            } else {
-                r.append({Pieza::Signo, QStringLiteral("$")});
-                ++i;
-            }
-        } else if (inicioDeNombre(c)) {
-            qsizetype j = i + 1;
-            while (j < n && restoDeNombre(s.at(j)))
-                ++j;
-            r.append({Pieza::Nombre, s.mid(i, j - i).toLower()});
-            i = j;
-        } else if (c.isDigit()) {
-            qsizetype j = i + 1;
-            while (j < n &&
-                   (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('.') || s.at(j) == QLatin1Char('_')))
-                ++j;
-            i = j;
-        } else {
-            r.append({Pieza::Signo, QString(c)});
-            ++i;
-        }
-    }
-    return r;
-}
-
-} // namespace
-
-QString PrimeraPalabra(const QString& sqlServidor)
-{
-    const QVector<Pieza> p = piezasServidor(sqlServidor);
-    return !p.isEmpty() && p.first().clase == Pieza::Nombre ? p.first().texto : QString();
-}
-
-QStringList LlamadasNoPermitidas(const QString& sqlServidor)
-{
-    const QVector<Pieza> p = piezasServidor(sqlServidor);
-    QStringList r;
-    for (qsizetype k = 0; k + 1 < p.size(); ++k) {
-        if (p.at(k).clase == Pieza::Signo || p.at(k + 1).clase != Pieza::Signo ||
-            p.at(k + 1).texto != QLatin1String("("))
-            continue;
-        const QString& nombre = p.at(k).texto;
-        const bool calificado = k >= 2 && p.at(k - 1).texto == QLatin1String(".") &&
-                                p.at(k - 1).clase == Pieza::Signo && p.at(k - 2).clase != Pieza::Signo;
-        QString escrito = nombre;
-        bool permitido = funcionesSinEfectos().contains(nombre);
-        if (calificado) {
-            escrito = p.at(k - 2).texto + QLatin1Char('.') + nombre;
-            permitido = permitido && p.at(k - 2).texto == QLatin1String("pg_catalog");
-        } else if (p.at(k).clase == Pieza::Nombre) {
-            permitido = permitido || palabrasAntesDeParentesis().contains(nombre);
-        }
-        if (!permitido && !r.contains(escrito)) r << escrito;
-    }
-    return r;
+    return QLatin1Char('"') + nombre.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 } // namespace ubrenova

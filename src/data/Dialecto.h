@@ -1,64 +1,86 @@
 #pragma once
 
+#include "data/TraduccionServidor.h"
+
 #include <QString>
-#include <QStringList>
 #include <QVariantList>
 
 namespace ubrenova {
 
-// The two engines a farm database can live on. Every SQL text of the program is written once, in
-// SQLite's dialect; for the server it passes through TraducirParaServidor, and the few
-// statements that must differ (the engines' own catalogues, transaction start) come from here.
-// No window and no report knows which engine it talks to.
+class Database;
+
+// The two engines a farm database can live on.
 enum class Motor { Archivo, Servidor };
 
-// The statement rewritten for PostgreSQL so that it gives SQLite's results:
-// - identifiers keep their letter case (quoted), so column names come back as written;
-// - SQLite's types map to the server's (INTEGER to BIGINT, REAL to DOUBLE PRECISION, DATE days
-//   to BIGINT, TEXT COLLATE NOCASE to citext compared as SQLite's NOCASE does, keys to identity
-//   columns);
-// - NULL sorts first ascending and last descending, as in SQLite;
-// - a decimal literal is a double, not an exact numeric, so arithmetic rounds as in SQLite;
-// - SQLite's functions whose name or behaviour differ (two-argument MAX/MIN, CAST AS INTEGER
-//   truncation, round, SUM, date, strftime, char) call their equivalents (see
-//   FuncionesServidor).
-// - a number bound to a "?" carries its type (`valores`: the values bound, in order).
-// A text starting with kSqlNativo is the server's own and passes unchanged.
-QString TraducirParaServidor(const QString& sql, const QVariantList& valores = {});
-inline const QString kSqlNativo = QStringLiteral("/*nativo*/ ");
+// Everything that differs between the two engines, in one object per engine (Database::dialecto()
+// gives the one of a connection): the statement as the engine runs it, the SQL fragments whose
+// meaning differs, the catalogue look-ups, and the bulk paths of copies. Code outside the data
+// layer asks its connection's dialect and never which engine it talks to.
+class Dialecto
+{
+public:
+    virtual ~Dialecto() = default;
+    virtual Motor motor() const = 0;
 
-// A SQLite file may hold text or blobs in a number column (written by an older program or another
-// tool); they sort after every number. The server's columns are typed and hold none.
-// MasAllaDeNumeros: a bound above every value of a number column; NoNumerico: an
-// " OR ..." condition true for a text or blob in column `x` (empty on the server).
-QString MasAllaDeNumeros(Motor m);
-QString NoNumerico(Motor m, const QString& x);
+    // The program's statement (SQLite's dialect) as this engine runs it, for values of the types of
+    // `valores`. Throws DbError naming what the server has no equal of.
+    virtual QString sentencia(const QString& sql, const QVariantList& valores = {}) const = 0;
+    // A statement written in this engine's own words, run as written.
+    virtual QString propia(const QString& sql) const = 0;
 
-// "x IN (subconsulta)" for a short list of keys taken from a large table: the server, which cannot
-// foresee how short it is, is told to take the list first and look each key up.
-QString EnLista(Motor m, const QString& x, const QString& subconsulta);
+    // A SQLite file may hold text or blobs in a number column (written by an older program or
+    // another tool); they sort after every number. The server's columns are typed and hold none.
+    // masAllaDeNumeros: a bound above every value of a number column; noNumerico: an " OR ..."
+    // condition true for a text or blob in column `x` (empty on the server).
+    virtual QString masAllaDeNumeros() const = 0;
+    virtual QString noNumerico(const QString& x) const = 0;
+    // "x IN (subconsulta)" for a short list of keys taken from a large table: the server, which
+    // cannot foresee how short it is, is told to take the list first and look each key up.
+    virtual QString enLista(const QString& x, const QString& subconsulta) const = 0;
+    // Whether the texts a and b are equal letter for letter, case included (text columns otherwise
+    // compare without regard to case).
+    virtual QString igualExacto(const QString& a, const QString& b) const = 0;
+    // The type of a scratch table's column that takes whatever a query gives it: none in SQLite
+    // (values kept as they are), a double on the server.
+    virtual QString tipoLibre() const = 0;
 
-// Whether the texts a and b are equal letter for letter, case included (text columns otherwise
-// compare without regard to case).
-QString IgualExacto(Motor m, const QString& a, const QString& b);
+    // The engine's catalogue: the index names of table ? , the column names of table ? in order,
+    // and (type, name) of every object of the farm's own, without the engine's bookkeeping.
+    virtual QString consultaIndices() const = 0;
+    virtual QString consultaColumnas() const = 0;
+    virtual QString consultaObjetos() const = 0;
 
-// The type of a scratch table's column that takes whatever a query gives it: none in SQLite
-// (values kept as they are), a double on the server.
-QString TipoLibre(Motor m);
+    // The file the database is, for what needs one (a backup's turns, its online copy); empty on a
+    // server, which has none.
+    virtual QString archivoPropio(const Database& db) const = 0;
+    // Whether `destino` (a file or an address) names the database `db` is connected to.
+    virtual bool mismaBase(const Database& db, const QString& destino) const = 0;
 
-// The functions and aggregates the translated statements call, created in the farm's schema
-// (CREATE OR REPLACE: safe to run at every opening).
-QStringList FuncionesServidor();
+    // Copying a whole farm between databases.
+    // The start of a read-only transaction that sees one consistent state for the whole copy.
+    virtual QString inicioInstantanea() const = 0;
+    // The column that numbers the rows of `tabla` (its key), empty when it has none.
+    virtual QString columnaClave(const Database& db, const QString& tabla) const = 0;
+    // The highest key the table's numbering has given out, also for rows deleted since.
+    virtual qint64 numeracionDada(const Database& db, const QString& tabla, const QString& clave) const = 0;
+    // Makes the table number new rows past `mayor`, inside the caller's transaction.
+    virtual void seguirNumeracion(const Database& db, const QString& tabla, const QString& clave,
+                                  qint64 mayor) const = 0;
+    // What goes between an INSERT's column list and VALUES so that keys are written as given.
+    virtual QString insertarConClaves() const = 0;
+    // How many values one statement may carry, well below the engine's limit.
+    virtual qsizetype valoresPorSentencia() const = 0;
+    // A point inside the caller's transaction that a failed copy goes back to, so the engine
+    // accepts the statements that clean up after it (the server refuses any in a failed one).
+    virtual void marcarInicioCopia(const Database& db) const = 0;
+    virtual void volverAlInicioCopia(const Database& db) const = 0;
+};
 
-// The functions a query written by the user calls in `sqlServidor` (the text as the server gets
-// it) that are not known to be free of side effects: one stopping other sessions, taking locks,
-// sleeping, changing settings or reaching files would reach the other PCs even inside a read-only
-// transaction. Read as the server reads the text (comments, quoted names, dollar and escape
-// strings); a name qualified with any schema but the server's own catalogue is refused too. Empty
-// when every call is allowed. Each name is given once, as written.
-QStringList LlamadasNoPermitidas(const QString& sqlServidor);
-// The first word of the statement as the server reads it (in lower case), past blanks and
-// comments; empty when it starts with anything else.
-QString PrimeraPalabra(const QString& sqlServidor);
+// The dialect of each engine (one object each, for the program's whole run).
+const Dialecto& DialectoDe(Motor m);
+
+// A name as the engines read an identifier, whatever it holds (from a catalogue: never spliced in
+// as SQL).
+QString Identificador(QString nombre);
 
 } // namespace ubrenova

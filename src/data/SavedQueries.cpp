@@ -403,10 +403,10 @@ QString HistorialConRecidivas(int dias)
 {
     return historial(dias, false, true);
 }
-QString HistorialSinRecidivasDe(const QString& casos, Motor motor)
+QString HistorialSinRecidivasDe(const QString& casos, const Dialecto& dialecto)
 {
     return historial(0, false, false) + QStringLiteral(" WHERE ") +
-           EnLista(motor, QStringLiteral("Mastitis.MastitisID"), casos);
+           dialecto.enLista(QStringLiteral("Mastitis.MastitisID"), casos);
 }
 
 } // namespace ubrenova

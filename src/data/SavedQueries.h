@@ -39,7 +39,7 @@ QString HistorialSinRecidivas();
 QString HistorialConRecidivas(int dias);
 // HistorialSinRecidivas() for the cases whose MastitisID the SELECT `casos` yields: every row of each
 // of them, none of the others.
-QString HistorialSinRecidivasDe(const QString& casos, Motor motor);
+QString HistorialSinRecidivasDe(const QString& casos, const Dialecto& dialecto);
 
 // Expression fragments shared with other computations, so that every screen uses the same rule.
 namespace expr {

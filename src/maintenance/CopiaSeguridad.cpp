@@ -76,18 +76,19 @@ void CrearCopiaSeguridad(const Database& db, const QString& destino)
 {
     if (!db.abierta()) throw DbError(QStringLiteral("La base de datos no está abierta"));
     // A server database has no file that an output could overwrite, nor one to keep turns beside.
-    if (const std::optional<QString> problema =
-            ProblemaArchivoSalida(destino, db.esServidor() ? QString() : db.archivo()))
+    const QString archivoBase = db.dialecto().archivoPropio(db);
+    if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, archivoBase))
         throw DbError(*problema);
     std::optional<TurnoCopias> turno;
-    if (!db.esServidor()) {
-        turno.emplace(db.archivo());
+    if (!archivoBase.isEmpty()) {
+        turno.emplace(archivoBase);
         if (!turno->esperar(kEsperaTurnoCopias)) throw DbError(kMensajeCopiaEnCurso);
     }
     CarpetaTrabajo tmp;
     if (!tmp.isValid()) throw DbError(MensajeNoSeEscribio(QDir::tempPath(), tmp.errorString()));
     const QString copia = tmp.filePath(kEntradaCopia);
-    if (db.esServidor())
+    // The file is copied whole by its engine; a server's farm is copied row by row into a new one.
+    if (archivoBase.isEmpty())
         copiaDelServidor(db, copia);
     else
         copiaConsistente(db, copia);

@@ -49,15 +49,15 @@ QString tablaReal(const Database& db, const QString& tabla)
 }
 
 // A name read from a catalogue, quoted as an identifier: never spliced in as SQL.
-QString ident(QString nombre)
+QString ident(const QString& nombre)
 {
-    return QLatin1Char('"') + nombre.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return Identificador(nombre);
 }
 
-// The statement as the engine of `db` must get it: the server's own text passes untranslated.
+// The statement as the engine of `db` must get it: written for both, run as written.
 QString paraMotor(const Database& db, const QString& sql)
 {
-    return db.esServidor() ? kSqlNativo + sql : sql;
+    return db.dialecto().propia(sql);
 }
 
 QString textoError(const QSqlError& e)
@@ -66,13 +66,6 @@ QString textoError(const QSqlError& e)
     return t.isEmpty() ? e.text().trimmed() : t;
 }
 
-bool mismaBase(const Database& origen, const QString& destino)
-{
-    if (origen.esServidor() != EsDireccionServidor(destino)) return false;
-    if (origen.esServidor()) return origen.archivo() == DescribirDestino(destino);
-    const QFileInfo a(origen.archivo()), b(destino);
-    return b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
-}
 
 // One consistent view of the source for the whole copy: what other programs write meanwhile is
 // either all in it or not at all.
@@ -81,10 +74,7 @@ class Instantanea
 public:
     explicit Instantanea(const Database& db) : db_(db)
     {
-        EjecutarConsulta(db_,
-                         db_.esServidor()
-                             ? kSqlNativo + QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
-                             : QStringLiteral("BEGIN"));
+        EjecutarConsulta(db_, db_.dialecto().inicioInstantanea());
     }
     ~Instantanea()
     {
@@ -100,49 +90,6 @@ private:
     const Database& db_;
 };
 
-// The column that numbers the table's rows (its key), if it has one.
-QString columnaClave(const Database& db, const QString& tabla)
-{
-    const QVariant c =
-        db.esServidor()
-            ? ValorUnico(db,
-                         kSqlNativo +
-                             QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = "
-                                            "to_regclass(?) AND attidentity <> '' AND NOT attisdropped"),
-                         {ident(tabla)})
-            : ValorUnico(
-                  db,
-                  QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = 1 AND "
-                                 "upper(type) = 'INTEGER' AND (SELECT COUNT(*) FROM pragma_table_info(?) "
-                                 "WHERE pk > 0) = 1"),
-                  {tabla, tabla});
-    return c.toString();
-}
-
-// The highest key the table's numbering has given out, also for rows deleted since: a copy goes
-// on numbering past it, as the source would have.
-qint64 numeracionDada(const Database& db, const QString& tabla, const QString& clave)
-{
-    if (!db.esServidor()) {
-        if (!ValorUnico(db,
-                        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"))
-                 .toInt())
-            return 0;
-        return ValorUnico(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {tabla})
-            .toLongLong();
-    }
-    const QString secuencia =
-        ValorUnico(db, kSqlNativo + QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
-                   {ident(tabla), clave})
-            .toString();
-    if (secuencia.isEmpty()) return 0;
-    // The name comes from the server's catalogue, already quoted by it.
-    QSqlQuery q =
-        AbrirConsulta(db, kSqlNativo + QStringLiteral("SELECT last_value, is_called FROM ") + secuencia);
-    if (!q.next()) return 0;
-    return q.value(1).toBool() ? q.value(0).toLongLong() : q.value(0).toLongLong() - 1;
-}
-
 // The destination numbers new rows past `dada` and past every key it holds now.
 void seguirNumeracion(const Database& db, const QString& tabla, const QString& clave, qint64 dada)
 {
@@ -150,26 +97,8 @@ void seguirNumeracion(const Database& db, const QString& tabla, const QString& c
         dada, ValorUnico(
                   db, paraMotor(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(ident(clave), ident(tabla))))
                   .toLongLong());
-    if (db.esServidor()) {
-        // Unlike setval, this takes part in the transaction: undone with everything else.
-        EjecutarConsulta(db, kSqlNativo + QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 RESTART WITH %3")
-                                              .arg(ident(tabla), ident(clave))
-                                              .arg(mayor + 1));
-        return;
-    }
-    // Updated in place when there: the engine keeps one row per table.
-    const int cambiadas = [&] {
-        QSqlQuery q = AbrirConsulta(db, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"),
-                                    {mayor, tabla});
-        return q.numRowsAffected();
-    }();
-    if (cambiadas == 0 && mayor > 0)
-        EjecutarConsulta(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
-                         {tabla, mayor});
+    db.dialecto().seguirNumeracion(db, tabla, clave, mayor);
 }
-
-// Where a copy into a server starts, inside the caller's transaction.
-const QString kPuntoCopia = QStringLiteral("ubrenova_copia");
 
 // Inserts rows in batches of several rows a statement, every value bound.
 class Carga
@@ -183,13 +112,12 @@ public:
             nombres << ident(c);
         inicio_ =
             QStringLiteral("INSERT INTO %1 (%2) ").arg(ident(tabla), nombres.join(QStringLiteral(", ")));
-        // A key copied as it is, whatever way the server numbers that column.
-        if (db.esServidor()) inicio_ += QStringLiteral("OVERRIDING SYSTEM VALUE ");
-        inicio_ += QStringLiteral("VALUES ");
+        // A key copied as it is, whatever way the engine numbers that column.
+        inicio_ += db.dialecto().insertarConClaves() + QStringLiteral("VALUES ");
         fila_ = QLatin1Char('(') + QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                 QLatin1Char(')');
         // Far below both engines' limit on the values of one statement.
-        const qsizetype limite = db.esServidor() ? 30000 : 999;
+        const qsizetype limite = db.dialecto().valoresPorSentencia();
         porLote_ = std::clamp<qsizetype>(limite / std::max<qsizetype>(1, columnas.size()), 1, 1000);
     }
 
@@ -217,13 +145,7 @@ public:
             const QString error = textoError(q->lastError());
             // The server refuses every statement of a failed transaction, also the one that frees
             // these prepared inserts: back to the copy's start first, the caller undoes the rest.
-            if (db_.esServidor()) {
-                try {
-                    EjecutarConsulta(db_,
-                                     kSqlNativo + QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPuntoCopia);
-                } catch (const DbError&) {
-                }
-            }
+            db_.dialecto().volverAlInicioCopia(db_);
             throw DbError(error);
         }
         valores_.clear();
@@ -252,7 +174,7 @@ Numeracion copiarTabla(const Database& origen, const QString& enOrigen, const Da
                        const QString& enDestino)
 {
     EjecutarConsulta(destino, paraMotor(destino, QStringLiteral("DELETE FROM ") + ident(enDestino)));
-    Numeracion n{enDestino, columnaClave(destino, enDestino)};
+    Numeracion n{enDestino, destino.dialecto().columnaClave(destino, enDestino)};
     if (enOrigen.isEmpty()) return n;
     const QStringList deOrigen = ColumnasDe(origen, enOrigen);
     QStringList leer, escribir;
@@ -262,12 +184,13 @@ Numeracion copiarTabla(const Database& origen, const QString& enOrigen, const Da
         leer << ident(deOrigen.at(i));
         escribir << c;
     }
-    const QString claveOrigen = n.clave.isEmpty() ? QString() : columnaClave(origen, enOrigen);
-    if (!claveOrigen.isEmpty()) n.dada = numeracionDada(origen, enOrigen, claveOrigen);
+    const QString claveOrigen =
+        n.clave.isEmpty() ? QString() : origen.dialecto().columnaClave(origen, enOrigen);
+    if (!claveOrigen.isEmpty()) n.dada = origen.dialecto().numeracionDada(origen, enOrigen, claveOrigen);
     if (leer.isEmpty()) return n;
     Carga carga(destino, enDestino, escribir);
     // Nothing else is asked of the source while its rows stream in.
-    QSqlQuery q = AbrirConsulta(
+    QSqlQuery q = AbrirConsultaCorrida(
         origen,
         paraMotor(
             origen,
@@ -285,8 +208,7 @@ Numeracion copiarTabla(const Database& origen, const QString& enOrigen, const Da
 // `destino` is inside a transaction of the caller's.
 void copiarFilas(const Database& origen, const Database& destino)
 {
-    if (destino.esServidor())
-        EjecutarConsulta(destino, kSqlNativo + QStringLiteral("SAVEPOINT ") + kPuntoCopia);
+    destino.dialecto().marcarInicioCopia(destino);
     QList<Numeracion> numeraciones;
     for (const QString& tabla : tablasDelTambo()) {
         const QString enDestino = tablaReal(destino, tabla);
@@ -412,7 +334,7 @@ void CopiarTamboA(const Database& origen, const QString& destino, bool reemplaza
     if (destino.trimmed().isEmpty())
         throw DbError(QStringLiteral("No se indicó a qué base de datos copiar el tambo: un archivo o una "
                                      "dirección de servidor."));
-    if (mismaBase(origen, destino))
+    if (origen.dialecto().mismaBase(origen, destino))
         throw DbError(QStringLiteral("La base de datos %1 es la misma de la que se copia el tambo.")
                           .arg(DescribirDestino(destino)));
     const bool tieneTambo = DestinoTieneTambo(destino);

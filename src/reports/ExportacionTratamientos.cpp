@@ -33,7 +33,7 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
     const QString sql =
         QStringLiteral("WITH Vigentes AS MATERIALIZED (") + CasosVigentesDesde(db) +
         QStringLiteral("), vHistorial AS MATERIALIZED (") +
-        HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes"), db.motor()) +
+        HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes"), db.dialecto()) +
         QStringLiteral(") ") +
         QStringLiteral(
             "SELECT * FROM (SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "

@@ -55,7 +55,7 @@ QString protocolosHastaAlta()
 // far as the longest withdrawal any treatment can give (a span in shifts is never shorter in days); the exact
 // test is made on them. An open-ended case discharged before D and older than that reach gives no
 // line (its discard, counted in shifts, ended long before), so it is not read.
-QString consultaSeleccion(Motor motor)
+QString consultaSeleccion(const Dialecto& dialecto)
 {
     return QStringLiteral(
                "SELECT RPs.RPRP, Mastitis.MastitisFecha, Mastitis.MastitisTurno, Mastitis.MastitisCuartoDI, "
@@ -90,8 +90,8 @@ QString consultaSeleccion(Motor motor)
                "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
                "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID "
                "WHERE ") +
-           EnLista(
-               motor, QStringLiteral("Mastitis.MastitisID"),
+           dialecto.enLista(
+               QStringLiteral("Mastitis.MastitisID"),
                QStringLiteral("SELECT MastitisID FROM Mastitis WHERE MastitisFecha BETWEEN ? AND ? "
                               "UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
                               "WHERE ProtocoloXMastitisAltaManual IS NULL AND ProtocoloXMastitisProtocoloID "
@@ -195,7 +195,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
     // last three weeks.
     const QVariant dia = Dia(fecha), hace21 = Dia(fecha.addDays(-21));
     QSqlQuery q = AbrirConsulta(
-        db, consultaSeleccion(db.motor()),
+        db, consultaSeleccion(db.dialecto()),
         {Dia(fecha.addDays(-limite)), dia, dia, hace21, dia, hace21, dia, fraccionSeleccion(turno)});
 
     QList<LineaInforme> informe;

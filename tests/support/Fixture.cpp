@@ -3,7 +3,12 @@
 #include "data/DataModule.h"
 #include "data/Turnos.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace ubrenova::prueba {
 
@@ -13,6 +18,29 @@ bool PruebaEnServidor()
 }
 
 namespace {
+
+// The private server CTest started for the tests (scripts/servidor-prueba ctest-iniciar), when no
+// other was named: its address and folder become this process's, as scripts/test would export them.
+// A test of the server engine without any server is skipped (exit code 77 for CTest), saying why.
+const bool kServidorDePrueba = [] {
+    if (qEnvironmentVariableIsEmpty("UBRENOVA_PRUEBA_SERVIDOR")) {
+        QFile f(qEnvironmentVariable("UBRENOVA_PRUEBA_ARCHIVO_SERVIDOR"));
+        if (f.open(QIODevice::ReadOnly)) {
+            static const QRegularExpression linea(QStringLiteral("^export (UBRENOVA_PRUEBA_[A-Z_]+)='(.*)'$"));
+            for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+                const QRegularExpressionMatch m = linea.match(l.trimmed());
+                if (m.hasMatch()) qputenv(m.captured(1).toUtf8().constData(), m.captured(2).toUtf8());
+            }
+        }
+    }
+    if (PruebaEnServidor() && qEnvironmentVariableIsEmpty("UBRENOVA_PRUEBA_SERVIDOR")) {
+        std::fputs("Prueba del motor servidor saltada: no hay servidor PostgreSQL de prueba (ejecute ctest, "
+                   "scripts/test, o antes eval \"$(bash scripts/servidor-prueba iniciar)\").\n",
+                   stderr);
+        std::exit(77);
+    }
+    return true;
+}();
 
 // The private server's maintenance database, as scripts/servidor-prueba prints it.
 QString direccionAdministracion()
