@@ -22,8 +22,7 @@ const QString kColumnasContadores =
 // The case history without the relapse tests, read as vHistorial (of the cases `casos` selects, or
 // all). A statement that reads it several times builds it once, with only the columns it needs.
 QString conHistorial(const QString& select, bool materializar, const QString& columnas = kColumnasContadores,
-                     const QString& casos = QString(),
-                     const Dialecto& dialecto = DialectoDe(Motor::Archivo))
+                     const QString& casos = QString(), const Dialecto& dialecto = DialectoDe(Motor::Archivo))
 {
     const QString historial =
         casos.isEmpty() ? HistorialSinRecidivas() : HistorialSinRecidivasDe(casos, dialecto);
@@ -187,9 +186,9 @@ int VacasEnTratamiento(const Database& db, const QDate& fecha)
 QList<NuevoCaso> NuevosCasos(const Database& db, const QDate& desde, const QDate& hasta, bool b14)
 {
     // The look-back window starts the earliest day whose discharges count.
-    return nuevosCasos(db,
-                       conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db), db.dialecto()),
-                       CasosVigentesEntre(db, desde.addDays(-ventana(b14)), hasta), desde, hasta, b14);
+    return nuevosCasos(
+        db, conHistorial(QString(), true, kColumnasContadores, CasosVigentesDesde(db), db.dialecto()),
+        CasosVigentesEntre(db, desde.addDays(-ventana(b14)), hasta), desde, hasta, b14);
 }
 
 int DescontarSanas(const Database& db, const QDate& desde, bool b14)

@@ -74,7 +74,8 @@ DbError errorDe(const Database& db, const QSqlError& e)
     return errorDe(e);
 }
 
-QSqlQuery ejecutarUnaVez(const Database& db, const QString& sql0, const QVariantList& parametros, bool corrida)
+QSqlQuery ejecutarUnaVez(const Database& db, const QString& sql0, const QVariantList& parametros,
+                         bool corrida)
 {
     if (!db.conexion().isOpen()) throw DbError(QStringLiteral("La base de datos no está abierta"));
     QSqlQuery q(db.conexion());
@@ -187,7 +188,8 @@ DbError sinConexionAhora()
                    CodigoDe(FallaServidor::ConexionPerdida));
 }
 
-QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& parametros0, bool corrida = false)
+QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& parametros0,
+                   bool corrida = false)
 {
     QVariantList parametros;
     for (const QVariant& v : parametros0)
@@ -579,8 +581,7 @@ void SentenciaRepetida::ejecutar(const QVariantList& valores)
         QVariantList tipos;
         for (const QVariant& v : valores)
             tipos << comoValor(v);
-        if (!q_.prepare(db_.dialecto().sentencia(sql_, tipos)))
-            throw DbError(textoError(q_.lastError()));
+        if (!q_.prepare(db_.dialecto().sentencia(sql_, tipos))) throw DbError(textoError(q_.lastError()));
         preparada_ = true;
     }
     for (int i = 0; i < valores.size(); ++i)

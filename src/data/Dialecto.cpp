@@ -34,13 +34,20 @@ public:
     }
     QString tipoLibre() const override { return {}; }
 
-    QString consultaIndices() const override { return QStringLiteral("SELECT name FROM pragma_index_list(?)"); }
-    QString consultaColumnas() const override { return QStringLiteral("SELECT name FROM pragma_table_info(?)"); }
+    QString consultaIndices() const override
+    {
+        return QStringLiteral("SELECT name FROM pragma_index_list(?)");
+    }
+    QString consultaColumnas() const override
+    {
+        return QStringLiteral("SELECT name FROM pragma_table_info(?)");
+    }
     QString consultaObjetos() const override
     {
-        return QStringLiteral("SELECT CASE WHEN type = 'table' AND sql LIKE 'CREATE VIRTUAL%' THEN 'virtual' "
-                              "ELSE type END, name FROM sqlite_master WHERE type IN ('table', 'view', 'index', "
-                              "'trigger') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        return QStringLiteral(
+            "SELECT CASE WHEN type = 'table' AND sql LIKE 'CREATE VIRTUAL%' THEN 'virtual' "
+            "ELSE type END, name FROM sqlite_master WHERE type IN ('table', 'view', 'index', "
+            "'trigger') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     }
 
     QString archivoPropio(const Database& db) const override { return db.archivo(); }
@@ -63,18 +70,20 @@ public:
     }
     qint64 numeracionDada(const Database& db, const QString& tabla, const QString&) const override
     {
-        if (!ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+        if (!ValorUnico(db,
+                        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"))
                  .toInt())
             return 0;
         return ValorUnico(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {tabla})
             .toLongLong();
     }
-    void seguirNumeracion(const Database& db, const QString& tabla, const QString&, qint64 mayor) const override
+    void seguirNumeracion(const Database& db, const QString& tabla, const QString&,
+                          qint64 mayor) const override
     {
         // Updated in place when there: the engine keeps one row per table.
         const int cambiadas = [&] {
-            QSqlQuery q = AbrirConsulta(db, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"),
-                                        {mayor, tabla});
+            QSqlQuery q = AbrirConsulta(
+                db, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {mayor, tabla});
             return q.numRowsAffected();
         }();
         if (cambiadas == 0 && mayor > 0)
@@ -111,8 +120,9 @@ public:
 
     QString consultaIndices() const override
     {
-        return kSqlNativo + QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
-                                           "AND lower(tablename) = lower(?)");
+        return kSqlNativo +
+               QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
+                              "AND lower(tablename) = lower(?)");
     }
     QString consultaColumnas() const override
     {
@@ -144,16 +154,18 @@ public:
     QString columnaClave(const Database& db, const QString& tabla) const override
     {
         return ValorUnico(db,
-                          kSqlNativo + QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = "
-                                                      "to_regclass(?) AND attidentity <> '' AND NOT attisdropped"),
+                          kSqlNativo +
+                              QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = "
+                                             "to_regclass(?) AND attidentity <> '' AND NOT attisdropped"),
                           {Identificador(tabla)})
             .toString();
     }
     qint64 numeracionDada(const Database& db, const QString& tabla, const QString& clave) const override
     {
-        const QString secuencia = ValorUnico(db, kSqlNativo + QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
-                                             {Identificador(tabla), clave})
-                                      .toString();
+        const QString secuencia =
+            ValorUnico(db, kSqlNativo + QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
+                       {Identificador(tabla), clave})
+                .toString();
         if (secuencia.isEmpty()) return 0;
         // The name comes from the server's catalogue, already quoted by it.
         QSqlQuery q =

@@ -113,9 +113,9 @@ bool SentenciasServidor::ejecutar(QSqlDatabase c, QSqlQuery& q, const QString& s
         const QString nombre = nombreDe(c, sql, q);
         if (nombre.isEmpty()) return false;
         if (q.exec(QStringLiteral("EXECUTE ") + nombre +
-                   (valores.isEmpty() ? QString()
-                                      : QStringLiteral(" (") + listaDeValores(c.driver(), valores) +
-                                            QLatin1Char(')'))))
+                   (valores.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" (") + listaDeValores(c.driver(), valores) + QLatin1Char(')'))))
             return true;
         // A saved query another PC created again with other columns, or a statement the session no
         // longer has: prepared anew and run again (nothing ran: the server refuses it before its

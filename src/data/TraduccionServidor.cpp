@@ -210,9 +210,10 @@ const QSet<QString>& reservadas()
 // What the server has no equal of: the statement is refused, naming it.
 [[noreturn]] void rechazar(const QString& que)
 {
-    throw DbError(QStringLiteral("La consulta usa %1, que no está disponible en el servidor: sólo se traduce lo "
-                                 "que da allí el mismo resultado que en el archivo.")
-                      .arg(que));
+    throw DbError(
+        QStringLiteral("La consulta usa %1, que no está disponible en el servidor: sólo se traduce lo "
+                       "que da allí el mismo resultado que en el archivo.")
+            .arg(que));
 }
 
 // SQLite's functions that mean the same on the server, called by the same name.
@@ -220,9 +221,11 @@ const QSet<QString>& funcionesIguales()
 {
     static const QSet<QString> f = [] {
         QSet<QString> s;
-        for (const char* p : {"COUNT", "COALESCE", "NULLIF", "ABS", "LOWER", "UPPER", "LENGTH", "TRIM", "LTRIM",
-                              "RTRIM", "REPLACE", "SUBSTR", "FLOOR", "CEIL", "CEILING", "ROW_NUMBER", "RANK",
-                              "DENSE_RANK", "NTILE", "LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "ANY", "ARRAY"})
+        for (const char* p :
+             {"COUNT",       "COALESCE",   "NULLIF", "ABS",        "LOWER",  "UPPER", "LENGTH",
+              "TRIM",        "LTRIM",      "RTRIM",  "REPLACE",    "SUBSTR", "FLOOR", "CEIL",
+              "CEILING",     "ROW_NUMBER", "RANK",   "DENSE_RANK", "NTILE",  "LAG",   "LEAD",
+              "FIRST_VALUE", "LAST_VALUE", "ANY",    "ARRAY"})
             s.insert(QString::fromLatin1(p));
         return s;
     }();
@@ -335,11 +338,13 @@ private:
 
     bool esSigno(qsizetype k, const char* signo) const
     {
-        return k >= 0 && k < f_.size() && f_.at(k).clase == Clase::Signo && f_.at(k).texto == QLatin1String(signo);
+        return k >= 0 && k < f_.size() && f_.at(k).clase == Clase::Signo &&
+               f_.at(k).texto == QLatin1String(signo);
     }
     bool esNombre(qsizetype k) const
     {
-        return k >= 0 && k < f_.size() && (f_.at(k).clase == Clase::Palabra || f_.at(k).clase == Clase::Citada);
+        return k >= 0 && k < f_.size() &&
+               (f_.at(k).clase == Clase::Palabra || f_.at(k).clase == Clase::Citada);
     }
     // The parenthesis that opens the one closed at `cierra`.
     qsizetype apertura(qsizetype cierra) const
@@ -417,7 +422,8 @@ private:
             if (f_.at(k).clase != Clase::Palabra || !es(k, "COLLATE")) continue;
             // In a column's definition it follows a type or a constraint's word: see palabra().
             const qsizetype fin = anterior(k - 1);
-            if (fin < 0 || (f_.at(fin).clase == Clase::Palabra && reservadas().contains(mayus(fin)) && !es(fin, "END")))
+            if (fin < 0 ||
+                (f_.at(fin).clase == Clase::Palabra && reservadas().contains(mayus(fin)) && !es(fin, "END")))
                 continue;
             colaciones_.insert(k);
             envolver(inicioOperando(fin), fin, QStringLiteral("CAST("), {});
@@ -453,13 +459,15 @@ private:
         if (k >= f_.size()) return true;
         const Ficha& t = f_.at(k);
         if (t.clase == Clase::Signo)
-            return t.texto == QLatin1String(")") || t.texto == QLatin1String(",") || t.texto == QLatin1String(";");
+            return t.texto == QLatin1String(")") || t.texto == QLatin1String(",") ||
+                   t.texto == QLatin1String(";");
         if (t.clase != Clase::Palabra) return false;
         static const QSet<QString> fin = [] {
             QSet<QString> s;
-            for (const char* p : {"AND", "OR", "THEN", "WHEN", "ELSE", "END", "FROM", "WHERE", "GROUP", "ORDER",
-                                  "HAVING", "LIMIT", "OFFSET", "UNION", "EXCEPT", "INTERSECT", "ESCAPE", "AS",
-                                  "ASC", "DESC", "NULLS", "WINDOW", "COLLATE", "IS", "NOT"})
+            for (const char* p :
+                 {"AND",   "OR",     "THEN",  "WHEN",   "ELSE",    "END",    "FROM",      "WHERE",  "GROUP",
+                  "ORDER", "HAVING", "LIMIT", "OFFSET", "UNION",   "EXCEPT", "INTERSECT", "ESCAPE", "AS",
+                  "ASC",   "DESC",   "NULLS", "WINDOW", "COLLATE", "IS",     "NOT"})
                 s.insert(QString::fromLatin1(p));
             return s;
         }();
@@ -496,11 +504,10 @@ private:
             if (t.clase == Clase::Signo) {
                 if (t.texto == QLatin1String("(")) ++nivel;
                 if (t.texto == QLatin1String(")")) --nivel;
-                if (nivel == 0 &&
-                    (t.texto == QLatin1String("=") || t.texto == QLatin1String("==") ||
-                     t.texto == QLatin1String("<>") || t.texto == QLatin1String("!=") ||
-                     t.texto == QLatin1String("<") || t.texto == QLatin1String(">") ||
-                     t.texto == QLatin1String("<=") || t.texto == QLatin1String(">=")))
+                if (nivel == 0 && (t.texto == QLatin1String("=") || t.texto == QLatin1String("==") ||
+                                   t.texto == QLatin1String("<>") || t.texto == QLatin1String("!=") ||
+                                   t.texto == QLatin1String("<") || t.texto == QLatin1String(">") ||
+                                   t.texto == QLatin1String("<=") || t.texto == QLatin1String(">=")))
                     return true;
                 continue;
             }
@@ -508,9 +515,10 @@ private:
             const QString u = t.texto.toUpper();
             if (u == QLatin1String("CASE")) ++nivel;
             if (u == QLatin1String("END")) --nivel;
-            if (nivel == 0 && (u == QLatin1String("IS") || u == QLatin1String("IN") || u == QLatin1String("LIKE") ||
-                               u == QLatin1String("BETWEEN") || u == QLatin1String("EXISTS") ||
-                               u == QLatin1String("AND") || u == QLatin1String("OR") || u == QLatin1String("NOT")))
+            if (nivel == 0 &&
+                (u == QLatin1String("IS") || u == QLatin1String("IN") || u == QLatin1String("LIKE") ||
+                 u == QLatin1String("BETWEEN") || u == QLatin1String("EXISTS") || u == QLatin1String("AND") ||
+                 u == QLatin1String("OR") || u == QLatin1String("NOT")))
                 return true;
         }
         return false;
@@ -746,7 +754,8 @@ private:
         // SQLite's two-argument MAX and MIN give NULL when either value is NULL.
         if (p == QLatin1String("MAX") || p == QLatin1String("MIN")) {
             if (args.size() > 2) rechazar(f_.at(i_).texto + QStringLiteral("() de más de dos valores"));
-            if (args.size() == 2) return p == QLatin1String("MAX") ? QStringLiteral("ubr_mayor") : QStringLiteral("ubr_menor");
+            if (args.size() == 2)
+                return p == QLatin1String("MAX") ? QStringLiteral("ubr_mayor") : QStringLiteral("ubr_menor");
             return f_.at(i_).texto;
         }
         if (p == QLatin1String("CHAR")) {
@@ -865,8 +874,8 @@ private:
     qsizetype nParametros_ = 0;
     QSet<qsizetype> aliasTras_;
     QHash<qsizetype, QString> antes_, despues_; // what goes before / after a token
-    QSet<qsizetype> abiertos_, cerrados_;      // of those, what was written already
-    QSet<qsizetype> colaciones_;               // the COLLATE of an expression (not of a column)
+    QSet<qsizetype> abiertos_, cerrados_;       // of those, what was written already
+    QSet<qsizetype> colaciones_;                // the COLLATE of an expression (not of a column)
 };
 
 // Gives every ORDER BY term SQLite's place for NULL: first when ascending, last when descending
@@ -1007,11 +1016,12 @@ QStringList FuncionesServidor()
                        "'YYYY-MM-DD') $$"),
         // SQLite's strftime for the parts of a day (the translation refuses any other format): %w
         // counts from Sunday as 0, %j is the day of the year on three digits, %% a percent sign.
-        QStringLiteral("CREATE OR REPLACE FUNCTION ubr_strftime(f text, x double precision) RETURNS text "
-                       "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT replace(replace(replace(replace(replace("
-                       "replace(replace(f, '%%', chr(1)), '%Y', to_char(d, 'YYYY')), '%m', to_char(d, 'MM')), "
-                       "'%d', to_char(d, 'DD')), '%w', extract(dow FROM d)::text), '%j', to_char(d, 'DDD')), "
-                       "chr(1), '%') FROM (SELECT to_date(floor(x + 0.5)::bigint::text, 'J') AS d) AS s $$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ubr_strftime(f text, x double precision) RETURNS text "
+            "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT replace(replace(replace(replace(replace("
+            "replace(replace(f, '%%', chr(1)), '%Y', to_char(d, 'YYYY')), '%m', to_char(d, 'MM')), "
+            "'%d', to_char(d, 'DD')), '%w', extract(dow FROM d)::text), '%j', to_char(d, 'DDD')), "
+            "chr(1), '%') FROM (SELECT to_date(floor(x + 0.5)::bigint::text, 'J') AS d) AS s $$"),
         // SQLite's two-argument max() and min(): NULL when either value is NULL (the server's
         // GREATEST and LEAST leave a NULL out). Not strict, so that the server writes them inline.
         QStringLiteral("DO $$ DECLARE t text; BEGIN FOREACH t IN ARRAY ARRAY['integer', 'bigint', 'double "
@@ -1112,8 +1122,8 @@ const QSet<QString>& funcionesSinEfectos()
               "varchar", "char", "character", "varying", "bool", "boolean", "date", "timestamp",
               "timestamptz", "time", "interval", "citext",
               // the program's own
-              "ubr_entero", "ubr_texto", "ubr_date", "ubr_strftime", "ubr_round", "ubr_sum", "ubr_suma", "ubr_mayor", "ubr_menor",
-              "ubr_total", "ubr_avg"})
+              "ubr_entero", "ubr_texto", "ubr_date", "ubr_strftime", "ubr_round", "ubr_sum", "ubr_suma",
+              "ubr_mayor", "ubr_menor", "ubr_total", "ubr_avg"})
             s.insert(QString::fromLatin1(p));
         return s;
     }();

@@ -66,7 +66,6 @@ QString textoError(const QSqlError& e)
     return t.isEmpty() ? e.text().trimmed() : t;
 }
 
-
 // One consistent view of the source for the whole copy: what other programs write meanwhile is
 // either all in it or not at all.
 class Instantanea

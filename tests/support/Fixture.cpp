@@ -26,7 +26,8 @@ const bool kServidorDePrueba = [] {
     if (qEnvironmentVariableIsEmpty("UBRENOVA_PRUEBA_SERVIDOR")) {
         QFile f(qEnvironmentVariable("UBRENOVA_PRUEBA_ARCHIVO_SERVIDOR"));
         if (f.open(QIODevice::ReadOnly)) {
-            static const QRegularExpression linea(QStringLiteral("^export (UBRENOVA_PRUEBA_[A-Z_]+)='(.*)'$"));
+            static const QRegularExpression linea(
+                QStringLiteral("^export (UBRENOVA_PRUEBA_[A-Z_]+)='(.*)'$"));
             for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
                 const QRegularExpressionMatch m = linea.match(l.trimmed());
                 if (m.hasMatch()) qputenv(m.captured(1).toUtf8().constData(), m.captured(2).toUtf8());
