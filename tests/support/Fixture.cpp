@@ -23,7 +23,8 @@ namespace {
 // other was named: its address and folder become this process's, as scripts/test would export them.
 // A test of the server engine without any server is skipped (exit code 77 for CTest), saying why.
 const bool kServidorDePrueba = [] {
-    if (qEnvironmentVariableIsEmpty("UBRENOVA_PRUEBA_SERVIDOR")) {
+    if (qEnvironmentVariableIsEmpty("UBRENOVA_PRUEBA_SERVIDOR") &&
+        !qEnvironmentVariableIsEmpty("UBRENOVA_PRUEBA_ARCHIVO_SERVIDOR")) {
         QFile f(qEnvironmentVariable("UBRENOVA_PRUEBA_ARCHIVO_SERVIDOR"));
         if (f.open(QIODevice::ReadOnly)) {
             static const QRegularExpression linea(
