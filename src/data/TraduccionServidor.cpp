@@ -232,6 +232,138 @@ const QSet<QString>& funcionesIguales()
     return f;
 }
 
+// The functions SQLite has: one of them the server has no equal of (or one of the same name that
+// means something else) is refused. A name SQLite does not know is the server's own: a query calling
+// it means nothing on the file, and LlamadasNoPermitidas decides whether a user's may call it.
+const QSet<QString>& funcionesDeSqlite()
+{
+    static const QSet<QString> f = [] {
+        QSet<QString> s;
+        for (const char* p : {"ABS",
+                              "CHANGES",
+                              "CHAR",
+                              "COALESCE",
+                              "CONCAT",
+                              "CONCAT_WS",
+                              "FORMAT",
+                              "GLOB",
+                              "HEX",
+                              "IFNULL",
+                              "IIF",
+                              "INSTR",
+                              "LAST_INSERT_ROWID",
+                              "LENGTH",
+                              "LIKE",
+                              "LIKELIHOOD",
+                              "LIKELY",
+                              "LOAD_EXTENSION",
+                              "LOWER",
+                              "LTRIM",
+                              "MAX",
+                              "MIN",
+                              "NULLIF",
+                              "OCTET_LENGTH",
+                              "PRINTF",
+                              "QUOTE",
+                              "RANDOM",
+                              "RANDOMBLOB",
+                              "REPLACE",
+                              "ROUND",
+                              "RTRIM",
+                              "SIGN",
+                              "SOUNDEX",
+                              "SUBSTR",
+                              "SUBSTRING",
+                              "TOTAL_CHANGES",
+                              "TRIM",
+                              "TYPEOF",
+                              "UNHEX",
+                              "UNICODE",
+                              "UNLIKELY",
+                              "UPPER",
+                              "ZEROBLOB",
+                              "DATE",
+                              "TIME",
+                              "DATETIME",
+                              "JULIANDAY",
+                              "UNIXEPOCH",
+                              "STRFTIME",
+                              "TIMEDIFF",
+                              "AVG",
+                              "COUNT",
+                              "GROUP_CONCAT",
+                              "STRING_AGG",
+                              "SUM",
+                              "TOTAL",
+                              "ACOS",
+                              "ACOSH",
+                              "ASIN",
+                              "ASINH",
+                              "ATAN",
+                              "ATAN2",
+                              "ATANH",
+                              "CEIL",
+                              "CEILING",
+                              "COS",
+                              "COSH",
+                              "DEGREES",
+                              "EXP",
+                              "FLOOR",
+                              "LN",
+                              "LOG",
+                              "LOG10",
+                              "LOG2",
+                              "MOD",
+                              "PI",
+                              "POW",
+                              "POWER",
+                              "RADIANS",
+                              "SIN",
+                              "SINH",
+                              "SQRT",
+                              "TAN",
+                              "TANH",
+                              "TRUNC",
+                              "ROW_NUMBER",
+                              "RANK",
+                              "DENSE_RANK",
+                              "PERCENT_RANK",
+                              "CUME_DIST",
+                              "NTILE",
+                              "LAG",
+                              "LEAD",
+                              "FIRST_VALUE",
+                              "LAST_VALUE",
+                              "NTH_VALUE",
+                              "JSON",
+                              "JSONB",
+                              "JSON_ARRAY",
+                              "JSON_ARRAY_LENGTH",
+                              "JSON_EXTRACT",
+                              "JSON_INSERT",
+                              "JSON_OBJECT",
+                              "JSON_PATCH",
+                              "JSON_REMOVE",
+                              "JSON_REPLACE",
+                              "JSON_SET",
+                              "JSON_TYPE",
+                              "JSON_VALID",
+                              "JSON_QUOTE",
+                              "JSON_GROUP_ARRAY",
+                              "JSON_GROUP_OBJECT",
+                              "JSON_EACH",
+                              "JSON_TREE",
+                              "SQLITE_VERSION",
+                              "SQLITE_SOURCE_ID",
+                              "SQLITE_OFFSET",
+                              "SQLITE_COMPILEOPTION_GET",
+                              "SQLITE_COMPILEOPTION_USED"})
+            s.insert(QString::fromLatin1(p));
+        return s;
+    }();
+    return f;
+}
+
 // The strftime formats the server writes as SQLite does (the date parts of a day).
 const QString kFormatosFecha = QStringLiteral("Ymdwj%");
 
@@ -524,9 +656,11 @@ private:
         return false;
     }
 
-    void valorLogico(qsizetype a, qsizetype e)
+    // `item`: of a select list, where an item without a name keeps the one the server gives it.
+    void valorLogico(qsizetype a, qsizetype e, bool item)
     {
         if (a < 0 || e < a) return;
+        const qsizetype ultimo = e;
         // Without its name: "x = 1 AS y", "x = 1 y".
         const qsizetype previo = anterior(e - 1);
         if (previo >= a && es(previo, "AS") && esNombre(e)) {
@@ -537,8 +671,9 @@ private:
                    !reservadas().contains(mayus(previo))) {
             e = previo;
         }
-        if (esLogico(a, e))
-            envolver(a, e, QStringLiteral("CAST(CAST(("), QStringLiteral(") AS INTEGER) AS BIGINT)"));
+        if (!esLogico(a, e)) return;
+        envolver(a, e, QStringLiteral("CAST(CAST(("), QStringLiteral(") AS INTEGER) AS BIGINT)"));
+        if (item && e == ultimo) envolver(e, e, {}, QStringLiteral(" AS \"?column?\""));
     }
 
     // The items of a list that starts at `desde` and ends at its level's end, each given to
@@ -554,7 +689,7 @@ private:
             } else if (f_.at(k).clase == Clase::Palabra && es(k, "CASE")) {
                 ultimo = k = finDeCaso(k);
             } else if (esSigno(k, ",")) {
-                valorLogico(a, ultimo);
+                valorLogico(a, ultimo, lista);
                 a = siguiente(k + 1);
                 ultimo = -1;
                 k = a;
@@ -566,7 +701,7 @@ private:
             }
             k = siguiente(k + 1);
         }
-        valorLogico(a, ultimo);
+        valorLogico(a, ultimo, lista);
     }
 
     bool terminaLista(qsizetype k) const
@@ -776,9 +911,8 @@ private:
         if (p == QLatin1String("SUM")) return QStringLiteral("ubr_sum");
         if (p == QLatin1String("TOTAL")) return QStringLiteral("ubr_total");
         if (p == QLatin1String("AVG")) return QStringLiteral("ubr_avg");
-        if (reservadas().contains(p) || funcionesIguales().contains(p) || p.startsWith(QLatin1String("UBR_")))
-            return f_.at(i_).texto;
-        rechazar(llamadaEscrita);
+        if (funcionesDeSqlite().contains(p) && !funcionesIguales().contains(p)) rechazar(llamadaEscrita);
+        return f_.at(i_).texto;
     }
 
     // The first token of each argument of the call whose parentheses are at abre and cierra.

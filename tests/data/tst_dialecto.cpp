@@ -55,7 +55,8 @@ private slots:
              "SELECT \"a\" FROM \"t\" WHERE \"b\" = CAST('X' AS TEXT) ORDER BY CAST(\"a\" AS citext) NULLS "
              "FIRST ");
         fila("comparación como valor", "SELECT a = 1, b IS NULL AS nulo, COUNT(*), SUM(a > 2) FROM t", {},
-             "SELECT CAST(CAST((\"a\" = 1) AS INTEGER) AS BIGINT), CAST(CAST((\"b\" IS NULL) AS INTEGER) AS "
+             "SELECT CAST(CAST((\"a\" = 1) AS INTEGER) AS BIGINT) AS \"?column?\", CAST(CAST((\"b\" IS NULL) "
+             "AS INTEGER) AS "
              "BIGINT) "
              "AS \"nulo\", COUNT(*), ubr_sum(CAST(CAST((\"a\" > 2) AS INTEGER) AS BIGINT)) FROM \"t\"");
         fila("comentarios con comillas", "SELECT a -- it's\nFROM t /* don't */ WHERE b = 'it''s'", {},
@@ -76,6 +77,7 @@ private slots:
              "SELECT \"a\" FROM \"t\" WHERE \"a\" = ANY (ARRAY(SELECT \"b\" FROM \"u\"))");
         fila("tabla común con columnas", "WITH c (x) AS (SELECT 1) SELECT x FROM c", {},
              "WITH \"c\" (\"x\") AS (SELECT 1) SELECT \"x\" FROM \"c\"");
+        fila("función propia del servidor", "SELECT current_schema()", {}, "SELECT current_schema()");
         fila("transacción", "BEGIN IMMEDIATE", {}, "BEGIN");
         fila("vista y quienes la leen", "DROP VIEW IF EXISTS v", {}, "DROP VIEW IF EXISTS \"v\" CASCADE");
         fila("doble igual", "SELECT a FROM t WHERE a == 1", {}, "SELECT \"a\" FROM \"t\" WHERE \"a\" = 1");
