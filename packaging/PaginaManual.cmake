@@ -5,6 +5,8 @@
 # command's own help (PROGRAMA COMANDO --help), word for word.
 #   cmake -DPROGRAMA=... -DFUENTE=....1.in -DSALIDA=.../programa.1.gz -DVERSION=x.y.z
 #         -DFECHA=aaaa-mm-dd [-DCOMANDOS=ON] -P PaginaManual.cmake
+cmake_minimum_required(VERSION 3.25)
+
 foreach(v PROGRAMA FUENTE SALIDA VERSION FECHA)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "PaginaManual.cmake: falta ${v}")
