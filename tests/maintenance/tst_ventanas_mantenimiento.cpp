@@ -174,7 +174,7 @@ private slots:
         if (archivo != QStringLiteral("falta")) {
             const Dialogs::Mostrado pregunta = Dialogs::Mostrados().first();
             QVERIFY(pregunta.texto.contains(QDir::toNativeSeparators(ruta)));
-            QCOMPARE(pregunta.botonPorDefecto, QStringLiteral("&No"));
+            QCOMPARE(pregunta.botonPorDefecto, QStringLiteral("No"));
         }
         // The case-entry window opened first, as at every start.
         QCOMPARE(e.principal->mdi()->subWindowList().size(),
