@@ -176,9 +176,9 @@ private slots:
             QVERIFY(pregunta.texto.contains(QDir::toNativeSeparators(ruta)));
             QCOMPARE(pregunta.botonPorDefecto, QStringLiteral("No"));
         }
-        // The case-entry window opened first, as at every start.
-        QCOMPARE(e.principal->mdi()->subWindowList().size(),
-                 acepta && archivo == QStringLiteral("buena") ? 0 : 1);
+        // The case-entry window opened first, as at every start; a restore that goes ahead closes it.
+        const bool restaurando = acepta && archivo != QStringLiteral("falta");
+        QCOMPARE(e.principal->mdi()->subWindowList().size(), restaurando ? 0 : 1);
     }
 
     void dosCopiasAutomaticasDejanUnArchivo()
