@@ -1,24 +1,23 @@
-# Writes a program's manual page from its own --help and --version (help2man), so the page never
-# drifts from the program, and compresses it as Debian wants it.
-#   cmake -DPROGRAMA=... -DDESCRIPCION=... -DSALIDA=.../programa.1.gz -DVEASE=otro [-DCOMANDOS=ON]
-#         -P PaginaManual.cmake
-# With COMANDOS, the page also carries each command's own help (PROGRAMA COMANDO --help); VEASE
-# names the other program's page.
-# The help names the database file in use on the machine that runs it; a manual page describes
-# the rule only, so that line is left out.
-foreach(v PROGRAMA DESCRIPCION SALIDA VEASE)
+# Writes a program's manual page from its source (packaging/man/PROGRAMA.IDIOMA.1.in) and
+# compresses it as Debian wants it. The page must stay true to the program's own --help: it fails
+# when the page does not name one of the options --help lists, or (for a program with commands)
+# has no subsection for one of its commands. With COMANDOS, @COMANDOS@ is filled with each
+# command's own help (PROGRAMA COMANDO --help), word for word.
+#   cmake -DPROGRAMA=... -DFUENTE=....1.in -DSALIDA=.../programa.1.gz -DVERSION=x.y.z
+#         -DFECHA=aaaa-mm-dd [-DCOMANDOS=ON] -P PaginaManual.cmake
+cmake_minimum_required(VERSION 3.25)
+
+foreach(v PROGRAMA FUENTE SALIDA VERSION FECHA)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "PaginaManual.cmake: falta ${v}")
   endif()
 endforeach()
 
-get_filename_component(nombre "${SALIDA}" NAME)
-string(REGEX REPLACE "\\.1\\.gz$" "" nombre "${nombre}")
-get_filename_component(carpeta "${SALIDA}" DIRECTORY)
-set(pagina "${carpeta}/${nombre}.1")
-set(agregado "${carpeta}/${nombre}.h2m")
+get_filename_component(nombre "${FUENTE}" NAME)
+string(REGEX REPLACE "\\.[a-z][a-z]\\.1\\.in$" "" nombre "${nombre}")
+string(REGEX REPLACE "\\.gz$" "" pagina "${SALIDA}")
 
-# Roff reads a leading dot or quote as a request and a backslash as an escape.
+# Roff reads a leading dot or quote as a request, a backslash as an escape and "-" as a hyphen.
 function(a_roff texto salida)
   string(REPLACE "\\" "\\e" texto "${texto}")
   string(REPLACE "-" "\\-" texto "${texto}")
@@ -27,49 +26,70 @@ function(a_roff texto salida)
   set(${salida} "${texto}" PARENT_SCOPE)
 endfunction()
 
-a_roff("${VEASE}" vease)
-set(texto "[SEE ALSO]\n.BR ${vease} (1)\n")
-if(COMANDOS)
-  execute_process(COMMAND "${PROGRAMA}" --help OUTPUT_VARIABLE ayuda RESULT_VARIABLE r)
+function(ayuda_de salida)
+  execute_process(COMMAND "${PROGRAMA}" ${ARGN} OUTPUT_VARIABLE texto RESULT_VARIABLE r)
   if(NOT r EQUAL 0)
-    message(FATAL_ERROR "${PROGRAMA} --help falló")
+    message(FATAL_ERROR "${PROGRAMA} ${ARGN} falló")
   endif()
-  # The command names are the words at the start of the lines under "Comandos:".
-  string(REGEX MATCH "\nComandos:\n(  [^\n]*\n)+" lista "${ayuda}")
+  set(${salida} "${texto}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${FUENTE}" texto)
+ayuda_de(ayuda --help)
+
+# The command names are the words at the start of the lines under "Comandos:".
+set(nombres)
+string(REGEX MATCH "\nComandos:\n(  [^\n]*\n)+" lista "${ayuda}")
+if(lista)
   string(REGEX MATCHALL "\n  [a-z][a-z-]*" nombres "${lista}")
+  list(TRANSFORM nombres STRIP)
+endif()
+
+if(COMANDOS)
   if(NOT nombres)
     message(FATAL_ERROR "${PROGRAMA} --help no lista comandos")
   endif()
-  string(APPEND texto "[COMMANDS]\n")
+  set(comandos "")
   foreach(n IN LISTS nombres)
-    string(STRIP "${n}" n)
-    execute_process(COMMAND "${PROGRAMA}" ${n} --help OUTPUT_VARIABLE uno RESULT_VARIABLE r)
-    if(NOT r EQUAL 0)
-      message(FATAL_ERROR "${PROGRAMA} ${n} --help falló")
-    endif()
+    ayuda_de(uno ${n} --help)
     a_roff("${uno}" uno)
     a_roff("${n}" titulo)
-    string(APPEND texto ".SS ${titulo}\n.nf\n${uno}.fi\n")
+    string(APPEND comandos ".SS ${titulo}\n.nf\n${uno}.fi\n")
   endforeach()
+  string(REPLACE "@COMANDOS@\n" "${comandos}" texto "${texto}")
 endif()
-file(WRITE "${agregado}" "${texto}")
-
-execute_process(
-  COMMAND help2man --no-info --locale=C.UTF-8 --section=1 "--name=${DESCRIPCION}" "--include=${agregado}"
-          "--output=${pagina}" "${PROGRAMA}"
-  RESULT_VARIABLE r)
-if(NOT r EQUAL 0)
-  message(FATAL_ERROR "help2man falló con ${PROGRAMA}")
+string(REPLACE "@VERSION@" "${VERSION}" texto "${texto}")
+string(REPLACE "@FECHA@" "${FECHA}" texto "${texto}")
+if(texto MATCHES "@[A-Z]+@")
+  message(FATAL_ERROR "${FUENTE}: queda ${CMAKE_MATCH_0} sin completar")
 endif()
 
-file(READ "${pagina}" texto)
-string(REGEX REPLACE "\n[^\n]*En uso: [^\n]*" "" texto "${texto}")
-string(REGEX REPLACE "\n\\.PP\n(\\.PP\n)+" "\n.PP\n" texto "${texto}")
+# Every option of --help (the words starting with "-" at the start of the lines under
+# "Opciones:") is named in the page, as roff writes it.
+string(REGEX MATCH "\nOpciones:\n(  [^\n]*\n)+" bloque "${ayuda}")
+string(REGEX MATCHALL "\n  -[-a-zA-Z]+(, -[-a-zA-Z]+)?" opciones "${bloque}")
+if(NOT opciones)
+  message(FATAL_ERROR "${PROGRAMA} --help no lista opciones")
+endif()
+string(REPLACE "," ";" opciones "${opciones}")
+foreach(o IN LISTS opciones)
+  string(STRIP "${o}" o)
+  string(REPLACE "-" "\\\\-" patron "${o}")
+  if(NOT "${texto}\n" MATCHES "${patron}[^-a-zA-Z]")
+    message(FATAL_ERROR "${FUENTE} no nombra la opción ${o} de ${nombre} --help")
+  endif()
+endforeach()
+foreach(n IN LISTS nombres)
+  a_roff("${n}" titulo)
+  string(FIND "${texto}" "\n.SS ${titulo}\n" hallado)
+  if(hallado LESS 0)
+    message(FATAL_ERROR "${FUENTE} no describe el comando ${n} de ${nombre} --help")
+  endif()
+endforeach()
+
 file(WRITE "${pagina}" "${texto}")
-
 # -n leaves the name and time out of the archive, so the same page gives the same file.
 execute_process(COMMAND gzip -9nf "${pagina}" RESULT_VARIABLE r)
 if(NOT r EQUAL 0)
   message(FATAL_ERROR "gzip falló con ${pagina}")
 endif()
-file(REMOVE "${agregado}")

@@ -2,6 +2,10 @@
 set(UBRENOVA_MANTENEDOR "Equipo de UbreNova <ubrenova@example.org>"
     CACHE STRING "Responsable del paquete Debian: Nombre <correo>")
 
+# The project's site, also named in the AppStream metadata (homepage, manual, bug tracker and the
+# screenshots published under capturas/): a placeholder until the project has one.
+set(UBRENOVA_SITIO "https://ubrenova.example.org/" CACHE STRING "Sitio del proyecto (Homepage del paquete)")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ubrenova)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -17,11 +21,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${UBRENOVA_MANTENEDOR}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps; what Qt loads at run time is named:
-# the SQLite driver (the farm's database) and Qt's own translations (standard dialogs in Spanish).
+# the SQLite driver (the farm's database).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-translations-l10n")
-# The PostgreSQL driver, for a farm kept on a server and shared by several PCs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+# The PostgreSQL driver, for a farm kept on a server and shared by several PCs; Qt's own
+# translations, so the standard dialogs speak Spanish (without them they speak English).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${UBRENOVA_SITIO}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "mastitis cases and treatment lists for dairy farms

@@ -4,6 +4,7 @@
 #include "data/Region.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -15,6 +16,34 @@
 #include <QUrl>
 
 #include <cstdio>
+
+namespace {
+
+// The PDF writer stamps the moment of writing as the creation date. With SOURCE_DATE_EPOCH set (the
+// date of the latest changelog entry) that moment becomes this one, so the same sources give the
+// same manual; the date keeps its length, and with it every offset of the file.
+bool fecharPdf(const QString& archivo)
+{
+    bool ok = false;
+    const qint64 epoca = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (!ok) return true;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    QByteArray pdf = f.readAll();
+    const QByteArray clave("/CreationDate (D:");
+    const qsizetype i = pdf.indexOf(clave);
+    if (i < 0) return true;
+    const QByteArray fecha =
+        QDateTime::fromSecsSinceEpoch(epoca, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    if (pdf.mid(i + clave.size() + fecha.size(), 1) != "Z") {
+        std::fprintf(stderr, "Fecha de creación inesperada en %s\n", qPrintable(archivo));
+        return false;
+    }
+    pdf.replace(i + clave.size(), fecha.size(), fecha);
+    return f.seek(0) && f.write(pdf) == pdf.size();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,5 +73,5 @@ int main(int argc, char** argv)
         documento.addResource(QTextDocument::ImageResource, QUrl(png), QImage(carpeta.filePath(png)));
     documento.setHtml(QString::fromUtf8(fuente.readAll()));
     documento.print(&pdf);
-    return 0;
+    return fecharPdf(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace ubrenova::ui {
@@ -16,15 +18,17 @@ namespace {
 QString textoAyuda(const QString& archivoBase)
 {
     return QStringLiteral(
-               "Uso: ubrenova [--help] [--version]\n"
+               "Uso: ubrenova [--help] [--version] [ARCHIVO.ubrenova]\n"
                "Registro de casos de mastitis y otras enfermedades del rodeo en ordeño: la lista de\n"
                "tratamientos de cada turno, los indicadores sanitarios del tambo, informes, exportación\n"
                "y copias de seguridad. Sin opciones abre la ventana del programa (una sola copia en\n"
-               "marcha por usuario); si la base de datos no existe, la crea.\n"
+               "marcha por usuario); si la base de datos no existe, la crea. Con una copia de seguridad\n"
+               "(ARCHIVO.ubrenova) abre el programa y ofrece recuperarla, con las mismas comprobaciones\n"
+               "que Sistema > Copia de seguridad > Recuperar.\n"
                "\n"
                "Opciones:\n"
-               "  --help       muestra esta ayuda\n"
-               "  --version    muestra la versión\n"
+               "  -h, --help       muestra esta ayuda\n"
+               "  -V, --version    muestra la versión\n"
                "\n"
                "Base de datos:\n") +
            ReglaCarpetaBase() +
@@ -36,33 +40,69 @@ QString textoAyuda(const QString& archivoBase)
                "\n"
                "Variables de entorno:\n"
                "  UBRENOVA_DB_DIR        carpeta de la base de datos\n"
-               "  UBRENOVA_CONFIG_DIR    carpeta de la configuración de la máquina (config.dat); si no,\n"
-               "                         la del usuario (~/.config/UbreNova)\n"
-               "  UBRENOVA_LOCK_DIR      carpeta del candado de una sola copia en marcha\n"
+               "  UBRENOVA_CONFIG_DIR    carpeta de la configuración (config.dat y la conexión elegida);\n"
+               "                         si no, la del usuario (~/.config/UbreNova)\n"
+               "  UBRENOVA_LOCK_DIR      carpeta del candado de una sola copia en marcha; si no, la de\n"
+               "                         la configuración\n"
                "\n"
                "Sin ventanas, la misma base se consulta con ubrenova-cli.\n");
 }
 
+int rechazar(const QString& mensaje)
+{
+    QTextStream(stderr) << mensaje << '\n';
+    return 2;
+}
+
 } // namespace
 
-std::optional<int> AyudaPrograma(int argc, char** argv)
+PedidoPrograma LeerLineaDeOrdenes(int argc, char** argv)
 {
-    bool ayuda = false, version = false;
+    bool ayuda = false, version = false, soloArchivos = false;
+    QStringList archivos;
+    QString desconocida;
     for (int i = 1; i < argc; ++i) {
-        ayuda = ayuda || qstrcmp(argv[i], "--help") == 0;
-        version = version || qstrcmp(argv[i], "--version") == 0;
+        const QString a = QFile::decodeName(argv[i]);
+        if (!soloArchivos && a == QStringLiteral("--")) {
+            soloArchivos = true;
+        } else if (!soloArchivos && (a == QStringLiteral("-h") || a == QStringLiteral("--help"))) {
+            ayuda = true;
+        } else if (!soloArchivos && (a == QStringLiteral("-V") || a == QStringLiteral("--version"))) {
+            version = true;
+        } else if (!soloArchivos && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            if (desconocida.isEmpty()) desconocida = a;
+        } else {
+            archivos << a;
+        }
     }
-    if (!ayuda && !version) return std::nullopt;
-    // A core application only: it needs no display.
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(kNombrePrograma);
-    QTextStream salida(stdout);
-    if (ayuda)
-        salida << textoAyuda(DescribirDestino(DestinoGuardado(
-            CarpetaPorMaquina(), ArchivoBaseDeDatos(QCoreApplication::applicationDirPath()))));
-    else
-        salida << "ubrenova " << UBRENOVA_VERSION << '\n';
-    return 0;
+    PedidoPrograma pedido;
+    if (!desconocida.isEmpty()) {
+        pedido.salida =
+            rechazar(QStringLiteral("Opción desconocida: %1. Las opciones se ven con ubrenova --help.")
+                         .arg(desconocida));
+        return pedido;
+    }
+    if (ayuda || version) {
+        // A core application only: it needs no display.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(kNombrePrograma);
+        QTextStream salida(stdout);
+        if (ayuda)
+            salida << textoAyuda(DescribirDestino(DestinoGuardado(
+                CarpetaPorMaquina(), ArchivoBaseDeDatos(QCoreApplication::applicationDirPath()))));
+        else
+            salida << "ubrenova " << UBRENOVA_VERSION << '\n';
+        pedido.salida = 0;
+        return pedido;
+    }
+    if (archivos.size() > 1) {
+        pedido.salida =
+            rechazar(QStringLiteral("Se indicó más de una copia de seguridad: %1. Se recupera una por vez.")
+                         .arg(archivos.join(QStringLiteral(", "))));
+        return pedido;
+    }
+    if (!archivos.isEmpty()) pedido.copia = QFileInfo(archivos.first()).absoluteFilePath();
+    return pedido;
 }
 
 } // namespace ubrenova::ui

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 namespace ubrenova::ui {
 
-// `ubrenova --help` and `ubrenova --version`: prints on the terminal and returns the exit status,
-// before any window or display is needed. Empty when neither was asked.
-std::optional<int> AyudaPrograma(int argc, char** argv);
+// What the command line of `ubrenova` asks, read before any window or display is needed.
+struct PedidoPrograma
+{
+    // Set when the program ends at once with that status: --help (-h) and --version (-V) print on
+    // the terminal (0); an unknown option or more than one file is refused on standard error (2).
+    std::optional<int> salida;
+    // A backup archive to offer for restoring once the program is open (a double-clicked
+    // ".ubrenova" file), absolute.
+    QString copia;
+};
+PedidoPrograma LeerLineaDeOrdenes(int argc, char** argv);
 
 } // namespace ubrenova::ui

@@ -6,8 +6,8 @@
 
 namespace ubrenova::ui {
 
-// One copy of the program per machine: a lock named after the program's mutex name, held for the
-// whole run. A second copy cannot take it. The lock lives in the per-machine settings folder (or
+// One copy of the program per user: a lock named after the program's mutex name, held for the
+// whole run. A second copy cannot take it. The lock lives in the user's settings folder (or
 // the folder named by UBRENOVA_LOCK_DIR), never in the temporary folder, whose place each
 // process may see differently.
 class GuardiaInstancia

@@ -212,8 +212,8 @@ QString AyudaGeneral(const QString& archivoBase)
         "                    datos de un servidor PostgreSQL con una dirección como\n"
         "                    postgresql://servidor[:puerto]/base?user=usuario&sslmode=require (la\n"
         "                    contraseña, si el servidor la pide, va en ~/.pgpass o en PGPASSWORD)\n"
-        "  --help            muestra esta ayuda; COMANDO --help muestra las opciones del comando\n"
-        "  --version         muestra la versión\n"
+        "  -h, --help        muestra esta ayuda; COMANDO --help muestra las opciones del comando\n"
+        "  -V, --version     muestra la versión\n"
         "\n"
         "Base de datos:\n");
     t += ReglaCarpetaBase();

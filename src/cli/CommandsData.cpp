@@ -12,6 +12,7 @@
 #include "maintenance/CopiaSeguridad.h"
 #include "maintenance/Migracion.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,6 +61,10 @@ QString BaseParaSalidas(const Contexto& c)
 
 void Conectar(Database& db, const Contexto& c)
 {
+    // A new user has no farm yet: nothing is wrong with the installation.
+    if (!EsDireccionServidor(c.archivoBase) &&
+        (!QFileInfo::exists(c.archivoBase) || BaseVacia(c.archivoBase)))
+        throw ErrorCli(kMensajeSinTambo.arg(QDir::toNativeSeparators(c.archivoBase)));
     QString detalle;
     if (!ConectaBase(db, c.archivoBase, SiFalta::Fallar, &detalle))
         throw ErrorCli(kMensajeErrorConexion + QStringLiteral(": ") + detalle);

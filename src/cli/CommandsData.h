@@ -2,6 +2,8 @@
 
 #include "cli/CliContext.h"
 
+#include <QString>
+
 namespace ubrenova {
 class Database;
 }
@@ -23,7 +25,10 @@ QString NombreBase(const Contexto& c);
 QString BaseParaSalidas(const Contexto& c);
 
 // Opens the database the way the program does at every start (schema upgrade included).
-// Throws ErrorCli with the engine's text when it cannot.
+// Throws ErrorCli with the engine's text when it cannot; a file that does not exist yet (a new
+// user's farm) is told as such, with how to create it (kMensajeSinTambo, %1 the file).
+inline const QString kMensajeSinTambo = QStringLiteral(
+    "Todavía no hay un tambo en %1. Créelo con ubrenova-cli init o abriendo UbreNova una vez.");
 void Conectar(Database& db, const Contexto& c);
 
 } // namespace ubrenova::cli

@@ -24,13 +24,13 @@ int main(int argc, char** argv)
     QString archivo = ArchivoBaseDeDatos(QCoreApplication::applicationDirPath());
     try {
         // The general options come before the command.
-        while (!args.isEmpty() && args.first().startsWith(QStringLiteral("--"))) {
+        while (!args.isEmpty() && args.first().startsWith(QLatin1Char('-'))) {
             const QString opcion = args.takeFirst();
-            if (opcion == QStringLiteral("--help")) {
+            if (opcion == QStringLiteral("--help") || opcion == QStringLiteral("-h")) {
                 salida << AyudaGeneral(archivo);
                 return 0;
             }
-            if (opcion == QStringLiteral("--version")) {
+            if (opcion == QStringLiteral("--version") || opcion == QStringLiteral("-V")) {
                 salida << TextoVersion() << '\n';
                 return 0;
             }
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
                 MensajeDesconocido(QStringLiteral("Comando desconocido"), args.first(), NombresDeComandos(),
                                    QStringLiteral("Los comandos se ven con ubrenova-cli --help.")));
         const QStringList opciones = args.mid(1);
-        if (opciones.contains(QStringLiteral("--help"))) {
+        if (opciones.contains(QStringLiteral("--help")) || opciones.contains(QStringLiteral("-h"))) {
             salida << AyudaComando(*comando);
             return 0;
         }

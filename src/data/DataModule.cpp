@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 
+#include "data/CarpetaPrivada.h"
 #include "data/Conexion.h"
 #include "data/Database.h"
 #include "data/Dialecto.h"
@@ -213,7 +214,7 @@ void CrearBaseNueva(const QString& archivo, const std::function<void(Database&)>
         conectarServidor(db, archivo, SiFalta::Crear, llenar, true);
         return;
     }
-    if (!QDir().mkpath(QFileInfo(archivo).absolutePath()))
+    if (!CrearCarpetaPrivada(QFileInfo(archivo).absolutePath()))
         throw DbError(QStringLiteral("No se pudo crear la carpeta de %1").arg(archivo));
     try {
         crearArchivoNuevo(archivo, llenar);
@@ -340,9 +341,13 @@ QString CarpetaBaseDeDatos(const QString& carpetaPrograma)
     const QString env = qEnvironmentVariable("UBRENOVA_DB_DIR");
     if (!env.isEmpty()) return QDir(env).absolutePath();
     // An installed program cannot write beside itself, and each user keeps a farm of their own.
-    if (!CarpetaInstalacion(carpetaPrograma).isEmpty())
-        return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-            .absoluteFilePath(QStringLiteral("db"));
+    if (!CarpetaInstalacion(carpetaPrograma).isEmpty()) {
+        const QString datos = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        // The user's farm is the user's alone: a data folder an earlier version left open to
+        // everyone is closed (a new one is made private when the farm is created).
+        if (QFileInfo(datos).isDir()) CarpetaPropiaDelUsuario(datos);
+        return QDir(datos).absoluteFilePath(QStringLiteral("db"));
+    }
     return QDir(carpetaPrograma).absoluteFilePath(QStringLiteral("db"));
 }
 

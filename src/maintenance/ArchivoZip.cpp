@@ -151,7 +151,9 @@ void ExtraerBaseDeCopia(const QString& archivo, const QString& destino)
     const std::unique_ptr<zip_file_t, CerrarEntrada> entrada(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
     if (!entrada) throw DbError(kCopiaNoRestaurable);
     QFile salida(destino);
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    // A copy of the farm is readable by its user alone, wherever it is extracted.
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw DbError(MensajeNoSeEscribio(destino, salida.errorString()));
     std::unique_ptr<char[]> bloque(new char[1 << 16]);
     qint64 total = 0;

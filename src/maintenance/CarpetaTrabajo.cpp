@@ -71,6 +71,11 @@ QString CarpetaTrabajo::CarpetaPrivada()
     return carpetaPropia(base) ? base : QString();
 }
 
+void CarpetaTrabajo::SoloDelUsuario(const QString& archivo)
+{
+    QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 CarpetaTrabajo::CarpetaTrabajo()
 {
     const QString base = CarpetaPrivada();

@@ -27,6 +27,9 @@ public:
 
     // The folder that holds them all (made when missing): mode 0700, owned by this user.
     static QString CarpetaPrivada();
+    // A temporary copy of the farm made readable and writable by its user alone (mode 0600), like
+    // the folder it is in.
+    static void SoloDelUsuario(const QString& archivo);
 
 private:
     std::unique_ptr<QTemporaryDir> carpeta_;

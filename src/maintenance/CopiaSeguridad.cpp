@@ -34,6 +34,12 @@ sqlite3* manejador(const Database& db)
 // file with no journal beside it.
 void copiaConsistente(const Database& db, const QString& destino)
 {
+    // Created empty for its user alone; the engine takes an empty file as a new database.
+    QFile nuevo(destino);
+    if (!nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw DbError(MensajeNoSeEscribio(destino, nuevo.errorString()));
+    nuevo.close();
     sqlite3* copia = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(destino).constData(), &copia,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -60,6 +66,7 @@ void copiaConsistente(const Database& db, const QString& destino)
 void copiaDelServidor(const Database& db, const QString& destino)
 {
     CopiarTamboA(db, destino, false);
+    CarpetaTrabajo::SoloDelUsuario(destino);
     SqliteDirecto copia;
     int rc = copia.abrir(destino, SqliteDirecto::Modo::Existente);
     if (rc == SQLITE_OK) rc = copia.ejecutar("PRAGMA journal_mode=DELETE");

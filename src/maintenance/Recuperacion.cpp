@@ -47,6 +47,15 @@ void borrarConCompaneros(const QString& archivo)
         QFile::remove(archivo + sufijo);
 }
 
+// A new, empty database file with the live file's mode, before anything is written into it: a
+// copy of the farm is no more open than the farm, and the restored farm keeps the live file's mode.
+void crearConModoDe(const QString& nuevo, const QString& base)
+{
+    QFile f(nuevo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::permissions(base)))
+        throw DbError(MensajeNoSeEscribio(nuevo, f.errorString()));
+}
+
 void renombrar(const QString& origen, const QString& destino)
 {
     std::error_code e;
@@ -158,6 +167,7 @@ bool guardarSeguridad(const SqliteDirecto& vivo, const QString& base)
     const QString bak = base + QStringLiteral(".bak");
     const QString nuevo = bak + QStringLiteral(".nuevo");
     borrarConCompaneros(nuevo);
+    crearConModoDe(nuevo, base);
     SqliteDirecto copia;
     int rc = copia.abrir(nuevo, Modo::Nuevo);
     if (rc == SQLITE_OK) rc = CopiarBase(vivo, copia);
@@ -238,6 +248,7 @@ void reemplazarArchivoDanado(Database& db, const QString& copia, const QString& 
         SqliteDirecto origen, destino;
         int rc = origen.abrir(copia, Modo::Existente);
         if (rc != SQLITE_OK) fallaEnCopia(origen, rc, copia);
+        crearConModoDe(recuperada, base);
         rc = destino.abrir(recuperada, Modo::Nuevo);
         if (rc == SQLITE_OK) rc = CopiarBase(origen, destino);
         if (rc == SQLITE_OK) rc = destino.cerrar();
@@ -283,6 +294,7 @@ void reconstruir(const QString& copia, const QString& reconstruida)
         Database origen;
         origen.abrir(copia);
         CopiarTamboA(origen, reconstruida, false);
+        CarpetaTrabajo::SoloDelUsuario(reconstruida);
     } catch (const DbError& e) {
         const QString m = e.mensaje();
         if (m.contains(QStringLiteral("database or disk is full")) ||

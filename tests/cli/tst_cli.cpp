@@ -347,16 +347,44 @@ private slots:
     {
         QTemporaryDir dir;
         const QString falta = dir.filePath(QStringLiteral("falta.db"));
-        const Resultado r = cli(falta, {QStringLiteral("upgrade")});
-        QCOMPARE(r.codigo, 1);
-        QVERIFY(r.error.startsWith(QStringLiteral("Hay problemas para conectarse a la base de datos")));
-        QVERIFY(!QFile::exists(falta));
+        // A farm that does not exist yet is no fault of the installation: the user is told how to
+        // make one, and nothing is created.
+        for (const QStringList& args :
+             {QStringList{"upgrade"}, QStringList{"contadores", "--fecha", "2026-01-01"}}) {
+            const Resultado r = cli(falta, args);
+            QCOMPARE(r.codigo, 1);
+            QCOMPARE(r.error, QStringLiteral("Todavía no hay un tambo en %1. Créelo con ubrenova-cli init o "
+                                             "abriendo UbreNova una vez.\n")
+                                  .arg(falta));
+            QVERIFY(!QFile::exists(falta));
+        }
         QCOMPARE(cli(falta, {QStringLiteral("init")}).codigo, 0);
         const Resultado fecha = cli(
             falta, {QStringLiteral("contadores"), QStringLiteral("--fecha"), QStringLiteral("31/12/2024")});
         QCOMPARE(fecha.codigo, 1);
         QVERIFY(fecha.error.contains(QStringLiteral("Fecha inválida")));
         QCOMPARE(cli(falta, {QStringLiteral("nada")}).codigo, 1);
+    }
+
+    // The short options every command line program answers, general and per command.
+    void opcionesCortas_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("comienzo");
+        QTest::newRow("-h") << QStringList{"-h"} << "Uso: ubrenova-cli [--db BASE] COMANDO [opciones]\n";
+        QTest::newRow("-V") << QStringList{"-V"} << "ubrenova-cli 2.1.9\n";
+        QTest::newRow("comando -h") << QStringList{"contadores", "-h"}
+                                    << "Uso: ubrenova-cli [--db BASE] contadores --fecha aaaa-mm-dd";
+    }
+    void opcionesCortas()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, comienzo);
+        QTemporaryDir dir;
+        const Resultado r = cli(dir.filePath(QStringLiteral("u.db")), args);
+        QCOMPARE(r.codigo, 0);
+        QVERIFY2(r.salida.startsWith(comienzo), qPrintable(r.salida));
+        QCOMPARE(r.error, QString());
     }
 
     void salidaRechazada_data()

@@ -7,9 +7,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace ubrenova;
 
 namespace {
+
+// A folder's or file's permission bits; -1 when it is not there.
+int modo(const QString& ruta)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
 
 // Sets (or, for an empty value, removes) an environment variable for the life of the object.
 class Variable
@@ -153,6 +164,46 @@ private slots:
                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                     .isEmpty());
         QVERIFY(correr({QStringLiteral("--help")}).second.contains(QStringLiteral("En uso: ") + esperado));
+        // Another user of the computer cannot read the farm: the folders made for it are private.
+        QCOMPARE(modo(casa + QStringLiteral("/.local/share/UbreNova")), 0700);
+        QCOMPARE(modo(casa + QStringLiteral("/.local/share/UbreNova/db")), 0700);
+
+        // A data folder an earlier version left open is closed; a folder the user chose keeps the
+        // permissions the user gave it.
+        QCOMPARE(
+            ::chmod(QFile::encodeName(casa + QStringLiteral("/.local/share/UbreNova")).constData(), 0755), 0);
+        QCOMPARE(correr({QStringLiteral("upgrade")}).first, 0);
+        QCOMPARE(modo(casa + QStringLiteral("/.local/share/UbreNova")), 0700);
+        const QString elegida = dir.filePath(QStringLiteral("elegida"));
+        QVERIFY(QDir().mkpath(elegida));
+        QCOMPARE(::chmod(QFile::encodeName(elegida).constData(), 0750), 0);
+        entorno.insert(QStringLiteral("UBRENOVA_DB_DIR"), elegida);
+        QCOMPARE(correr({QStringLiteral("init")}).first, 0);
+        QVERIFY(QFileInfo(elegida + QStringLiteral("/ubrenova.db")).isFile());
+        QCOMPARE(modo(elegida), 0750);
+    }
+
+    // The settings folder of the user is private too (it keeps the chosen connection); one named by
+    // UBRENOVA_CONFIG_DIR that exists is left as it is.
+    void carpetaDeConfiguracionPrivada()
+    {
+        QTemporaryDir dir;
+        const QString elegida = dir.filePath(QStringLiteral("elegida"));
+        QVERIFY(QDir().mkpath(elegida));
+        QCOMPARE(::chmod(QFile::encodeName(elegida).constData(), 0755), 0);
+        QString propia;
+        {
+            Variable sinElegida("UBRENOVA_CONFIG_DIR", QString());
+            Variable xdg("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")));
+            propia = ui::CarpetaPorMaquina();
+        }
+        {
+            Variable conElegida("UBRENOVA_CONFIG_DIR", elegida);
+            QCOMPARE(ui::CarpetaPorMaquina(), elegida + QLatin1Char('/'));
+        }
+        QCOMPARE(propia, dir.filePath(QStringLiteral("config/UbreNova/")));
+        QCOMPARE(modo(propia), 0700);
+        QCOMPARE(modo(elegida), 0755);
     }
 };
 

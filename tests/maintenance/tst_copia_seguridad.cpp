@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "maintenance/ArchivoZip.h"
 #include "maintenance/CopiaSeguridad.h"
 #include "support/Fixture.h"
 
@@ -18,6 +19,7 @@
 #include <zip.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -419,6 +421,59 @@ private slots:
         QCOMPARE(ValorUnico(b.db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(leer(b.archivo + QStringLiteral(".bak")), danada);
         QCOMPARE(leer(b.archivo + QStringLiteral(".bak-wal")), leer(registro));
+    }
+
+    // A restore leaves the farm as private as it was: the restored file keeps the live file's mode
+    // and the safety copy beside it is no more open, whether the content was replaced in place or
+    // a damaged file was moved aside.
+    void recuperacionConservaElModo_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("danada");
+        QTest::newRow("0600") << 0600 << false;
+        QTest::newRow("0640") << 0640 << false;
+        QTest::newRow("0600 dañada") << 0600 << true;
+    }
+    void recuperacionConservaElModo()
+    {
+        QFETCH(int, modo);
+        QFETCH(bool, danada);
+        const mode_t anterior = ::umask(022);
+        BaseTemporal b;
+        AgregarVaca(b.db, QStringLiteral("viejo"));
+        if (danada) {
+            b.db.cerrar();
+            QFile f(b.archivo);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, 'x'));
+        }
+        QCOMPARE(::chmod(QFile::encodeName(b.archivo).constData(), mode_t(modo)), 0);
+        QTemporaryDir d;
+        const std::optional<QString> error =
+            RestaurarCopiaSeguridad(b.db, b.archivo, archivoConTambo(d.path(), QStringLiteral("A1")));
+        ::umask(anterior);
+        QCOMPARE(error, std::nullopt);
+        QCOMPARE(vacas(b.db), QStringLiteral("A1"));
+        const auto modoDe = [](const QString& archivo) {
+            struct stat st
+            {
+            };
+            return ::stat(QFile::encodeName(archivo).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        QCOMPARE(modoDe(b.archivo), modo);
+        QCOMPARE(modoDe(b.archivo + QStringLiteral(".bak")), modo);
+    }
+
+    // The farm read out of an archive is its user's alone, whatever the umask.
+    void copiaExtraidaEsPrivada()
+    {
+        const mode_t anterior = ::umask(022);
+        QTemporaryDir d;
+        const QString destino = d.filePath(QStringLiteral("extraida.db"));
+        ExtraerBaseDeCopia(archivoConTambo(d.path(), QStringLiteral("A1")), destino);
+        ::umask(anterior);
+        QCOMPARE(QFile::permissions(destino), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadUser | QFileDevice::WriteUser);
     }
 
     // While another program (the desktop) holds the farm open, a restore is refused; this

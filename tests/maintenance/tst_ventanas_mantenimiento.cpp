@@ -135,6 +135,52 @@ private slots:
         QCOMPARE(casos(e.db()), 1);
     }
 
+    // A backup opened from the file manager ("ubrenova ARCHIVO.ubrenova") is offered for restoring
+    // once the farm and the case-entry window are open: asked first ("No" unless the user says
+    // otherwise), then restored with every check of "Recuperar".
+    void recuperarAlAbrir_data()
+    {
+        QTest::addColumn<QString>("archivo"); // buena, mala or falta
+        QTest::addColumn<bool>("acepta");
+        QTest::addColumn<QString>("ultimoMensaje"); // how the last message shown begins
+        QTest::addColumn<int>("casos");
+        QTest::newRow("aceptada") << "buena" << true << "Copia de seguridad recuperada." << 1;
+        QTest::newRow("rechazada") << "buena" << false << "¿Desea recuperar la copia de seguridad " << 0;
+        QTest::newRow("no es una copia") << "mala" << true << kCopiaNoRestaurable << 0;
+        QTest::newRow("no existe") << "falta" << true << "No se encontró la copia de seguridad " << 0;
+    }
+    void recuperarAlAbrir()
+    {
+        QFETCH(QString, archivo);
+        QFETCH(bool, acepta);
+        QFETCH(QString, ultimoMensaje);
+        QFETCH(int, casos);
+        EntornoGui e;
+        RegistrarVentanas(*e.principal);
+        AgregarCaso(e.db(), CasoPrueba(AgregarVaca(e.db(), QStringLiteral("501")), dia(0)));
+        const QString ruta = e.carpeta.filePath(archivo + QStringLiteral(".ubrenova"));
+        if (archivo == QStringLiteral("buena")) {
+            CrearCopiaSeguridad(e.db(), ruta);
+        } else if (archivo == QStringLiteral("mala")) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("no es una copia");
+        }
+        EjecutarConsulta(e.db(), QStringLiteral("DELETE FROM Mastitis"));
+        if (acepta) Dialogs::ResponderMensaje(Boton::Si);
+        OfrecerRecuperarAlAbrir(*e.principal, ruta);
+        QTRY_VERIFY(!Dialogs::Mostrados().isEmpty() && TextosMostrados().last().startsWith(ultimoMensaje));
+        QCOMPARE(::casos(e.db()), casos);
+        if (archivo != QStringLiteral("falta")) {
+            const Dialogs::Mostrado pregunta = Dialogs::Mostrados().first();
+            QVERIFY(pregunta.texto.contains(QDir::toNativeSeparators(ruta)));
+            QCOMPARE(pregunta.botonPorDefecto, QStringLiteral("No"));
+        }
+        // The case-entry window opened first, as at every start; a restore that goes ahead closes it.
+        const bool restaurando = acepta && archivo != QStringLiteral("falta");
+        QCOMPARE(e.principal->mdi()->subWindowList().size(), restaurando ? 0 : 1);
+    }
+
     void dosCopiasAutomaticasDejanUnArchivo()
     {
         QTemporaryDir destino;
@@ -428,6 +474,23 @@ private slots:
         // The farm in use is named, whole in the tooltip however long the path.
         QCOMPARE(a.lblBase->toolTip(),
                  QStringLiteral("Base de datos: /home/tambo/.local/share/UbreNova/db/ubrenova.db"));
+    }
+
+    // A long path is shown whole, on as many lines as it needs within the box, never cut.
+    void acercaConRutaLarga()
+    {
+        const QString ruta = QStringLiteral("/home/usuario.con.un.nombre.largo/.local/share/UbreNova/db/"
+                                            "una/carpeta/elegida/con/muchos/niveles/ubrenova.db");
+        TFAcerca a(ruta);
+        a.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        QCOMPARE(a.lblBase->text(), QStringLiteral("Base de datos: ") + ruta);
+        const QFontMetrics fm(a.lblBase->font());
+        QVERIFY(fm.horizontalAdvance(a.lblBase->text()) > a.lblBase->width());
+        // Tall enough for every line and within the box's width.
+        QVERIFY(a.lblBase->height() >= 2 * fm.lineSpacing());
+        QVERIFY(a.lblBase->height() >= a.lblBase->heightForWidth(a.lblBase->width()));
+        QVERIFY(a.lblBase->geometry().right() <= a.rect().right());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "data/AvisoCambios.h"
 #include "data/AvisosServidor.h"
 #include "data/CandadoBase.h"
+#include "data/CarpetaPrivada.h"
 #include "data/Conexion.h"
 #include "data/DataModule.h"
 #include "data/Estado.h"
@@ -320,7 +321,7 @@ TFMain::Apertura TFMain::abrir(const QString& destino, bool preguntar, QString* 
     archivoActual_ = QFileInfo(destino).absoluteFilePath();
     pathDB_ = QFileInfo(destino).absolutePath() + QLatin1Char('/');
     // Held while the farm is open: a restore started by another program is refused meanwhile.
-    QDir().mkpath(pathDB_);
+    CrearCarpetaPrivada(pathDB_);
     enUso_ = std::make_unique<CandadoEnUso>(archivoActual_);
     if (!enUso_->tomar()) {
         enUso_.reset();

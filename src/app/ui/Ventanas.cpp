@@ -24,7 +24,23 @@
 #include "reports/ui/UInformeResultadoCultivos.h"
 #include "schedule/ui/UInformeTratamientos.h"
 
+#include <memory>
+
 namespace ubrenova::ui {
+
+namespace {
+
+MarcoCopia marcoCopia(TFMain* principal)
+{
+    return MarcoCopia{principal,
+                      &principal->base(),
+                      principal->archivoBase(),
+                      principal->pathALL(),
+                      [] { CerrarTodo(); },
+                      [principal] { principal->actualizarBarraEstado(); }};
+}
+
+} // namespace
 
 void RegistrarVentanas(TFMain& m)
 {
@@ -57,22 +73,15 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actListaEnfermedades"), [] { EjecutaForm<TFEnfermedades>(); });
 
     TFMain* principal = &m;
-    const auto marcoCopia = [principal] {
-        return MarcoCopia{principal,
-                          &principal->base(),
-                          principal->archivoBase(),
-                          principal->pathALL(),
-                          [] { CerrarTodo(); },
-                          [principal] { principal->actualizarBarraEstado(); }};
-    };
-    m.registrarVentana(QStringLiteral("actGuardar"), [marcoCopia] { GuardarCopiaSeguridad(marcoCopia()); });
+    m.registrarVentana(QStringLiteral("actGuardar"),
+                       [principal] { GuardarCopiaSeguridad(marcoCopia(principal)); });
     m.registrarVentana(QStringLiteral("actRecuperar"),
-                       [marcoCopia] { RecuperarCopiaSeguridad(marcoCopia()); });
+                       [principal] { RecuperarCopiaSeguridad(marcoCopia(principal)); });
     m.registrarVentana(QStringLiteral("actConfiguracionCopia"), [principal] {
         TFCopiaSeguridad d(principal->pathALL(), principal);
         Dialogs::Ejecutar(d);
     });
-    m.alCerrar([marcoCopia] { OfrecerCopiaAutomatica(marcoCopia()); });
+    m.alCerrar([principal] { OfrecerCopiaAutomatica(marcoCopia(principal)); });
     m.registrarVentana(QStringLiteral("actManual"), [principal] {
         auto* manual = principal->findChild<TFManual*>();
         if (!manual) manual = new TFManual(ArchivoManual(), principal);
@@ -83,6 +92,19 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actAcerca"), [principal] {
         TFAcerca d(DescribirDestino(principal->archivoBase()), principal);
         Dialogs::Ejecutar(d);
+    });
+}
+
+void OfrecerRecuperarAlAbrir(TFMain& m, const QString& copia)
+{
+    TFMain* principal = &m;
+    // Offered once, after the case-entry window: a later change of database does not ask again.
+    auto ofrecida = std::make_shared<bool>(false);
+    m.alEstarListo([principal, copia, ofrecida] {
+        EjecutaForm<TFCargarVacas>();
+        if (*ofrecida) return;
+        *ofrecida = true;
+        RecuperarCopiaSeguridad(marcoCopia(principal), copia);
     });
 }
 

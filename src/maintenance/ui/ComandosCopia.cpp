@@ -8,15 +8,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace ubrenova::ui {
 
 void GuardarCopiaSeguridad(const MarcoCopia& marco)
 {
-    const QString ruta = ElegirArchivoGuardar(marco.ventana, QStringLiteral("Guardar copia de seguridad"),
-                                              QStringLiteral("Copia de seguridad UbreNova (*.ubrenova)"),
-                                              QStringLiteral("Copia de seguridad UbreNova"), kExtensionCopia);
+    const QString ruta =
+        ElegirArchivoGuardar(marco.ventana, QStringLiteral("Guardar copia de seguridad"), kFiltroCopia,
+                             QStringLiteral("Copia de seguridad UbreNova"), kExtensionCopia);
     if (ruta.isEmpty() || !ConfirmarReemplazo(marco.ventana, ruta)) return;
     try {
         CursorEspera espera;
@@ -29,21 +30,38 @@ void GuardarCopiaSeguridad(const MarcoCopia& marco)
                          QStringLiteral("Atención"));
 }
 
-void RecuperarCopiaSeguridad(const MarcoCopia& marco)
+void RecuperarCopiaSeguridad(const MarcoCopia& marco, const QString& archivo)
 {
-    if (!Dialogs::Pregunta(
-            marco.ventana,
-            QStringLiteral("IMPORTANTE: la recuperación de la copia de seguridad reemplazará todos los "
-                           "datos actuales, ¿desea continuar?"),
-            QStringLiteral("Atención"), Dialogs::Icono::Advertencia))
-        return;
-    const QString ruta = Dialogs::ArchivoAbrir(marco.ventana, QStringLiteral("Recuperar copia de seguridad"),
-                                               QStringLiteral("Copia de seguridad Ubrenova (*.ubrenova)"));
-    if (ruta.isEmpty()) return;
-    if (!ConfirmarSiNo(marco.ventana,
-                       QStringLiteral("¿Confirma la recuperación del archivo seleccionado? Todos los datos "
-                                      "actuales serán reemplazados")))
-        return;
+    QString ruta = archivo;
+    if (ruta.isEmpty()) {
+        if (!Dialogs::Pregunta(
+                marco.ventana,
+                QStringLiteral("IMPORTANTE: la recuperación de la copia de seguridad reemplazará todos los "
+                               "datos actuales, ¿desea continuar?"),
+                QStringLiteral("Atención"), Dialogs::Icono::Advertencia))
+            return;
+        ruta = Dialogs::ArchivoAbrir(marco.ventana, QStringLiteral("Recuperar copia de seguridad"),
+                                     kFiltroCopia);
+        if (ruta.isEmpty()) return;
+        if (!ConfirmarSiNo(marco.ventana,
+                           QStringLiteral("¿Confirma la recuperación del archivo seleccionado? Todos los "
+                                          "datos actuales serán reemplazados")))
+            return;
+    } else {
+        // A file opened from outside the program: the user is asked before anything is touched, with
+        // "No" as the answer of a stray click.
+        if (!QFileInfo(ruta).isFile()) {
+            Dialogs::Error(marco.ventana, QStringLiteral("No se encontró la copia de seguridad %1.")
+                                              .arg(QDir::toNativeSeparators(ruta)));
+            return;
+        }
+        if (!Dialogs::Pregunta(marco.ventana,
+                               QStringLiteral("¿Desea recuperar la copia de seguridad %1?\n\nIMPORTANTE: la "
+                                              "recuperación reemplazará todos los datos actuales.")
+                                   .arg(QDir::toNativeSeparators(ruta)),
+                               QStringLiteral("Recuperar"), Dialogs::Icono::Advertencia, true))
+            return;
+    }
     marco.cerrarVentanas();
     // The closed windows go now, with the reads they kept open on the database.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -12,6 +12,9 @@ class Database;
 
 namespace ubrenova::ui {
 
+// The file dialogs' name for backup archives, the one the desktop gives their file type.
+inline const QString kFiltroCopia = QStringLiteral("Copia de seguridad de UbreNova (*.ubrenova)");
+
 // What the backup commands need of the program's frame; the program fills it in.
 struct MarcoCopia
 {
@@ -26,7 +29,9 @@ struct MarcoCopia
 // "Sistema" > "Copia de seguridad": the manual backup, the restore, and the automatic backup
 // offered when the program closes.
 void GuardarCopiaSeguridad(const MarcoCopia& marco);
-void RecuperarCopiaSeguridad(const MarcoCopia& marco);
+// Without `archivo` the restore asks for the archive in a file dialog; with it (a file opened from
+// the file manager) it asks whether to restore that one.
+void RecuperarCopiaSeguridad(const MarcoCopia& marco, const QString& archivo = QString());
 void OfrecerCopiaAutomatica(const MarcoCopia& marco);
 
 } // namespace ubrenova::ui

@@ -57,9 +57,12 @@ TFAcerca::TFAcerca(const QString& archivoBase, QWidget* padre) : QDialog(padre)
     lblVersion->setAlignment(Qt::AlignCenter);
     columna->addWidget(lblVersion);
     // Where this farm lives, so a user can find it for a backup or a support call.
+    // Whole, however long: wrapped within the picture's width, never cut, and selectable to copy.
     const QString base = QStringLiteral("Base de datos: ") + QDir::toNativeSeparators(archivoBase);
-    lblBase = new QLabel(fontMetrics().elidedText(base, Qt::ElideMiddle, 360), this);
+    lblBase = new QLabel(base, this);
     lblBase->setObjectName(QStringLiteral("lblBase"));
+    lblBase->setWordWrap(true);
+    lblBase->setFixedWidth(dibujo->pixmap().width());
     lblBase->setToolTip(base);
     lblBase->setTextInteractionFlags(Qt::TextSelectableByMouse);
     columna->addWidget(lblBase);
