@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(objetos.codigo, 0);
         QCOMPARE(objetos.lineas(),
                  QStringList(
-                     {"type\tname", "table\tBacterias", "table\tCuartosPerdidos", "table\tEnfermedades",
+                     {"type\tname", "table\tAplicados", "table\tBacterias", "table\tCodigosSala",
+                      "table\tCuartosPerdidos", "table\tDispositivosSala", "table\tEnfermedades",
                       "table\tEstado", "table\tMastitis", "table\tPrevalencias", "table\tProductos",
                       "table\tProtocolos", "table\tProtocolosXMastitis", "table\tRPs", "table\tTratamientos",
                       "table\tTratamientosXProtocolo", "view\tvConsumos", "view\tvDescartes",
