@@ -102,8 +102,8 @@ int ComandoDispositivosSala(Contexto& c, const QStringList& args)
     const Opciones o(args, {}, {});
     Database db;
     Conectar(db, c);
-    ImprimirFila(c.salida, {QStringLiteral("DispositivoSalaID"), QStringLiteral("Nombre"), QStringLiteral("Alta"),
-                            QStringLiteral("UltimoUso"), QStringLiteral("Revocado")});
+    ImprimirFila(c.salida, {QStringLiteral("DispositivoSalaID"), QStringLiteral("Nombre"),
+                            QStringLiteral("Alta"), QStringLiteral("UltimoUso"), QStringLiteral("Revocado")});
     const QString formato = QStringLiteral("yyyy-MM-dd HH:mm");
     for (const Dispositivo& d : ListarDispositivos(db))
         ImprimirFila(c.salida, {QString::number(d.id), Celda(d.nombre), d.alta.toString(formato),
@@ -123,7 +123,8 @@ int ComandoRevocarSala(Contexto& c, const QStringList& args)
     bool existe = false;
     for (const Dispositivo& d : ListarDispositivos(db))
         existe = existe || d.id == id;
-    if (!existe) throw ErrorCli(QStringLiteral("No hay un teléfono emparejado con el identificador %1").arg(id));
+    if (!existe)
+        throw ErrorCli(QStringLiteral("No hay un teléfono emparejado con el identificador %1").arg(id));
     RevocarDispositivo(db, id);
     c.salida << "Teléfono dado de baja\n";
     return 0;

@@ -237,9 +237,10 @@ void pasoSala(const Database& db)
         tx.confirmar();
     };
     tabla(QStringLiteral("Aplicados"),
-          {col("AplicadoID", tipo::Clave), col("AplicadoFecha", tipo::Fecha), col("AplicadoTurno", tipo::Texto),
-           col("AplicadoMastitisID", tipo::Entero), col("AplicadoDetalle", tipo::Texto),
-           col("AplicadoDispositivo", tipo::Texto), col("AplicadoMomento", tipo::Entero)},
+          {col("AplicadoID", tipo::Clave), col("AplicadoFecha", tipo::Fecha),
+           col("AplicadoTurno", tipo::Texto), col("AplicadoMastitisID", tipo::Entero),
+           col("AplicadoDetalle", tipo::Texto), col("AplicadoDispositivo", tipo::Texto),
+           col("AplicadoMomento", tipo::Entero)},
           QStringLiteral("CREATE INDEX AplicadoFechaTurno ON Aplicados (AplicadoFecha, AplicadoTurno)"));
     tabla(QStringLiteral("DispositivosSala"),
           {col("DispositivoSalaID", tipo::Clave), col("DispositivoSalaNombre", tipo::Texto),
@@ -247,8 +248,8 @@ void pasoSala(const Database& db)
            col("DispositivoSalaUltimoUso", tipo::Entero), col("DispositivoSalaRevocado", tipo::SiNo)},
           QStringLiteral("CREATE INDEX DispositivoSalaHash ON DispositivosSala (DispositivoSalaHash)"));
     tabla(QStringLiteral("CodigosSala"),
-          {col("CodigoSalaID", tipo::Clave), col("CodigoSalaHash", tipo::Texto), col("CodigoSalaVence", tipo::Entero),
-           col("CodigoSalaUsado", tipo::SiNo)},
+          {col("CodigoSalaID", tipo::Clave), col("CodigoSalaHash", tipo::Texto),
+           col("CodigoSalaVence", tipo::Entero), col("CodigoSalaUsado", tipo::SiNo)},
           QString());
 }
 

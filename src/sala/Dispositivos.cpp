@@ -41,8 +41,9 @@ Dispositivo leer(const QSqlQuery& q)
     return d;
 }
 
-const QString kColumnas = QStringLiteral("SELECT DispositivoSalaID, DispositivoSalaNombre, DispositivoSalaAlta, "
-                                         "DispositivoSalaUltimoUso, DispositivoSalaRevocado FROM DispositivosSala");
+const QString kColumnas =
+    QStringLiteral("SELECT DispositivoSalaID, DispositivoSalaNombre, DispositivoSalaAlta, "
+                   "DispositivoSalaUltimoUso, DispositivoSalaRevocado FROM DispositivosSala");
 
 } // namespace
 
@@ -58,10 +59,11 @@ CodigoEmparejar NuevoCodigo(const Database& db, const QDateTime& ahora)
     Transaccion tx(db);
     EjecutarConsulta(db, QStringLiteral("DELETE FROM CodigosSala WHERE CodigoSalaVence < ?"),
                      {ahora.toSecsSinceEpoch()});
-    EjecutarConsulta(db,
-                     QStringLiteral("INSERT INTO CodigosSala (CodigoSalaHash, CodigoSalaVence, CodigoSalaUsado) "
-                                    "VALUES (?, ?, 0)"),
-                     {HashSecreto(c.codigo), c.vence.toSecsSinceEpoch()});
+    EjecutarConsulta(
+        db,
+        QStringLiteral("INSERT INTO CodigosSala (CodigoSalaHash, CodigoSalaVence, CodigoSalaUsado) "
+                       "VALUES (?, ?, 0)"),
+        {HashSecreto(c.codigo), c.vence.toSecsSinceEpoch()});
     tx.confirmar();
     return c;
 }
@@ -72,19 +74,22 @@ QString Emparejar(const Database& db, const QString& codigo, const QString& nomb
     if (n.isEmpty()) throw DbError(QStringLiteral("Escriba un nombre para este teléfono."));
     if (n.size() > 40) throw DbError(QStringLiteral("El nombre del teléfono admite hasta 40 letras."));
     Transaccion tx(db);
-    const QVariant id = ValorUnico(db,
-                                   QStringLiteral("SELECT CodigoSalaID FROM CodigosSala WHERE CodigoSalaHash = ? "
-                                                  "AND CodigoSalaUsado = 0 AND CodigoSalaVence >= ?"),
-                                   {HashSecreto(codigo.trimmed().toUpper()), ahora.toSecsSinceEpoch()});
+    const QVariant id =
+        ValorUnico(db,
+                   QStringLiteral("SELECT CodigoSalaID FROM CodigosSala WHERE CodigoSalaHash = ? "
+                                  "AND CodigoSalaUsado = 0 AND CodigoSalaVence >= ?"),
+                   {HashSecreto(codigo.trimmed().toUpper()), ahora.toSecsSinceEpoch()});
     if (!id.isValid())
         throw DbError(QStringLiteral("El código de emparejamiento no es válido, ya se usó o venció: pida uno "
                                      "nuevo en la PC."));
-    EjecutarConsulta(db, QStringLiteral("UPDATE CodigosSala SET CodigoSalaUsado = 1 WHERE CodigoSalaID = ?"), {id});
+    EjecutarConsulta(db, QStringLiteral("UPDATE CodigosSala SET CodigoSalaUsado = 1 WHERE CodigoSalaID = ?"),
+                     {id});
     const QString token = tokenAlAzar();
-    EjecutarConsulta(db,
-                     QStringLiteral("INSERT INTO DispositivosSala (DispositivoSalaNombre, DispositivoSalaHash, "
-                                    "DispositivoSalaAlta, DispositivoSalaRevocado) VALUES (?, ?, ?, 0)"),
-                     {n, HashSecreto(token), ahora.toSecsSinceEpoch()});
+    EjecutarConsulta(
+        db,
+        QStringLiteral("INSERT INTO DispositivosSala (DispositivoSalaNombre, DispositivoSalaHash, "
+                       "DispositivoSalaAlta, DispositivoSalaRevocado) VALUES (?, ?, ?, 0)"),
+        {n, HashSecreto(token), ahora.toSecsSinceEpoch()});
     tx.confirmar();
     return token;
 }
@@ -92,8 +97,9 @@ QString Emparejar(const Database& db, const QString& codigo, const QString& nomb
 std::optional<Dispositivo> DispositivoDeToken(const Database& db, const QString& token)
 {
     if (token.isEmpty()) return std::nullopt;
-    QSqlQuery q = AbrirConsulta(db, kColumnas + QStringLiteral(" WHERE DispositivoSalaHash = ? AND "
-                                                               "DispositivoSalaRevocado = 0"),
+    QSqlQuery q = AbrirConsulta(db,
+                                kColumnas + QStringLiteral(" WHERE DispositivoSalaHash = ? AND "
+                                                           "DispositivoSalaRevocado = 0"),
                                 {HashSecreto(token)});
     if (!q.next()) return std::nullopt;
     return leer(q);
@@ -103,9 +109,11 @@ void AnotarUso(const Database& db, const Dispositivo& d, const QDateTime& ahora)
 {
     if (d.ultimoUso.isValid() && d.ultimoUso.secsTo(ahora) < 60) return;
     Transaccion tx(db);
-    EjecutarConsulta(db,
-                     QStringLiteral("UPDATE DispositivosSala SET DispositivoSalaUltimoUso = ? WHERE DispositivoSalaID = ?"),
-                     {ahora.toSecsSinceEpoch(), d.id});
+    EjecutarConsulta(
+        db,
+        QStringLiteral(
+            "UPDATE DispositivosSala SET DispositivoSalaUltimoUso = ? WHERE DispositivoSalaID = ?"),
+        {ahora.toSecsSinceEpoch(), d.id});
     tx.confirmar();
 }
 
@@ -121,8 +129,10 @@ QList<Dispositivo> ListarDispositivos(const Database& db)
 void RevocarDispositivo(const Database& db, qint64 id)
 {
     Transaccion tx(db);
-    EjecutarConsulta(db, QStringLiteral("UPDATE DispositivosSala SET DispositivoSalaRevocado = 1 WHERE DispositivoSalaID = ?"),
-                     {id});
+    EjecutarConsulta(
+        db,
+        QStringLiteral("UPDATE DispositivosSala SET DispositivoSalaRevocado = 1 WHERE DispositivoSalaID = ?"),
+        {id});
     tx.confirmar();
 }
 

@@ -25,11 +25,12 @@ bool SeAplica(const LineaInforme& linea)
 QList<QPair<ClaveAplicado, Aplicado>> AplicadosDelTurno(const Database& db, const QDate& fecha,
                                                         const QString& turno)
 {
-    QSqlQuery q = AbrirConsulta(db,
-                                QStringLiteral("SELECT AplicadoMastitisID, AplicadoDetalle, AplicadoDispositivo, "
-                                               "AplicadoMomento FROM Aplicados WHERE AplicadoFecha = ? AND "
-                                               "AplicadoTurno = ? ORDER BY AplicadoID"),
-                                {Dia(fecha), turno});
+    QSqlQuery q =
+        AbrirConsulta(db,
+                      QStringLiteral("SELECT AplicadoMastitisID, AplicadoDetalle, AplicadoDispositivo, "
+                                     "AplicadoMomento FROM Aplicados WHERE AplicadoFecha = ? AND "
+                                     "AplicadoTurno = ? ORDER BY AplicadoID"),
+                      {Dia(fecha), turno});
     QList<QPair<ClaveAplicado, Aplicado>> r;
     while (q.next())
         r.append({{q.value(0).toLongLong(), q.value(1).toString()},
@@ -68,9 +69,9 @@ void MarcarAplicado(const Database& db, const Estado& estado, const QDate& fecha
         throw DbError(QStringLiteral("Día o turno inválido."));
     const DiaTurno vigente = TurnoPorReloj(estado, ahora);
     if (vigente.dia != fecha || vigente.turno != turno)
-        throw DbError(QStringLiteral("Sólo se marcan las líneas del turno en curso (%1, %2).")
-                          .arg(vigente.dia.toString(QStringLiteral("dd/MM/yyyy")),
-                               NombreTurno(estado, vigente.turno)));
+        throw DbError(
+            QStringLiteral("Sólo se marcan las líneas del turno en curso (%1, %2).")
+                .arg(vigente.dia.toString(QStringLiteral("dd/MM/yyyy")), NombreTurno(estado, vigente.turno)));
     Transaccion tx(db);
     bool enLista = false;
     for (const LineaInforme& l : GenerarReporte(db, estado, fecha, turno))
@@ -80,18 +81,20 @@ void MarcarAplicado(const Database& db, const Estado& estado, const QDate& fecha
             break;
         }
     if (!enLista)
-        throw DbError(QStringLiteral("Esa aplicación ya no figura en la lista del turno: vuelva a cargar la lista."));
+        throw DbError(
+            QStringLiteral("Esa aplicación ya no figura en la lista del turno: vuelva a cargar la lista."));
     const QVariantList clave{Dia(fecha), turno, mastitisID, detalle};
     const QString donde = QStringLiteral(" WHERE AplicadoFecha = ? AND AplicadoTurno = ? AND "
                                          "AplicadoMastitisID = ? AND AplicadoDetalle = ?");
     if (!aplicado) {
         EjecutarConsulta(db, QStringLiteral("DELETE FROM Aplicados") + donde, clave);
     } else if (!ValorUnico(db, QStringLiteral("SELECT AplicadoID FROM Aplicados") + donde, clave).isValid()) {
-        EjecutarConsulta(db,
-                         QStringLiteral("INSERT INTO Aplicados (AplicadoFecha, AplicadoTurno, AplicadoMastitisID, "
-                                        "AplicadoDetalle, AplicadoDispositivo, AplicadoMomento) "
-                                        "VALUES (?, ?, ?, ?, ?, ?)"),
-                         clave + QVariantList{dispositivo, ahora.toSecsSinceEpoch()});
+        EjecutarConsulta(
+            db,
+            QStringLiteral("INSERT INTO Aplicados (AplicadoFecha, AplicadoTurno, AplicadoMastitisID, "
+                           "AplicadoDetalle, AplicadoDispositivo, AplicadoMomento) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            clave + QVariantList{dispositivo, ahora.toSecsSinceEpoch()});
     }
     tx.confirmar();
 }

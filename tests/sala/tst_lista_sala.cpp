@@ -92,13 +92,17 @@ private slots:
         QTest::addColumn<QDateTime>("reloj");
         QTest::addColumn<bool>("casoAjeno");
         const QDateTime manana = momento(0, QStringLiteral("M")), tarde = momento(0, QStringLiteral("T"));
-        QTest::newRow("otro día") << 1 << "M" << "Aplicar (2º) Mastitar cuarto DI" << manana << false;
+        QTest::newRow("otro día") << 1 << "M"
+                                  << "Aplicar (2º) Mastitar cuarto DI" << manana << false;
         QTest::newRow("turno que no es el del reloj") << 0 << "M" << kPrimera << tarde << false;
-        QTest::newRow("línea de descarte") << 0 << "T" << "Descarte de leche DI" << tarde << false;
-        QTest::newRow("texto falso") << 0 << "M" << "Aplicar (9º) Mastitar cuarto DI" << manana << false;
+        QTest::newRow("línea de descarte") << 0 << "T"
+                                           << "Descarte de leche DI" << tarde << false;
+        QTest::newRow("texto falso") << 0 << "M"
+                                     << "Aplicar (9º) Mastitar cuarto DI" << manana << false;
         QTest::newRow("caso ajeno") << 0 << "M" << kPrimera << manana << true;
         QTest::newRow("turno inexistente") << 0 << "I" << kPrimera << manana << false;
-        QTest::newRow("aplicación ya terminada") << 4 << "M" << kPrimera << momento(4, QStringLiteral("M")) << false;
+        QTest::newRow("aplicación ya terminada")
+            << 4 << "M" << kPrimera << momento(4, QStringLiteral("M")) << false;
     }
     void marcaRechazada()
     {
@@ -132,7 +136,8 @@ private slots:
                  (QStringList{d0 + QStringLiteral(" M 10 ") + kPrimera,
                               d2 + QStringLiteral(" M 10 Aplicar (3º) Mastitar cuarto DI")}));
         // A shift not yet begun is not due.
-        QCOMPARE(texto(QDateTime(dia(0), QTime(23, 0))), QStringList{d0 + QStringLiteral(" M 10 ") + kPrimera});
+        QCOMPARE(texto(QDateTime(dia(0), QTime(23, 0))),
+                 QStringList{d0 + QStringLiteral(" M 10 ") + kPrimera});
         QCOMPARE(texto(QDateTime(dia(-1), QTime(23, 0))), QStringList());
     }
 
@@ -167,8 +172,9 @@ private slots:
         const QString token = Emparejar(b.db, c.codigo.toLower(), QStringLiteral("Teléfono 1"), ahora);
         QVERIFY(token.size() >= 40);
         // Neither the token nor the code is kept in the clear.
-        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM DispositivosSala WHERE "
-                                                 "DispositivoSalaHash = ?"),
+        QCOMPARE(ValorUnico(b.db,
+                            QStringLiteral("SELECT COUNT(*) FROM DispositivosSala WHERE "
+                                           "DispositivoSalaHash = ?"),
                             {token})
                      .toInt(),
                  0);
