@@ -22,6 +22,7 @@
 #include "reports/ui/UInformeHistorial.h"
 #include "reports/ui/UInformePrevalencia.h"
 #include "reports/ui/UInformeResultadoCultivos.h"
+#include "sala/ui/USalaOrdeno.h"
 #include "schedule/ui/UInformeTratamientos.h"
 
 namespace ubrenova::ui {
@@ -68,6 +69,10 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actGuardar"), [marcoCopia] { GuardarCopiaSeguridad(marcoCopia()); });
     m.registrarVentana(QStringLiteral("actRecuperar"),
                        [marcoCopia] { RecuperarCopiaSeguridad(marcoCopia()); });
+    m.registrarVentana(QStringLiteral("actSalaOrdeno"), [principal] {
+        TFSalaOrdeno d(principal->archivoBase(), principal);
+        Dialogs::Ejecutar(d);
+    });
     m.registrarVentana(QStringLiteral("actConfiguracionCopia"), [principal] {
         TFCopiaSeguridad d(principal->pathALL(), principal);
         Dialogs::Ejecutar(d);
