@@ -312,6 +312,13 @@ void ServidorSala::lista(const QHttpServerRequest& pedido, QHttpServerResponder&
                                  ? QStringLiteral("Turno inválido: «%1» (use M, I o T).").arg(t.left(5))
                                  : QStringLiteral("Turno inválido: «%1» (use M o T).").arg(t.left(5)));
         }
+        // Whether a list is the shift in course is part of it: a new shift by the clock renews them.
+        const DiaTurno vigente = TurnoPorReloj(estado, QDateTime::currentDateTime());
+        const QString enCurso = vigente.dia.toString(Qt::ISODate) + vigente.turno;
+        if (enCurso != turnoDelCache_) {
+            cache_.clear();
+            turnoDelCache_ = enCurso;
+        }
         const QString clave = dt.dia.toString(Qt::ISODate) + dt.turno;
         auto c = cache_.constFind(clave);
         if (c == cache_.cend()) c = cache_.insert(clave, listaJson(db_, dt.dia, dt.turno));

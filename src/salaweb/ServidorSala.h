@@ -85,6 +85,7 @@ private:
     LimiteSolicitudes limiteEmparejar_;
     std::list<Flujo> flujos_;
     QHash<QString, QByteArray> cache_; // list JSON by day and shift, until the farm changes
+    QString turnoDelCache_;            // the shift in course when the lists above were made
     QHostAddress direccion_;
     quint16 puerto_ = 0;
     bool seguro_ = false;
