@@ -92,6 +92,25 @@ QList<Comando> armarComandos()
              "  --turno M|I|T         el turno del alta\n"
              "  --reemplazar          cambia un alta ya registrada\n"),
          QStringLiteral("ubrenova-cli alta --id 42 --fecha 2026-01-10 --turno T")},
+        {QStringLiteral("no-aplicados"), ComandoNoAplicados,
+         QStringLiteral("las aplicaciones de un período que nadie marcó como aplicadas en la sala"),
+         QStringLiteral("no-aplicados --desde aaaa-mm-dd --hasta aaaa-mm-dd"),
+         QStringLiteral("  --desde aaaa-mm-dd    primer día\n"
+                        "  --hasta aaaa-mm-dd    último día (los turnos que aún no empezaron no cuentan)\n"),
+         QStringLiteral("ubrenova-cli no-aplicados --desde 2026-01-01 --hasta 2026-01-31")},
+        {QStringLiteral("emparejar-sala"), ComandoEmparejarSala,
+         QStringLiteral("un código nuevo para emparejar un teléfono con la lista en la sala de ordeño"),
+         QStringLiteral("emparejar-sala"),
+         QStringLiteral("  (el código sirve una sola vez y vence a los pocos minutos)\n"),
+         QStringLiteral("ubrenova-cli emparejar-sala")},
+        {QStringLiteral("dispositivos-sala"), ComandoDispositivosSala,
+         QStringLiteral("los teléfonos emparejados con la lista en la sala de ordeño"),
+         QStringLiteral("dispositivos-sala"), QString(), QStringLiteral("ubrenova-cli dispositivos-sala")},
+        {QStringLiteral("revocar-sala"), ComandoRevocarSala,
+         QStringLiteral("da de baja un teléfono emparejado: deja de ver la lista al instante"),
+         QStringLiteral("revocar-sala --id N"),
+         QStringLiteral("  --id N                el teléfono (DispositivoSalaID de dispositivos-sala)\n"),
+         QStringLiteral("ubrenova-cli revocar-sala --id 3")},
         {QStringLiteral("historial"), ComandoHistorial, QStringLiteral("historial de casos de un período"),
          QStringLiteral(
              "historial --desde D --hasta H [--tipo TIPO] [--ocultar-bajas] [--contar] [--mas-de N] "

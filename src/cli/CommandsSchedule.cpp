@@ -5,7 +5,11 @@
 #include "data/Database.h"
 #include "data/Estado.h"
 #include "data/Turnos.h"
+#include "sala/Dispositivos.h"
+#include "sala/ListaSala.h"
 #include "schedule/InformeTratamientos.h"
+
+#include <QDateTime>
 
 namespace ubrenova::cli {
 
@@ -64,6 +68,65 @@ int ComandoAlta(Contexto& c, const QStringList& args)
         throw ErrorCli(e.mensaje() + QStringLiteral(" Para cambiarla use --reemplazar."));
     }
     c.salida << "Alta registrada\n";
+    return 0;
+}
+
+int ComandoNoAplicados(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("desde"), QStringLiteral("hasta")}, {});
+    const QDate desde = o.fecha(QStringLiteral("desde")), hasta = o.fecha(QStringLiteral("hasta"));
+    if (hasta < desde) throw ErrorCli(QStringLiteral("El período termina antes de empezar"));
+    Database db;
+    Conectar(db, c);
+    const Estado estado = LeerEstado(db);
+    ImprimirFila(c.salida, {QStringLiteral("Fecha"), QStringLiteral("Turno"), QStringLiteral("RP"),
+                            QStringLiteral("Detalle")});
+    for (const NoAplicado& n :
+         TratamientosNoAplicados(db, estado, desde, hasta, QDateTime::currentDateTime()))
+        ImprimirFila(c.salida, {Celda(n.fecha), Celda(n.turno), Celda(n.rp), Celda(n.detalle)});
+    return 0;
+}
+
+int ComandoEmparejarSala(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {}, {});
+    Database db;
+    Conectar(db, c);
+    const CodigoEmparejar codigo = NuevoCodigo(db, QDateTime::currentDateTime());
+    c.salida << codigo.codigo << "\n";
+    return 0;
+}
+
+int ComandoDispositivosSala(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {}, {});
+    Database db;
+    Conectar(db, c);
+    ImprimirFila(c.salida, {QStringLiteral("DispositivoSalaID"), QStringLiteral("Nombre"),
+                            QStringLiteral("Alta"), QStringLiteral("UltimoUso"), QStringLiteral("Revocado")});
+    const QString formato = QStringLiteral("yyyy-MM-dd HH:mm");
+    for (const Dispositivo& d : ListarDispositivos(db))
+        ImprimirFila(c.salida, {QString::number(d.id), Celda(d.nombre), d.alta.toString(formato),
+                                d.ultimoUso.isValid() ? d.ultimoUso.toString(formato) : QString(),
+                                d.revocado ? QStringLiteral("1") : QStringLiteral("0")});
+    return 0;
+}
+
+int ComandoRevocarSala(Contexto& c, const QStringList& args)
+{
+    const Opciones o(args, {QStringLiteral("id")}, {});
+    bool ok = false;
+    const qint64 id = o.texto(QStringLiteral("id")).toLongLong(&ok);
+    if (!ok) throw ErrorCli(QStringLiteral("Identificador inválido: %1").arg(o.texto(QStringLiteral("id"))));
+    Database db;
+    Conectar(db, c);
+    bool existe = false;
+    for (const Dispositivo& d : ListarDispositivos(db))
+        existe = existe || d.id == id;
+    if (!existe)
+        throw ErrorCli(QStringLiteral("No hay un teléfono emparejado con el identificador %1").arg(id));
+    RevocarDispositivo(db, id);
+    c.salida << "Teléfono dado de baja\n";
     return 0;
 }
 

@@ -223,6 +223,36 @@ void pasoCuartosPerdidos(const Database& db)
     tx.confirmar();
 }
 
+// The parlour list: the lines the milker ticked as applied, the phones paired to see the list and
+// the one-time codes that pair them. Tokens and codes are kept only as hashes. Each table is
+// created on its own, so a file interrupted between them is completed at the next opening.
+void pasoSala(const Database& db)
+{
+    const auto tabla = [&](const QString& nombre, const QStringList& columnas, const QString& indice) {
+        if (existe(db, nombre)) return;
+        Transaccion tx(db);
+        EjecutarConsulta(db, QStringLiteral("CREATE TABLE ") + nombre + QStringLiteral(" (") +
+                                 columnas.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        if (!indice.isEmpty()) EjecutarConsulta(db, indice);
+        tx.confirmar();
+    };
+    tabla(QStringLiteral("Aplicados"),
+          {col("AplicadoID", tipo::Clave), col("AplicadoFecha", tipo::Fecha),
+           col("AplicadoTurno", tipo::Texto), col("AplicadoMastitisID", tipo::Entero),
+           col("AplicadoDetalle", tipo::Texto), col("AplicadoDispositivo", tipo::Texto),
+           col("AplicadoMomento", tipo::Entero)},
+          QStringLiteral("CREATE INDEX AplicadoFechaTurno ON Aplicados (AplicadoFecha, AplicadoTurno)"));
+    tabla(QStringLiteral("DispositivosSala"),
+          {col("DispositivoSalaID", tipo::Clave), col("DispositivoSalaNombre", tipo::Texto),
+           col("DispositivoSalaHash", tipo::Texto), col("DispositivoSalaAlta", tipo::Entero),
+           col("DispositivoSalaUltimoUso", tipo::Entero), col("DispositivoSalaRevocado", tipo::SiNo)},
+          QStringLiteral("CREATE INDEX DispositivoSalaHash ON DispositivosSala (DispositivoSalaHash)"));
+    tabla(QStringLiteral("CodigosSala"),
+          {col("CodigoSalaID", tipo::Clave), col("CodigoSalaHash", tipo::Texto),
+           col("CodigoSalaVence", tipo::Entero), col("CodigoSalaUsado", tipo::SiNo)},
+          QString());
+}
+
 void pasoIndices(const Database& db)
 {
     // What a cow's case look-ups, a day's cases and the protocol links need to be quick.
@@ -376,6 +406,7 @@ void ActualizarEsquema(const Database& db, const QString& separadorDecimal)
     recrearVista(db, vistas::vConsumos());
     pasoColumnasRPs(db);
     pasoCuartosPerdidos(db);
+    pasoSala(db);
     pasoIndices(db);
     pasoVinculosFaltantes(db);
     pasoCodigosYSeparador(db);

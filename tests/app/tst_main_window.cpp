@@ -83,8 +83,8 @@ private slots:
                                         "Protocolos (oculto)", "Listado de protocolos"}));
         QCOMPARE(items(3), QStringList({"Administración de vacas", "-", "Lista de bacterias",
                                         "Lista de enfermedades"}));
-        QCOMPARE(items(4), QStringList({"Preferencias", "Conexión a la base de datos…", "&Copia de seguridad",
-                                        "-", "Salir"}));
+        QCOMPARE(items(4), QStringList({"Preferencias", "Conexión a la base de datos…",
+                                        "Lista en la sala de ordeño…", "&Copia de seguridad", "-", "Salir"}));
         QCOMPARE(items(5), QStringList({"Manual instructivo UbreNova", "-", "Acerca de UbreNova"}));
         QCOMPARE(m.accion(QStringLiteral("actGuardar"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
         QCOMPARE(m.accion(QStringLiteral("actRecuperar"))->shortcut(),

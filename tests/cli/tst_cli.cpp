@@ -159,13 +159,28 @@ private slots:
                        QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
                                       "('table','view') AND name NOT LIKE 'sqlite%' ORDER BY 1, 2")});
         QCOMPARE(objetos.codigo, 0);
-        QCOMPARE(objetos.lineas(),
-                 QStringList(
-                     {"type\tname", "table\tBacterias", "table\tCuartosPerdidos", "table\tEnfermedades",
-                      "table\tEstado", "table\tMastitis", "table\tPrevalencias", "table\tProductos",
-                      "table\tProtocolos", "table\tProtocolosXMastitis", "table\tRPs", "table\tTratamientos",
-                      "table\tTratamientosXProtocolo", "view\tvConsumos", "view\tvDescartes",
-                      "view\tvHistorial", "view\tvHistorial14", "view\tvMastitis", "view\tvProtocolos"}));
+        QCOMPARE(objetos.lineas(), QStringList({"type\tname",
+                                                "table\tAplicados",
+                                                "table\tBacterias",
+                                                "table\tCodigosSala",
+                                                "table\tCuartosPerdidos",
+                                                "table\tDispositivosSala",
+                                                "table\tEnfermedades",
+                                                "table\tEstado",
+                                                "table\tMastitis",
+                                                "table\tPrevalencias",
+                                                "table\tProductos",
+                                                "table\tProtocolos",
+                                                "table\tProtocolosXMastitis",
+                                                "table\tRPs",
+                                                "table\tTratamientos",
+                                                "table\tTratamientosXProtocolo",
+                                                "view\tvConsumos",
+                                                "view\tvDescartes",
+                                                "view\tvHistorial",
+                                                "view\tvHistorial14",
+                                                "view\tvMastitis",
+                                                "view\tvProtocolos"}));
         const Resultado columnas =
             cli(base, {QStringLiteral("sql"), QStringLiteral("SELECT group_concat(name, ',') "
                                                              "FROM pragma_table_info('Mastitis')")});

@@ -155,6 +155,7 @@ void TFMain::crearMenu()
     QMenu* sistema = barra->addMenu(QStringLiteral("Sistema"));
     agregar(sistema, QStringLiteral("actPreferencias"), QStringLiteral("Preferencias"));
     agregar(sistema, QStringLiteral("actConexion"), QStringLiteral("Conexión a la base de datos…"));
+    agregar(sistema, QStringLiteral("actSalaOrdeno"), QStringLiteral("Lista en la sala de ordeño…"));
     QMenu* copia = sistema->addMenu(QStringLiteral("&Copia de seguridad"));
     copia->setObjectName(QStringLiteral("mnuCopiaSeguridad"));
     agregar(copia, QStringLiteral("actGuardar"), QStringLiteral("&Guardar"),

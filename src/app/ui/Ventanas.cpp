@@ -22,6 +22,7 @@
 #include "reports/ui/UInformeHistorial.h"
 #include "reports/ui/UInformePrevalencia.h"
 #include "reports/ui/UInformeResultadoCultivos.h"
+#include "sala/ui/USalaOrdeno.h"
 #include "schedule/ui/UInformeTratamientos.h"
 
 #include <memory>
@@ -77,6 +78,10 @@ void RegistrarVentanas(TFMain& m)
                        [principal] { GuardarCopiaSeguridad(marcoCopia(principal)); });
     m.registrarVentana(QStringLiteral("actRecuperar"),
                        [principal] { RecuperarCopiaSeguridad(marcoCopia(principal)); });
+    m.registrarVentana(QStringLiteral("actSalaOrdeno"), [principal] {
+        TFSalaOrdeno d(principal->archivoBase(), principal);
+        Dialogs::Ejecutar(d);
+    });
     m.registrarVentana(QStringLiteral("actConfiguracionCopia"), [principal] {
         TFCopiaSeguridad d(principal->pathALL(), principal);
         Dialogs::Ejecutar(d);

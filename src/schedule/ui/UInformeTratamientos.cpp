@@ -12,6 +12,7 @@
 #include "platform/ui/Sesion.h"
 #include "platform/ui/report/Plantillas.h"
 #include "platform/ui/report/VistaPrevia.h"
+#include "sala/ListaSala.h"
 #include "schedule/ReglasTurno.h"
 
 #include <QApplication>
@@ -44,6 +45,13 @@ bool tieneCaso(const QVariant& id)
 bool esAviso(const QVariant& detalle)
 {
     return detalle.toString().startsWith(QStringLiteral("AVISO:"));
+}
+
+// "✓ 06:12 Teléfono de Juan": the parlour's tick of the line.
+QVariant textoAplicado(const std::optional<Aplicado>& a)
+{
+    if (!a) return {};
+    return QStringLiteral("✓ %1 %2").arg(a->momento.toString(QStringLiteral("HH:mm")), a->dispositivo);
 }
 } // namespace
 
@@ -98,7 +106,8 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
                               {QStringLiteral("ResultadoCultivo"), QMetaType::QString},
                               {QStringLiteral("Bacteria"), QMetaType::QString},
                               {QStringLiteral("Enfermedad"), QMetaType::QString},
-                              {QStringLiteral("MastitisID"), QMetaType::LongLong}},
+                              {QStringLiteral("MastitisID"), QMetaType::LongLong},
+                              {QStringLiteral("Aplicado"), QMetaType::QString}},
                              this);
     dbgTratamientos = new DataGrid(this);
     dbgTratamientos->setTabla(vtInforme);
@@ -108,6 +117,8 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
         {ColumnaGrilla(QStringLiteral("RP"), QStringLiteral("RP"), 63),
          ColumnaLarga(QStringLiteral("Detalle"), QStringLiteral("Detalle"), 568),
          ColumnaLarga(QStringLiteral("Obs"), QStringLiteral("Observaciones"), 400),
+         // Who ticked the application in the parlour, and when.
+         ColumnaGrilla(QStringLiteral("Aplicado"), QStringLiteral("Aplicado"), 64),
          ColumnaGrilla(QStringLiteral("FechaAlta"), QStringLiteral("Alta"), 70),
          ColumnaGrilla(QStringLiteral("ResultadoCultivo"), QStringLiteral("Resultado cultivo"), 90),
          ColumnaGrilla(QStringLiteral("Bacteria"), QStringLiteral("Bacteria"), 90),
@@ -209,6 +220,7 @@ void TFInformeTratamientos::GenerarReporte()
     Intentar(this, [&] {
         lineas_ =
             ubrenova::GenerarReporte(Sesion::db(), Sesion::estado(), dtpFecha->date(), turno(), filtros());
+        aplicados_ = AplicadosDelTurno(Sesion::db(), dtpFecha->date(), turno());
     });
     mostrarLineas(antes);
 }
@@ -246,7 +258,7 @@ void TFInformeTratamientos::mostrarLineas(const Marca& antes)
     for (const LineaInforme& l : lineas_)
         filas.append({l.rp, l.detalle, l.obs, l.protocoloXMastitisID, QVariant(),
                       l.fechaAlta.isValid() ? QVariant(l.fechaAlta) : QVariant(), l.tipo, l.resultadoCultivo,
-                      l.bacteria, l.enfermedad, l.mastitisID});
+                      l.bacteria, l.enfermedad, l.mastitisID, textoAplicado(AplicadoDe(aplicados_, l))});
     vtInforme->reemplazar(filas);
     const QList<int> visibles = dbgTratamientos->filasVisibles();
     int fila = -1;

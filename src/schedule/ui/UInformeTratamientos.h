@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sala/ListaSala.h"
 #include "schedule/InformeTratamientos.h"
 
 #include <QWidget>
@@ -76,7 +77,8 @@ private:
     bool ponerAlDia();
     FiltrosInforme filtros() const;
     QList<LineaInforme> lineas_;
-    bool fijando_ = false;         // the shift buttons are being set by the window itself
+    QList<QPair<ClaveAplicado, Aplicado>> aplicados_; // the parlour's ticks of the shift
+    bool fijando_ = false;                            // the shift buttons are being set by the window itself
     QTimer* recalculo_ = nullptr;  // a date change typed, stepped or wheeled, applied after a pause
     QTimer* avisoCasos_ = nullptr; // cases changed on another PC, shown once nothing is asked
 };
