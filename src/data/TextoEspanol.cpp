@@ -93,6 +93,32 @@ int CompararTexto(QStringView a, QStringView b)
     }
 }
 
+std::u32string ClaveDeOrden(QStringView texto)
+{
+    std::u32string r;
+    r.reserve(static_cast<size_t>(texto.size()));
+    Clave clave(texto);
+    char32_t c = 0;
+    while (clave.siguiente(c))
+        r.push_back(c);
+    return r;
+}
+
+std::u32string ClaveSinMayusculas(QStringView texto)
+{
+    std::u32string r;
+    r.reserve(static_cast<size_t>(texto.size()));
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        char32_t c = texto.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), texto.at(++i).unicode());
+        else if (c >= U'A' && c <= U'Z')
+            c += U'a' - U'A';
+        r.push_back(c);
+    }
+    return r;
+}
+
 QString CortarTexto(const QString& texto, qsizetype largo)
 {
     QString sano;

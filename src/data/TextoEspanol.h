@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
+
 namespace ubrenova {
 
 // Text as the farm's records compare it: letter case is ignored for every letter of Spanish
@@ -18,6 +20,14 @@ bool MismoTexto(const QString& a, const QString& b);
 // Negative, zero or positive as `a` sorts before, together with or after `b` in Spanish order,
 // letter case ignored. The same order as an ORDER BY on expr::ClaveOrden.
 int CompararTexto(QStringView a, QStringView b);
+
+// The Spanish sort key of a text as code points: two keys compare (as std::u32string) exactly as
+// CompararTexto compares their texts. Built once per row, it sorts a long list without walking
+// both texts again at every comparison.
+std::u32string ClaveDeOrden(QStringView texto);
+// The text's code points with only A to Z folded to lower case: the order of the engine's
+// case-insensitive text columns, which breaks the ties between texts of the same Spanish key.
+std::u32string ClaveSinMayusculas(QStringView texto);
 
 // The text within `largo` UTF-16 units, cut where a character ends: never between the halves of
 // an emoji nor before the accent of a letter written as two, so the text stays valid UTF-8 for the

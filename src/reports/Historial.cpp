@@ -4,11 +4,95 @@
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
-#include "reports/ConsultasInformes.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace ubrenova {
+
+namespace {
+
+// What a history row sorts by: the place of its RP among the period's RPs in Spanish order (-1,
+// first, for a row without one, as the engine puts NULL first), then the day and the case.
+struct OrdenFila
+{
+    int rp = -1;
+    bool sinFecha = false;
+    double fecha = 0;
+    qint64 mastitisId = 0;
+    qsizetype indice = 0;
+
+    bool operator<(const OrdenFila& o) const
+    {
+        if (rp != o.rp) return rp < o.rp;
+        if (sinFecha != o.sinFecha) return sinFecha;
+        if (fecha != o.fecha) return fecha < o.fecha;
+        return mastitisId < o.mastitisId;
+    }
+};
+
+// Each distinct RP's place in Spanish order, then by its letters with only A to Z folded (the
+// engine's case-insensitive order, so that RPs equal but for accents keep apart). A cow's many
+// cases share one key, built once.
+QHash<QString, int> lugaresDeRP(const QHash<QString, int>& vistos)
+{
+    struct Clave
+    {
+        std::u32string espanol, sinMayusculas;
+        QString rp;
+    };
+    std::vector<Clave> claves;
+    claves.reserve(static_cast<size_t>(vistos.size()));
+    for (auto it = vistos.cbegin(); it != vistos.cend(); ++it)
+        claves.push_back({ClaveDeOrden(it.key()), ClaveSinMayusculas(it.key()), it.key()});
+    std::sort(claves.begin(), claves.end(), [](const Clave& a, const Clave& b) {
+        if (a.espanol != b.espanol) return a.espanol < b.espanol;
+        return a.sinMayusculas < b.sinMayusculas;
+    });
+    QHash<QString, int> r;
+    r.reserve(static_cast<qsizetype>(claves.size()));
+    int lugar = 0;
+    for (size_t i = 0; i < claves.size(); ++i) {
+        if (i > 0 && (claves[i].espanol != claves[i - 1].espanol ||
+                      claves[i].sinMayusculas != claves[i - 1].sinMayusculas))
+            ++lugar;
+        r.insert(claves[i].rp, lugar);
+    }
+    return r;
+}
+
+// The rows by RP (Spanish order), day and case, reordered where they are: a second list of the
+// whole history would double its memory.
+void ordenarHistorial(QList<FilaHistorial>& filas, std::vector<OrdenFila>& orden,
+                      const QHash<QString, int>& vistos)
+{
+    const QHash<QString, int> lugar = lugaresDeRP(vistos);
+    for (OrdenFila& o : orden)
+        if (o.rp >= 0) o.rp = lugar.value(filas.at(o.indice).rp);
+    std::stable_sort(orden.begin(), orden.end());
+    // Position i takes the row that was at orden[i].indice; each cycle of the permutation is walked
+    // once, moving rows, never copying them.
+    std::vector<bool> hecho(orden.size(), false);
+    for (size_t i = 0; i < orden.size(); ++i) {
+        if (hecho[i]) continue;
+        FilaHistorial tomada = std::move(filas[static_cast<qsizetype>(i)]);
+        size_t j = i;
+        while (true) {
+            hecho[j] = true;
+            const auto desde = static_cast<size_t>(orden[j].indice);
+            if (desde == i) break;
+            filas[static_cast<qsizetype>(j)] = std::move(filas[static_cast<qsizetype>(desde)]);
+            j = desde;
+        }
+        filas[static_cast<qsizetype>(j)] = std::move(tomada);
+    }
+}
+
+} // namespace
 
 QVariant FilaHistorial::litrosDescartados() const
 {
@@ -68,11 +152,14 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
         sql += QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPRP")) + QStringLiteral(" IN (") +
                marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
     }
-    sql += QStringLiteral("ORDER BY ") + OrdenTexto(QStringLiteral("RPRP")) +
-           QStringLiteral(", MastitisFecha, MastitisID");
+    // The rows come in the engine's order and are sorted here (see ordenarHistorial): an ORDER BY
+    // would build the Spanish key of every row in SQL and sort whole rows in the engine.
     QSqlQuery q = AbrirConsulta(db, sql, p);
     QList<FilaHistorial> r;
+    std::vector<OrdenFila> orden;
+    QHash<QString, int> vistos;
     while (q.next()) {
+        if (f.masDe && q.value(14).toInt() <= *f.masDe) continue;
         FilaHistorial h;
         h.mastitisId = q.value(0).toLongLong();
         h.rp = q.value(1).toString();
@@ -92,9 +179,13 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
         h.baja = q.value(15).toInt() == 0;
         h.enfermedad = q.value(16).toString();
         h.resultadoCultivo = q.value(17).toString();
-        if (f.masDe && h.cantidadTratamientos <= *f.masDe) continue;
-        r.append(h);
+        const QVariant rp = q.value(1), fecha = q.value(2);
+        if (!rp.isNull()) vistos.insert(h.rp, 0);
+        orden.push_back({rp.isNull() ? -1 : 0, fecha.isNull(), fecha.toDouble(), h.mastitisId,
+                         static_cast<qsizetype>(r.size())});
+        r.append(std::move(h));
     }
+    ordenarHistorial(r, orden, vistos);
     return r;
 }
 

@@ -5,10 +5,10 @@
 #include "data/Database.h"
 #include "data/Estado.h"
 #include "data/Turnos.h"
+#include "data/VigiaCambios.h"
 #include "sala/Dispositivos.h"
 #include "sala/ListaSala.h"
 #include "sala/TurnoSala.h"
-#include "sala/VigiaCambios.h"
 
 #include <QFile>
 #include <QHttpServerRequest>

@@ -34,31 +34,56 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("ubrenova-sala"));
     QTextStream out(stdout), err(stderr);
 
+    // The help and the refusals in the program's language, handled before anything opens.
     QCommandLineParser p;
-    p.setApplicationDescription(
-        QStringLiteral("Lista de tratamientos del turno en los teléfonos emparejados de la sala de ordeño."));
-    p.addHelpOption();
-    const QCommandLineOption db(QStringLiteral("db"),
-                                QStringLiteral("la base del tambo: archivo o dirección postgresql://…"),
-                                QStringLiteral("BASE"));
-    const QCommandLineOption direccion(QStringLiteral("direccion"),
-                                       QStringLiteral("la dirección en la que escucha (todas si se omite)"),
-                                       QStringLiteral("IP"));
-    const QCommandLineOption puerto(QStringLiteral("puerto"), QStringLiteral("el puerto (8080 si se omite)"),
-                                    QStringLiteral("N"), QStringLiteral("8080"));
-    const QCommandLineOption certificado(QStringLiteral("certificado"),
-                                         QStringLiteral("certificado PEM para servir por HTTPS"),
-                                         QStringLiteral("ARCHIVO"));
-    const QCommandLineOption clave(QStringLiteral("clave"),
-                                   QStringLiteral("clave privada PEM del certificado"),
-                                   QStringLiteral("ARCHIVO"));
-    const QCommandLineOption emparejar(
-        QStringLiteral("emparejar"),
-        QStringLiteral(
-            "muestra un código nuevo para emparejar un teléfono y termina (con --direccion y --puerto "
-            "del servidor en marcha)"));
-    p.addOptions({db, direccion, puerto, certificado, clave, emparejar});
-    p.process(app);
+    const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")});
+    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("BASE"));
+    const QCommandLineOption direccion(QStringLiteral("direccion"), QString(), QStringLiteral("IP"));
+    const QCommandLineOption puerto(QStringLiteral("puerto"), QString(), QStringLiteral("N"),
+                                    QStringLiteral("8080"));
+    const QCommandLineOption certificado(QStringLiteral("certificado"), QString(), QStringLiteral("ARCHIVO"));
+    const QCommandLineOption clave(QStringLiteral("clave"), QString(), QStringLiteral("ARCHIVO"));
+    const QCommandLineOption emparejar(QStringLiteral("emparejar"));
+    p.addOptions({ayuda, version, db, direccion, puerto, certificado, clave, emparejar});
+    if (!p.parse(QCoreApplication::arguments()) || !p.positionalArguments().isEmpty()) {
+        // The unknown option as typed: the parser keeps its name without dashes.
+        const QString nombre = p.unknownOptionNames().value(0);
+        const QString mal = !p.positionalArguments().isEmpty() ? p.positionalArguments().first()
+                            : nombre.isEmpty()
+                                ? QString()
+                                : (nombre.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nombre;
+        err << (mal.isEmpty()
+                    // The only other refusal of the parser: an option given without its value
+                    // ("Missing value after '--puerto'.").
+                    ? QStringLiteral("Falta el valor de %1. Las opciones se ven con ubrenova-sala --help.\n")
+                          .arg(p.errorText().section(QLatin1Char('\''), 1, 1))
+                    : QStringLiteral("Opción desconocida: %1. Las opciones se ven con ubrenova-sala "
+                                     "--help.\n")
+                          .arg(mal));
+        return 2;
+    }
+    if (p.isSet(ayuda)) {
+        out << QStringLiteral(
+            "Uso: ubrenova-sala [opciones]\n"
+            "Lista de tratamientos del turno en los teléfonos emparejados de la sala de ordeño.\n\n"
+            "Opciones:\n"
+            "  --db BASE              la base del tambo: un archivo o una dirección postgresql://…\n"
+            "                         (la habitual si se omite)\n"
+            "  --direccion IP         la dirección en la que escucha (todas si se omite)\n"
+            "  --puerto N             el puerto (8080 si se omite)\n"
+            "  --certificado ARCHIVO  certificado PEM para servir por HTTPS\n"
+            "  --clave ARCHIVO        clave privada PEM del certificado\n"
+            "  --emparejar            muestra un código nuevo para emparejar un teléfono y termina\n"
+            "                         (con --direccion y --puerto del servidor en marcha)\n"
+            "  -h, --help             muestra esta ayuda\n"
+            "  -V, --version          muestra la versión\n");
+        return 0;
+    }
+    if (p.isSet(version)) {
+        out << QStringLiteral("ubrenova-sala %1\n").arg(QStringLiteral(UBRENOVA_VERSION));
+        return 0;
+    }
 
     OpcionesSala o;
     bool ok = false;

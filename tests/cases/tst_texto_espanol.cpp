@@ -1,9 +1,12 @@
 #include "cases/Casos.h"
 #include "cases/Rodeo.h"
+#include "data/Database.h"
+#include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
 #include "reports/Historial.h"
 #include "support/Fixture.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <algorithm>
@@ -116,6 +119,48 @@ private slots:
         std::sort(enMemoria.begin(), enMemoria.end(),
                   [](const QString& x, const QString& y) { return CompararTexto(x, y) < 0; });
         QCOMPARE(enMemoria, esperado);
+    }
+
+    // The history sorts its rows itself: RPs equal in Spanish order but for accents or letter
+    // case, several cases of a cow and a case whose cow is gone come in the engine's own order
+    // by the Spanish key, the RP, the day and the case.
+    void historialEnElOrdenDelMotor()
+    {
+        BaseTemporal b;
+        const qint64 p = ProtocoloPomo(b.db, QStringLiteral("P"), 1, 1, 1);
+        const QList<QPair<QString, int>> casos = {
+            {"arbol", 3}, {"ÁRBOL", 1}, {"Árbol", 2}, {"árbol", 2}, {"Arbol", 5}, {"ARBOL", 4},
+            {"ñu", 2},    {"Ñu", 1},    {"NU", 3},    {"nu", 3},    {"Ñu", 1},    {"", 2},
+            {"b", 6},     {"B", 6},     {"arbol", 1}, {"Zz", 0},    {"ñu", 7},    {"ÑU", 6}};
+        QHash<QString, qint64> vacas;
+        for (const auto& [rp, d] : casos) {
+            if (!vacas.contains(rp)) vacas.insert(rp, AgregarVaca(b.db, rp));
+            CasoPrueba c(vacas.value(rp), dia(d));
+            c.di = true;
+            c.protocolo = p;
+            AgregarCaso(b.db, c);
+        }
+        // A case of a cow no longer in the herd (an old file's leftover) has no RP.
+        CasoPrueba huerfano(vacas.value(QStringLiteral("b")) + 1000, dia(4));
+        huerfano.dd = true;
+        huerfano.protocolo = p;
+        AgregarCaso(b.db, huerfano);
+
+        QSqlQuery q = AbrirConsulta(
+            b.db,
+            QStringLiteral(
+                "SELECT MastitisID FROM vHistorial WHERE MastitisFecha BETWEEN ? AND ? ORDER BY ") +
+                expr::ClaveOrden(QStringLiteral("RPRP")) +
+                QStringLiteral(", RPRP, MastitisFecha, MastitisID"),
+            {Dia(dia(0)), Dia(dia(30))});
+        QList<qint64> delMotor;
+        while (q.next())
+            delMotor << q.value(0).toLongLong();
+        QList<qint64> historial;
+        for (const FilaHistorial& f : ActualizarHistorial(b.db, periodo()))
+            historial << f.mastitisId;
+        QCOMPARE(delMotor.size(), casos.size() + 1);
+        QCOMPARE(historial, delMotor);
     }
 };
 

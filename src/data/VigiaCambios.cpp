@@ -1,4 +1,4 @@
-#include "sala/VigiaCambios.h"
+#include "data/VigiaCambios.h"
 
 #include "data/AvisoCambios.h"
 #include "data/AvisosServidor.h"
