@@ -253,6 +253,43 @@ void pasoSala(const Database& db)
           QString());
 }
 
+// Milk recording: one row per cow and test day (somatic cells in thousands per mL, litres per
+// day, fat and protein in %), one row per cow and day, plus the farm's threshold and goals.
+void pasoControlLechero(const Database& db)
+{
+    if (!existe(db, QStringLiteral("Controles"))) {
+        Transaccion tx(db);
+        EjecutarConsulta(db,
+                         QStringLiteral("CREATE TABLE Controles (") +
+                             QStringList{col("ControlID", tipo::Clave), col("ControlRPID", tipo::Entero),
+                                         col("ControlFecha", tipo::Fecha), col("ControlRCS", tipo::Entero),
+                                         col("ControlLitros", tipo::Real), col("ControlGrasa", tipo::Real),
+                                         col("ControlProteina", tipo::Real)}
+                                 .join(QStringLiteral(", ")) +
+                             QStringLiteral(")"));
+        EjecutarConsulta(
+            db,
+            QStringLiteral("CREATE UNIQUE INDEX ControlRPIDFecha ON Controles (ControlRPID, ControlFecha)"));
+        EjecutarConsulta(db, QStringLiteral("CREATE INDEX ControlFecha ON Controles (ControlFecha)"));
+        tx.confirmar();
+    }
+    const QStringList columnas = {
+        col("EstadoUmbralRCS", tipo::Entero), col("EstadoMetaNuevasInfecciones", tipo::Real),
+        col("EstadoMetaCronicas", tipo::Real), col("EstadoColumnasControl", tipo::Texto)};
+    if (tieneColumnas(db, QStringLiteral("Estado"), columnas)) return;
+    Transaccion tx(db);
+    // Only a column added now gets its default: a value the farm already chose stays.
+    const QStringList agregadas = agregarColumnas(db, QStringLiteral("Estado"), columnas);
+    const QList<QPair<QString, QVariant>> valores = {{QStringLiteral("EstadoUmbralRCS"), 200},
+                                                     {QStringLiteral("EstadoMetaNuevasInfecciones"), 5.0},
+                                                     {QStringLiteral("EstadoMetaCronicas"), 10.0}};
+    for (const auto& [columna, valor] : valores)
+        if (agregadas.contains(columna))
+            EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET ") + columna + QStringLiteral(" = ?"),
+                             {valor});
+    tx.confirmar();
+}
+
 void pasoIndices(const Database& db)
 {
     // What a cow's case look-ups, a day's cases and the protocol links need to be quick.
@@ -407,6 +444,7 @@ void ActualizarEsquema(const Database& db, const QString& separadorDecimal)
     pasoColumnasRPs(db);
     pasoCuartosPerdidos(db);
     pasoSala(db);
+    pasoControlLechero(db);
     pasoIndices(db);
     pasoVinculosFaltantes(db);
     pasoCodigosYSeparador(db);

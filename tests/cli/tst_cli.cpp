@@ -163,6 +163,7 @@ private slots:
                                                 "table\tAplicados",
                                                 "table\tBacterias",
                                                 "table\tCodigosSala",
+                                                "table\tControles",
                                                 "table\tCuartosPerdidos",
                                                 "table\tDispositivosSala",
                                                 "table\tEnfermedades",
