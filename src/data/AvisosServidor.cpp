@@ -30,13 +30,13 @@ AvisosServidor::AvisosServidor(const Database& db, QObject* padre) : QObject(pad
 
 AvisosServidor::~AvisosServidor()
 {
-    if (escuchando_ && db_.esServidor() && db_.conexion().isOpen())
+    if (escuchando_ && db_.dialecto().avisaCambios() && db_.conexion().isOpen())
         db_.conexion().driver()->unsubscribeFromNotification(kCanalCambios);
 }
 
 void AvisosServidor::escucharDeNuevo()
 {
-    if (!db_.esServidor() || !db_.conexion().isOpen()) return;
+    if (!db_.dialecto().avisaCambios() || !db_.conexion().isOpen()) return;
     QSqlDriver* driver = db_.conexion().driver();
     // What the driver remembers of the old connection is of no use to the new one.
     if (driver->subscribedToNotifications().contains(kCanalCambios))

@@ -15,11 +15,9 @@ constexpr int kEspacioRP = 7302;
 
 void turno(const Database& db, int espacio, qint32 clave)
 {
-    if (!db.esServidor()) return; // BEGIN IMMEDIATE already holds the whole file
-    EjecutarConsulta(db,
-                     kSqlNativo + QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(CAST(? AS "
-                                                 "integer), CAST(? AS integer))) AS turno"),
-                     {espacio, clave});
+    // Empty on a file: BEGIN IMMEDIATE already holds the whole of it.
+    const QString turno = db.dialecto().turnoDeClave();
+    if (!turno.isEmpty()) EjecutarConsulta(db, turno, {espacio, clave});
 }
 
 } // namespace

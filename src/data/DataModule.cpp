@@ -155,10 +155,7 @@ void conectarServidor(Database& db, const QString& direccion, SiFalta siFalta,
 
 bool TamboIncompleto(const Database& db)
 {
-    if (!db.esServidor()) return false;
-    return ValorUnico(db, kSqlNativo + QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
-                      {kMarcaIncompleto})
-        .toBool();
+    return db.dialecto().quedoMarca(db, kMarcaIncompleto);
 }
 
 void QuitarTamboDelServidor(const Database& db)
@@ -261,14 +258,7 @@ void crearArchivoNuevo(const QString& archivo, const std::function<void(Database
 
 bool SoloLecturaEnServidor(const Database& db)
 {
-    if (!db.esServidor()) return false;
-    return ValorUnico(db, kSqlNativo +
-                              QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
-                                             "current_schema()::regnamespace AND c.relkind = 'r') AND NOT "
-                                             "EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
-                                             "current_schema()::regnamespace AND c.relkind = 'r' AND "
-                                             "has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE'))"))
-        .toBool();
+    return db.dialecto().tablasSoloLectura(db);
 }
 
 bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString* detalle)

@@ -7,7 +7,6 @@
 #include "data/SinEscritura.h"
 #include "data/TextoEspanol.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -82,9 +81,9 @@ QSqlQuery ejecutarUnaVez(const Database& db, const QString& sql0, const QVariant
     // The server's driver reads a forward-only result row by row from the connection, and any other
     // statement run meanwhile (a look-up inside a loop over rows) silently drops the rows not yet
     // read; the whole result is fetched at once instead, unless the caller reads every row first.
-    q.setForwardOnly(!db.esServidor() || corrida);
+    q.setForwardOnly(!db.dialecto().conexionRemota() || corrida);
     const QString sql = db.dialecto().sentencia(sql0, parametros);
-    if (db.esServidor()) {
+    if (db.dialecto().conexionRemota()) {
         // Queries and row changes run as statements the connection keeps prepared; anything else
         // runs as it is.
         if (db.sentencias().sePrepara(sql)) {
@@ -127,7 +126,7 @@ bool sinEfecto(QString sql)
 // by asking the connection itself.
 bool seCortoLaConexion(const Database& db, const DbError& e)
 {
-    if (!db.esServidor()) return false;
+    if (!db.dialecto().conexionRemota()) return false;
     if (!db.conexion().isOpen()) return true;
     const FallaServidor f = ClasificarFalla(e.codigo(), e.mensaje());
     if (f == FallaServidor::ConexionPerdida || f == FallaServidor::SinServidor) return true;
@@ -194,7 +193,7 @@ QSqlQuery preparar(const Database& db, const QString& sql, const QVariantList& p
     QVariantList parametros;
     for (const QVariant& v : parametros0)
         parametros << comoValor(v);
-    if (!db.esServidor()) return ejecutarUnaVez(db, sql, parametros, corrida);
+    if (!db.dialecto().conexionRemota()) return ejecutarUnaVez(db, sql, parametros, corrida);
     const Control control = controlDe(sql);
     // A connection known to be lost is made again before anything runs on it, unless a
     // transaction was open on it: what it did is gone, and its owner hears so until it ends it.
@@ -401,9 +400,8 @@ void Database::prepararSesion() const
 
 void FijarSeparadorDeSesion(const Database& db, const QString& separadorDecimal)
 {
-    if (!db.esServidor()) return;
-    ValorUnico(db, kSqlNativo + QStringLiteral("SELECT set_config('ubrenova.separador_decimal', ?, false)"),
-               {separadorDecimal});
+    const QString fijar = db.dialecto().fijarSeparador();
+    if (!fijar.isEmpty()) ValorUnico(db, fijar, {separadorDecimal});
 }
 
 void Database::perdioConexion() const
@@ -564,12 +562,20 @@ QVariant ValorUnico(const Database& db, const QString& sql, const QVariantList& 
     return q.value(0);
 }
 
+namespace {
+
+QVariant claveInsertada(const Database& db, const QSqlQuery& q)
+{
+    const QString pedir = db.dialecto().claveInsertada();
+    return pedir.isEmpty() ? q.lastInsertId() : ValorUnico(db, pedir);
+}
+
+} // namespace
+
 qint64 Insertar(const Database& db, const QString& sql, const QVariantList& parametros)
 {
     QSqlQuery q = preparar(db, sql, parametros);
-    // The server's driver knows no inserted key; the session's last generated key is the row's.
-    const QVariant id =
-        db.esServidor() ? ValorUnico(db, kSqlNativo + QStringLiteral("SELECT lastval()")) : q.lastInsertId();
+    const QVariant id = claveInsertada(db, q);
     if (!id.isValid()) throw DbError(QStringLiteral("No se obtuvo la clave del registro agregado"));
     return id.toLongLong();
 }
@@ -591,8 +597,7 @@ void SentenciaRepetida::ejecutar(const QVariantList& valores)
 
 qint64 SentenciaRepetida::ultimaClave() const
 {
-    const QVariant id = db_.esServidor() ? ValorUnico(db_, kSqlNativo + QStringLiteral("SELECT lastval()"))
-                                         : q_.lastInsertId();
+    const QVariant id = claveInsertada(db_, q_);
     if (!id.isValid()) throw DbError(QStringLiteral("No se obtuvo la clave del registro agregado"));
     return id.toLongLong();
 }
@@ -642,21 +647,16 @@ QList<ObjetoDeBase> ObjetosDeBase(const Database& db)
 
 void ActualizarEstadisticas(const Database& db)
 {
-    if (!db.esServidor()) return;
     try {
         // Only the farm's own tables: a plain ANALYZE also visits the server's catalogues, and an
         // owner who is no superuser gets one warning for each of those it may not analyse.
         const QStringList delTambo = TablasVigentes();
         QStringList tablas;
-        for (const ObjetoDeBase& o : ObjetosDeBase(db)) {
-            if (o.tipo != QStringLiteral("table") || !delTambo.contains(o.nombre, Qt::CaseInsensitive))
-                continue;
-            QString nombre = o.nombre; // from the server's catalogue, quoted as an identifier
-            tablas << QLatin1Char('"') + nombre.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                          QLatin1Char('"');
-        }
-        if (!tablas.isEmpty())
-            EjecutarConsulta(db, kSqlNativo + QStringLiteral("ANALYZE ") + tablas.join(QStringLiteral(", ")));
+        for (const ObjetoDeBase& o : ObjetosDeBase(db))
+            if (o.tipo == QStringLiteral("table") && delTambo.contains(o.nombre, Qt::CaseInsensitive))
+                tablas << Identificador(o.nombre); // from the engine's catalogue
+        const QString analizar = tablas.isEmpty() ? QString() : db.dialecto().analizar(tablas);
+        if (!analizar.isEmpty()) EjecutarConsulta(db, analizar);
     } catch (const DbError&) {
     }
 }
@@ -668,38 +668,14 @@ bool SinTablas(const Database& db)
                         [](const ObjetoDeBase& o) { return o.tipo == QStringLiteral("table"); });
 }
 
-namespace {
-
-QString huella(const QString& texto)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-} // namespace
-
 bool VistaConTexto(const Database& db, const QString& nombre, const QString& texto)
 {
-    if (!db.esServidor())
-        return ValorUnico(db,
-                          QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
-                          {nombre})
-                   .toString() == texto;
-    return ValorUnico(db,
-                      kSqlNativo +
-                          QStringLiteral("SELECT obj_description(c.oid, 'pg_class') FROM pg_class c "
-                                         "WHERE c.relkind = 'v' AND c.relname = ? AND c.relnamespace = "
-                                         "current_schema()::regnamespace"),
-                      {nombre})
-               .toString() == huella(db.dialecto().sentencia(texto));
+    return db.dialecto().vistaConTexto(db, nombre, texto);
 }
 
 void MarcarVista(const Database& db, const QString& nombre, const QString& texto)
 {
-    if (!db.esServidor()) return;
-    // Both are the program's own: a view name of its own and a hexadecimal digest.
-    // Of the text as the server got it: a view is made again when its translation changes.
-    EjecutarConsulta(db, kSqlNativo + QStringLiteral("COMMENT ON VIEW \"%1\" IS '%2'")
-                                          .arg(nombre, huella(db.dialecto().sentencia(texto))));
+    db.dialecto().marcarVista(db, nombre, texto);
 }
 
 namespace {
@@ -715,10 +691,8 @@ constexpr int kPausaTurnoMs = 100;
 // On a server, one save at a time, as the file has it: the turn is a lock held until the
 // transaction ends, asked for without blocking so that the wait can be shown; after the lock time
 // limit the save gives up, with nothing written.
-void esperarTurno(const Database& db)
+void esperarTurno(const Database& db, const QString& pedir)
 {
-    const QString pedir =
-        kSqlNativo + QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext('ubrenova-escritura'))");
     if (ValorUnico(db, pedir).toBool()) return;
     QElapsedTimer reloj;
     reloj.start();
@@ -755,9 +729,10 @@ Transaccion::Transaccion(const Database& db) : db_(db)
 {
     EjecutarConsulta(db_, QStringLiteral("BEGIN IMMEDIATE"));
     abierta_ = true;
-    if (db_.esServidor()) {
+    const QString pedir = db_.dialecto().pedirTurnoDeEscritura();
+    if (!pedir.isEmpty()) {
         try {
-            esperarTurno(db_);
+            esperarTurno(db_, pedir);
         } catch (...) {
             terminar(QStringLiteral("ROLLBACK"));
             throw;
@@ -765,11 +740,12 @@ Transaccion::Transaccion(const Database& db) : db_(db)
     }
 }
 
-// On a server the commit also tells the other PCs that something changed (delivered only if the
-// transaction commits).
+// The commit also tells the other PCs that something changed (delivered only if the transaction
+// commits), where the engine carries such news.
 static void anunciarCambio(const Database& db)
 {
-    if (db.esServidor()) EjecutarConsulta(db, kSqlNativo + QStringLiteral("NOTIFY ") + kCanalCambios);
+    const QString anuncio = db.dialecto().anuncioDeCambio();
+    if (!anuncio.isEmpty()) EjecutarConsulta(db, anuncio);
 }
 
 // Ends the transaction with `sql`; its failure is no news.

@@ -62,8 +62,6 @@ public:
     bool abierta() const;
     // The file, or the server address without its password.
     QString archivo() const { return archivo_; }
-    Motor motor() const { return motor_; }
-    bool esServidor() const { return motor_ == Motor::Servidor; }
     // Everything that differs between the engines, for this connection's.
     const Dialecto& dialecto() const { return DialectoDe(motor_); }
     QSqlDatabase conexion() const;

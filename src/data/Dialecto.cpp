@@ -3,6 +3,7 @@
 #include "data/Conexion.h"
 #include "data/Database.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -11,6 +12,11 @@
 namespace ubrenova {
 
 namespace {
+
+QString huella(const QString& texto)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 // Where a copy into a server starts, inside the caller's transaction.
 const QString kPuntoCopia = QStringLiteral("ubrenova_copia");
@@ -94,6 +100,27 @@ public:
     qsizetype valoresPorSentencia() const override { return 999; }
     void marcarInicioCopia(const Database&) const override {}
     void volverAlInicioCopia(const Database&) const override {}
+
+    bool conexionRemota() const override { return false; }
+    QString pedirTurnoDeEscritura() const override { return {}; }
+    QString turnoDeClave() const override { return {}; }
+    QString anuncioDeCambio() const override { return {}; }
+    bool avisaCambios() const override { return false; }
+    QString claveInsertada() const override { return {}; }
+    QString separadorEnVistas(const QString& separadorDecimal) const override { return separadorDecimal; }
+    QString fijarSeparador() const override { return {}; }
+    // SQLite keeps each view's text as it was created.
+    bool vistaConTexto(const Database& db, const QString& nombre, const QString& texto) const override
+    {
+        return ValorUnico(db,
+                          QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                          {nombre})
+                   .toString() == texto;
+    }
+    void marcarVista(const Database&, const QString&, const QString&) const override {}
+    QString analizar(const QStringList&) const override { return {}; }
+    bool quedoMarca(const Database&, const QString&) const override { return false; }
+    bool tablasSoloLectura(const Database&) const override { return false; }
 };
 
 class DialectoServidor final : public Dialecto
@@ -194,6 +221,64 @@ public:
             EjecutarConsulta(db, kSqlNativo + QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPuntoCopia);
         } catch (const DbError&) {
         }
+    }
+
+    bool conexionRemota() const override { return true; }
+    QString pedirTurnoDeEscritura() const override
+    {
+        return propia(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext('ubrenova-escritura'))"));
+    }
+    QString turnoDeClave() const override
+    {
+        return propia(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_xact_lock(CAST(? AS integer), "
+                                     "CAST(? AS integer))) AS turno"));
+    }
+    QString anuncioDeCambio() const override { return propia(QStringLiteral("NOTIFY ") + kCanalCambios); }
+    bool avisaCambios() const override { return true; }
+    // The server's driver knows no inserted key; the session's last generated key is the row's.
+    QString claveInsertada() const override { return propia(QStringLiteral("SELECT lastval()")); }
+    QString separadorEnVistas(const QString&) const override { return {}; }
+    QString fijarSeparador() const override
+    {
+        return propia(QStringLiteral("SELECT set_config('ubrenova.separador_decimal', ?, false)"));
+    }
+    // The server keeps a view's text rewritten; the digest of the text as the server got it is kept
+    // in the view's comment, so a view is made again when its translation changes.
+    bool vistaConTexto(const Database& db, const QString& nombre, const QString& texto) const override
+    {
+        return ValorUnico(
+                   db,
+                   propia(QStringLiteral("SELECT obj_description(c.oid, 'pg_class') FROM pg_class c "
+                                         "WHERE c.relkind = 'v' AND c.relname = ? AND c.relnamespace = "
+                                         "current_schema()::regnamespace")),
+                   {nombre})
+                   .toString() == huella(sentencia(texto, {}));
+    }
+    void marcarVista(const Database& db, const QString& nombre, const QString& texto) const override
+    {
+        // Both are the program's own: a view name of its own and a hexadecimal digest.
+        EjecutarConsulta(
+            db,
+            propia(
+                QStringLiteral("COMMENT ON VIEW \"%1\" IS '%2'").arg(nombre, huella(sentencia(texto, {})))));
+    }
+    QString analizar(const QStringList& tablas) const override
+    {
+        return propia(QStringLiteral("ANALYZE ") + tablas.join(QStringLiteral(", ")));
+    }
+    bool quedoMarca(const Database& db, const QString& marca) const override
+    {
+        return ValorUnico(db, propia(QStringLiteral("SELECT to_regclass(?) IS NOT NULL")), {marca}).toBool();
+    }
+    bool tablasSoloLectura(const Database& db) const override
+    {
+        return ValorUnico(
+                   db, propia(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
+                                             "current_schema()::regnamespace AND c.relkind = 'r') AND NOT "
+                                             "EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
+                                             "current_schema()::regnamespace AND c.relkind = 'r' AND "
+                                             "has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE'))")))
+            .toBool();
     }
 };
 

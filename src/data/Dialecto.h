@@ -3,6 +3,7 @@
 #include "data/TraduccionServidor.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace ubrenova {
@@ -74,6 +75,41 @@ public:
     // accepts the statements that clean up after it (the server refuses any in a failed one).
     virtual void marcarInicioCopia(const Database& db) const = 0;
     virtual void volverAlInicioCopia(const Database& db) const = 0;
+
+    // The connection. A remote one can be cut and made again; it keeps the statements it runs
+    // often prepared (its engine then reuses their plans); and a result read from it row by row is
+    // lost when another statement runs meanwhile.
+    virtual bool conexionRemota() const = 0;
+
+    // Writing from several PCs. Each of these is a statement in the engine's own words, empty where
+    // the engine needs none.
+    // Asks, without waiting, for the farm's one write turn: true when granted, held until the
+    // transaction ends (a file's BEGIN IMMEDIATE already holds the whole file).
+    virtual QString pedirTurnoDeEscritura() const = 0;
+    // Waits for the turn (space ?, key ?) until the caller's transaction ends.
+    virtual QString turnoDeClave() const = 0;
+    // Tells the other PCs, when the caller's transaction commits, that something changed.
+    virtual QString anuncioDeCambio() const = 0;
+    // Whether the engine tells the program of the other PCs' changes (else the file is watched).
+    virtual bool avisaCambios() const = 0;
+    // The key the engine gave the row just inserted; empty when the driver knows it itself.
+    virtual QString claveInsertada() const = 0;
+
+    // Numbers written as text in the saved queries: the separator goes into a view's text on a file;
+    // on a server the views read it from the session, set with `fijarSeparador` (its value bound).
+    virtual QString separadorEnVistas(const QString& separadorDecimal) const = 0;
+    virtual QString fijarSeparador() const = 0;
+
+    // Whether the saved query `nombre` was made from exactly `texto`, and how to record that.
+    virtual bool vistaConTexto(const Database& db, const QString& nombre, const QString& texto) const = 0;
+    virtual void marcarVista(const Database& db, const QString& nombre, const QString& texto) const = 0;
+    // The statement that refreshes the planner's figures of the named tables (quoted identifiers)
+    // after a bulk load; empty where the engine keeps them itself.
+    virtual QString analizar(const QStringList& tablas) const = 0;
+    // Whether a copy into this database stopped half-way left its mark (sequence `marca`).
+    virtual bool quedoMarca(const Database& db, const QString& marca) const = 0;
+    // Whether the account may read the farm's tables but write none of them.
+    virtual bool tablasSoloLectura(const Database& db) const = 0;
 };
 
 // The dialect of each engine (one object each, for the program's whole run).

@@ -429,8 +429,8 @@ void ActualizarEsquema(const Database& db, const QString& separadorDecimal)
 {
     quitarObjetosAjenos(db);
     // The views of a server are shared by every PC: the separator is each connection's own.
-    if (db.esServidor()) FijarSeparadorDeSesion(db, separadorDecimal);
-    recrearVista(db, vistas::vProtocolos(db.esServidor() ? QString() : separadorDecimal));
+    FijarSeparadorDeSesion(db, separadorDecimal);
+    recrearVista(db, vistas::vProtocolos(db.dialecto().separadorEnVistas(separadorDecimal)));
     pasoEnfermedades(db);
     pasoColumnasMastitis(db);
     recrearVista(db, vistas::vMastitis());

@@ -22,7 +22,7 @@ VigiaCambios::VigiaCambios(const Database& db, QObject* padre) : QObject(padre),
     connect(&AvisoCambios::instancia(), &AvisoCambios::cambio, this, [this] {
         if (!junta_->isActive()) junta_->start();
     });
-    if (db_.esServidor()) {
+    if (db_.dialecto().avisaCambios()) {
         avisos_ = new AvisosServidor(db_, this);
         return;
     }
