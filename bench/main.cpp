@@ -2,7 +2,8 @@
 // Prints the median of several runs of each figure next to its budget; then each figure about a
 // day or a month on the same farm with 10 and with 20 years of history, and the ratio (a farm's
 // history only grows: these must not grow with it). With --grande, also a 20,000-cow farm with 10
-// years of history (it takes about a minute more to build). With --servidor DIRECCION, the
+// years of history (it takes about a minute more to build). With --solo-controles, only the
+// milk-recording figures of the farm are measured. With --servidor DIRECCION, the
 // reference farm is built in that empty PostgreSQL database and measured there (the same budgets
 // hold on a server over a local socket).
 #include "ControlesDemo.h"
@@ -196,6 +197,8 @@ int main(int argc, char** argv)
     op.hasta = QDate(2026, 6, 30);
     QStringList args = app.arguments();
     const bool grande = args.removeAll(QStringLiteral("--grande")) > 0;
+    // Only the milk-recording figures: the farm is built, then its test days measured.
+    const bool soloControles = args.removeAll(QStringLiteral("--solo-controles")) > 0;
     QString servidor;
     if (const qsizetype i = args.indexOf(QStringLiteral("--servidor")); i > 0 && i + 1 < args.size()) {
         servidor = args.at(i + 1);
@@ -233,6 +236,10 @@ int main(int argc, char** argv)
         out << figura << '\t' << QString::number(ms, 'f', 1) << '\t' << presupuesto << '\n';
         out.flush();
     };
+    if (soloControles) {
+        medirControles(db, op, linea, out);
+        return 0;
+    }
 
     linea(QStringLiteral("apertura con actualización"), medianaMs([&] {
               Database otra;
