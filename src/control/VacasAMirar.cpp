@@ -79,16 +79,17 @@ QList<VacaAMirar> VacasAMirar(const Database& db, const QDate& dia, int umbral)
         vacas[*it].cuartosPerdidos = cuartos(rp, 2);
     }
 
-    // The last three counts of each cow, numbered by the engine so only those three come back.
+    // The last three counts of each cow, numbered by the engine so only those three come back;
+    // counts older than two years say nothing of the cow today and are not read.
     QSqlQuery ult = AbrirConsultaCorrida(
         db,
         QStringLiteral("SELECT u.ControlRPID, u.ControlFecha, u.ControlRCS FROM (SELECT ControlRPID, "
                        "ControlFecha, ControlRCS, ROW_NUMBER() OVER (PARTITION BY ControlRPID ORDER BY "
-                       "ControlFecha DESC) AS n FROM Controles WHERE ControlFecha <= ? "
+                       "ControlFecha DESC) AS n FROM Controles WHERE ControlFecha BETWEEN ? AND ? "
                        "AND ControlRCS IS NOT NULL AND ControlRPID IN (") +
             kAltasDelDia +
             QStringLiteral(")) AS u WHERE u.n <= 3 ORDER BY u.ControlRPID, u.ControlFecha DESC"),
-        {dSql, dSql, umbral});
+        {Dia(dia.addYears(-2)), dSql, dSql, umbral});
     while (ult.next()) {
         const auto it = posicion.constFind(ult.value(0).toLongLong());
         if (it == posicion.cend()) continue;

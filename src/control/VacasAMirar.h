@@ -30,7 +30,8 @@ struct VacaAMirar
     QString rp;
     EstadoVaca estado = EstadoVaca::Cronica; // Cronica or NuevaInfeccion
     int rcs = 0;                             // the test day's count
-    QList<LecturaRCS> ultimas;               // the last three counts up to the test day, newest first
+    QList<LecturaRCS> ultimas;               // the last three counts of the two years up to the test day,
+                                             // newest first
     QList<CasoClinico> casos;                // quarter cases of the twelve months up to the test day
     QString cuartosPerdidos;                 // "DI TD", the lost quarters
     bool candidataDescarte = false;          // repeated clinical cases and a high count
