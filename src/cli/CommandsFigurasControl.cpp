@@ -22,6 +22,11 @@ QString numero(std::optional<double> v, int decimales)
     return v ? QString::number(*v, 'f', decimales) : QString();
 }
 
+QString sinControl(const QDate& fecha)
+{
+    return QStringLiteral("No hay resultados de control lechero del %1").arg(Celda(fecha));
+}
+
 } // namespace
 
 int ComandoControlInforme(Contexto& c, const QStringList& args)
@@ -32,8 +37,7 @@ int ComandoControlInforme(Contexto& c, const QStringList& args)
     Database db;
     Conectar(db, c);
     const FigurasControl f = FigurasDelDia(db, fecha, leerUmbral(o, db));
-    if (f.controladas == 0)
-        throw ErrorCli(QStringLiteral("No hay resultados de control lechero del %1").arg(Celda(fecha)));
+    if (f.controladas == 0) throw ErrorCli(sinControl(fecha));
     ImprimirFila(c.salida, {QStringLiteral("Fecha"), Celda(f.fecha)});
     ImprimirFila(c.salida, {QStringLiteral("Umbral"), QString::number(f.umbral)});
     for (const LineaFigura& l : LineasFiguras(f))
@@ -51,6 +55,7 @@ int ComandoControlVacas(Contexto& c, const QStringList& args)
     if (o.tiene(QStringLiteral("umbral"))) o.entero(QStringLiteral("umbral"), 200, 1, 100000);
     Database db;
     Conectar(db, c);
+    if (DiasDeControl(db, fecha, 1).value(0) != fecha) throw ErrorCli(sinControl(fecha));
     const QList<VacaAMirar> vacas = VacasAMirar(db, fecha, leerUmbral(o, db));
     ImprimirFila(c.salida,
                  {QStringLiteral("RP"), QStringLiteral("Estado"), QStringLiteral("Descarte"),

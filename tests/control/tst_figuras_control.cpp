@@ -122,6 +122,8 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("sin controles") << QStringList{"control", "informe", "--fecha", "2024-07-01"}
                                        << "No hay resultados de control lechero del 2024-07-01";
+        QTest::newRow("vacas sin controles") << QStringList{"control", "vacas", "--fecha", "2024-05-03"}
+                                             << "No hay resultados de control lechero del 2024-05-03";
         QTest::newRow("fecha mala") << QStringList{"control", "informe", "--fecha", "1/6/2024"} << "1/6/2024";
         QTest::newRow("umbral 0") << QStringList{"control", "vacas", "--fecha", "2024-06-01", "--umbral", "0"}
                                   << "umbral";

@@ -111,18 +111,17 @@ TFInformeCelulas::TFInformeCelulas(QWidget* padre) : QWidget(padre)
     grillaTendencia->setTabla(tendencia);
     ColumnaGrilla control(QStringLiteral("Control"), QStringLiteral("Control"), 85);
     grillaTendencia->setColumnas(
-        {control, numero(QStringLiteral("Controladas"), QStringLiteral("Vacas controladas"), 70, QString()),
-         numero(QStringLiteral("PorcSobre"), QStringLiteral("% sobre el umbral"), 70, kFormatoPorcentaje),
-         numero(QStringLiteral("Nuevas"), QStringLiteral("Nuevas infecciones"), 70, QString()),
-         numero(QStringLiteral("PorcNuevas"), QStringLiteral("% nuevas infecciones"), 70, kFormatoPorcentaje),
+        {control, numero(QStringLiteral("Controladas"), QStringLiteral("Controladas"), 70, QString()),
+         numero(QStringLiteral("PorcSobre"), QStringLiteral("% sobre umbral"), 70, kFormatoPorcentaje),
+         numero(QStringLiteral("Nuevas"), QStringLiteral("Nuevas inf."), 70, QString()),
+         numero(QStringLiteral("PorcNuevas"), QStringLiteral("% nuevas inf."), 70, kFormatoPorcentaje),
          numero(QStringLiteral("Cronicas"), QStringLiteral("Crónicas"), 60, QString()),
          numero(QStringLiteral("PorcCronicas"), QStringLiteral("% crónicas"), 60, kFormatoPorcentaje),
          numero(QStringLiteral("Curadas"), QStringLiteral("Curadas"), 60, QString()),
-         numero(QStringLiteral("SinAnterior"), QStringLiteral("Sin control anterior"), 70, QString()),
-         numero(QStringLiteral("RCS"), QStringLiteral("RCS ponderado"), 70, QStringLiteral("0")),
-         numero(QStringLiteral("Puntaje"), QStringLiteral("Puntaje lineal promedio"), 70,
-                QStringLiteral("0.00")),
-         numero(QStringLiteral("Casos"), QStringLiteral("Casos clínicos del mes"), 70, QString())});
+         numero(QStringLiteral("SinAnterior"), QStringLiteral("Sin anterior"), 70, QString()),
+         numero(QStringLiteral("RCS"), QStringLiteral("RCS pond."), 70, QStringLiteral("0")),
+         numero(QStringLiteral("Puntaje"), QStringLiteral("Puntaje lineal"), 70, QStringLiteral("0.00")),
+         numero(QStringLiteral("Casos"), QStringLiteral("Casos del mes"), 70, QString())});
     grafico = NuevaVistaGrafico(paginaTendencia);
     capaTendencia->addWidget(grillaTendencia, 1);
     capaTendencia->addWidget(grafico, 1);
@@ -136,20 +135,21 @@ TFInformeCelulas::TFInformeCelulas(QWidget* padre) : QWidget(padre)
                           {QStringLiteral("Anteriores"), QMetaType::QString},
                           {QStringLiteral("Casos"), QMetaType::Int},
                           {QStringLiteral("DetalleCasos"), QMetaType::QString},
-                          {QStringLiteral("Perdidos"), QMetaType::QString}},
+                          {QStringLiteral("Perdidos"), QMetaType::QString},
+                          {QStringLiteral("Candidata"), QMetaType::QString}},
                          this);
     grillaVacas = new DataGrid(this);
     grillaVacas->setTabla(vacas);
-    ColumnaGrilla descarte(QStringLiteral("Descarte"), QStringLiteral("Candidata a descarte"), 80);
+    ColumnaGrilla descarte(QStringLiteral("Descarte"), QStringLiteral("Descarte"), 60);
     descarte.casilla = true;
-    grillaVacas->setColumnas(
-        {ColumnaGrilla(QStringLiteral("RP"), QStringLiteral("RP"), 70),
-         ColumnaGrilla(QStringLiteral("Estado"), QStringLiteral("Estado"), 110), descarte,
-         numero(QStringLiteral("RCS"), QStringLiteral("RCS"), 60, QString()),
-         ColumnaLarga(QStringLiteral("Anteriores"), QStringLiteral("RCS anteriores"), 2),
-         numero(QStringLiteral("Casos"), QStringLiteral("Casos clínicos (12 meses)"), 80, QString()),
-         ColumnaLarga(QStringLiteral("DetalleCasos"), QStringLiteral("Casos"), 4),
-         ColumnaGrilla(QStringLiteral("Perdidos"), QStringLiteral("Cuartos perdidos"), 80)});
+    grillaVacas->setColumnas({ColumnaGrilla(QStringLiteral("RP"), QStringLiteral("RP"), 70),
+                              ColumnaGrilla(QStringLiteral("Estado"), QStringLiteral("Estado"), 100),
+                              descarte, numero(QStringLiteral("RCS"), QStringLiteral("RCS"), 60, QString()),
+                              ColumnaLarga(QStringLiteral("Anteriores"), QStringLiteral("RCS anteriores"), 2),
+                              numero(QStringLiteral("Casos"), QStringLiteral("Casos"), 45, QString()),
+                              ColumnaLarga(QStringLiteral("DetalleCasos"),
+                                           QStringLiteral("Casos clínicos de los últimos 12 meses"), 4),
+                              ColumnaGrilla(QStringLiteral("Perdidos"), QStringLiteral("Perdidos"), 60)});
     pestanas->addTab(grillaVacas, QStringLiteral("Vacas a mirar"));
 
     auto* abajo = new QHBoxLayout();
@@ -234,7 +234,8 @@ void TFInformeCelulas::calcular()
         }
         filas.append({v.rp, NombreEstado(v.estado), v.candidataDescarte, v.rcs,
                       anteriores.join(QStringLiteral("; ")), static_cast<int>(v.casos.size()),
-                      casos.join(QStringLiteral("; ")), v.cuartosPerdidos});
+                      casos.join(QStringLiteral("; ")), v.cuartosPerdidos,
+                      v.candidataDescarte ? QStringLiteral("Sí") : QString()});
     }
     vacas->reemplazar(filas);
     graficar();
@@ -252,7 +253,7 @@ void TFInformeCelulas::graficar()
     double mayor = std::max(tendencia_.ajustes.metaCronicas, tendencia_.ajustes.metaNuevasInfecciones);
     for (qsizetype k = 0; k < tendencia_.filas.size(); ++k) {
         const FigurasControl& f = tendencia_.filas[k].figuras;
-        etiquetas << f.fecha.toString(QStringLiteral("dd/MM/yy"));
+        etiquetas << textoFecha(f.fecha);
         if (const auto p = f.porcentajeNuevas()) {
             nuevas->append(k, *p);
             mayor = std::max(mayor, *p);
@@ -417,11 +418,12 @@ void TFInformeCelulas::reporte()
     const QList<std::tuple<QString, QString, double>> cv = {
         {QStringLiteral("RP"), QStringLiteral("RP"), 60},
         {QStringLiteral("Estado"), QStringLiteral("Estado"), 90},
+        {QStringLiteral("Candidata"), QStringLiteral("Descarte"), 55},
         {QStringLiteral("RCS"), QStringLiteral("RCS"), 45},
         {QStringLiteral("Anteriores"), QStringLiteral("RCS anteriores"), 170},
         {QStringLiteral("DetalleCasos"), QStringLiteral("Casos clínicos (12 meses)"),
-         ancho - 60 - 90 - 45 - 170 - 70},
-        {QStringLiteral("Perdidos"), QStringLiteral("Cuartos perdidos"), 70}};
+         ancho - 60 - 90 - 55 - 45 - 170 - 70},
+        {QStringLiteral("Perdidos"), QStringLiteral("Perdidos"), 70}};
     sv.datos.nombre = QStringLiteral("MasterData3");
     sv.datos.datos = QStringLiteral("frdVacas");
     sv.datos.alto = 16;
