@@ -2,9 +2,14 @@
 // Prints the median of several runs of each figure next to its budget; then each figure about a
 // day or a month on the same farm with 10 and with 20 years of history, and the ratio (a farm's
 // history only grows: these must not grow with it). With --grande, also a 20,000-cow farm with 10
-// years of history (it takes about a minute more to build). With --servidor DIRECCION, the
+// years of history (it takes about a minute more to build). With --solo-controles, only the
+// milk-recording figures of the farm are measured. With --servidor DIRECCION, the
 // reference farm is built in that empty PostgreSQL database and measured there (the same budgets
 // hold on a server over a local socket).
+#include "ControlesDemo.h"
+#include "control/FigurasControl.h"
+#include "control/TendenciaControl.h"
+#include "control/VacasAMirar.h"
 #include "data/Contadores.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -154,6 +159,29 @@ std::vector<Figura> figurasDelDia(const QDate& fecha)
     };
 }
 
+// Monthly test days over the farm's years, then the figures of the last test day and the trend of
+// the last twelve: what the cell-count report costs.
+void medirControles(const Database& db, const OpcionesDemo& op,
+                    const std::function<void(const QString&, double, const QString&)>& linea,
+                    QTextStream& out)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    const qint64 filas = LlenarControlesDemo(db, op.hasta, op.anios);
+    out << "controles lecheros: " << filas << " filas (creadas en "
+        << QString::number(reloj.elapsed() / 1000.0, 'f', 1) << " s)\n";
+    const AjustesControl ajustes = LeerAjustesControl(db);
+    const QDate dia = DiasDeControl(db, op.hasta, 1).value(0);
+    linea(QStringLiteral("cifras de un control lechero"),
+          medianaMs([&] { FigurasDelDia(db, dia, ajustes.umbral); }), QStringLiteral("100 ms"));
+    linea(QStringLiteral("tendencia de 12 controles"),
+          medianaMs([&] { CalcularTendencia(db, dia, ajustes); }), QStringLiteral("300 ms"));
+    int vacas = 0;
+    linea(QStringLiteral("vacas a mirar de un control"),
+          medianaMs([&] { vacas = VacasAMirar(db, dia, ajustes.umbral).size(); }), QStringLiteral("-"));
+    out << "(" << vacas << " vacas a mirar)\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -169,6 +197,8 @@ int main(int argc, char** argv)
     op.hasta = QDate(2026, 6, 30);
     QStringList args = app.arguments();
     const bool grande = args.removeAll(QStringLiteral("--grande")) > 0;
+    // Only the milk-recording figures: the farm is built, then its test days measured.
+    const bool soloControles = args.removeAll(QStringLiteral("--solo-controles")) > 0;
     QString servidor;
     if (const qsizetype i = args.indexOf(QStringLiteral("--servidor")); i > 0 && i + 1 < args.size()) {
         servidor = args.at(i + 1);
@@ -206,6 +236,10 @@ int main(int argc, char** argv)
         out << figura << '\t' << QString::number(ms, 'f', 1) << '\t' << presupuesto << '\n';
         out.flush();
     };
+    if (soloControles) {
+        medirControles(db, op, linea, out);
+        return 0;
+    }
 
     linea(QStringLiteral("apertura con actualización"), medianaMs([&] {
               Database otra;
@@ -290,6 +324,7 @@ int main(int argc, char** argv)
           medianaMs([&] { EventosExportacion(db, hasta.addDays(-30), hasta); }), QStringLiteral("25 ms"));
     linea(QStringLiteral("cálculo de prevalencia e incidencia"),
           medianaMs([&] { CalcularPrevalencia(db, fecha, 2200, true); }), QStringLiteral("25 ms"));
+    medirControles(db, op, linea, out);
     if (otroTambo) return 0;
 
     // The same farm with twice the history: the figures of a day or a month must not grow with it.
@@ -328,5 +363,6 @@ int main(int argc, char** argv)
     const double msDiez = medianaMs([&] { ActualizarHistorial(enorme->db, diez); });
     linea(QStringLiteral("historial de diez años (pico %1 MB)").arg(picoMemoriaMb(), 0, 'f', 0), msDiez,
           QStringLiteral("1500 ms, 150 MB"));
+    medirControles(enorme->db, mayor, linea, out);
     return 0;
 }

@@ -166,6 +166,7 @@ private slots:
         fila("Eficacia de los tratamientos", "actEficacia");
         fila("Resultados de cultivos", "actResultadoCultivos");
         fila("Enfermedades", "actEnfermedades");
+        fila("Recuento de células", "actRecuentoCelulas");
         fila("Exportar tratamientos", "actExportarTratamientos");
         fila("Administración de productos", "actListadoProductos");
         fila("Administración de productos: Agregar", "actListadoProductos", "butAgregar");

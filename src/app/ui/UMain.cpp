@@ -136,6 +136,7 @@ void TFMain::crearMenu()
     agregar(informes, QStringLiteral("actEficacia"), QStringLiteral("Eficacia de los tratamientos"));
     agregar(informes, QStringLiteral("actResultadoCultivos"), QStringLiteral("Resultado de cultivos"));
     agregar(informes, QStringLiteral("actEnfermedades"), QStringLiteral("Enfermedades"));
+    agregar(informes, QStringLiteral("actRecuentoCelulas"), QStringLiteral("Recuento de células"));
     informes->addSeparator();
     agregar(informes, QStringLiteral("actExportarTratamientos"), QStringLiteral("Exportar tratamientos"));
 

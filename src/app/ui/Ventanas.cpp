@@ -9,6 +9,7 @@
 #include "catalogues/ui/UProductos.h"
 #include "catalogues/ui/UProtocolosOcultos.h"
 #include "catalogues/ui/UTratamientos.h"
+#include "control/ui/UInformeCelulas.h"
 #include "data/Conexion.h"
 #include "maintenance/ui/ComandosCopia.h"
 #include "maintenance/ui/UAcerca.h"
@@ -54,6 +55,7 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actResultadoCultivos"),
                        [] { EjecutaForm<TFInformeResultadoCultivos>(); });
     m.registrarVentana(QStringLiteral("actEnfermedades"), [] { EjecutaForm<TFInformeEnfermedades>(); });
+    m.registrarVentana(QStringLiteral("actRecuentoCelulas"), [] { EjecutaForm<TFInformeCelulas>(); });
     m.registrarVentana(QStringLiteral("actExportarTratamientos"),
                        [] { EjecutaForm<TFExportarTratamientos>(); });
     m.registrarVentana(QStringLiteral("actTratamientos"), [] { EjecutaForm<TFInformeTratamientos>(); });
