@@ -174,6 +174,24 @@ private slots:
         QCOMPARE(QDir(b.carpeta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entradas);
     }
 
+    void sinFechaLaListaDeHoy()
+    {
+        // What a timer asks for: today's list of the shift.
+        BaseTemporal b;
+        CasoPrueba c(AgregarVaca(b.db, QStringLiteral("55")), QDate::currentDate());
+        c.marcarCuartos(QStringLiteral("TI"));
+        c.protocolo = ProtocoloPomo(b.db, QStringLiteral("Mastitar"), 3, 2, 4);
+        AgregarCaso(b.db, c);
+        const Resultado sinFecha =
+            cli(b.archivo, {QStringLiteral("tratamientos"), QStringLiteral("--turno"), QStringLiteral("M")});
+        const Resultado hoy = cli(b.archivo, {QStringLiteral("tratamientos"), QStringLiteral("--fecha"),
+                                              QDate::currentDate().toString(Qt::ISODate),
+                                              QStringLiteral("--turno"), QStringLiteral("M")});
+        QCOMPARE(sinFecha.codigo, 0);
+        QVERIFY(sinFecha.salida.contains(QStringLiteral("55\tAplicar (1º) Mastitar cuarto TI")));
+        QCOMPARE(sinFecha.salida, hoy.salida);
+    }
+
     void pdfQueFallaDejaElAnterior()
     {
         // A PDF that cannot be put in place leaves the earlier one whole.
