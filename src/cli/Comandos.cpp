@@ -80,12 +80,20 @@ QList<Comando> armarComandos()
         {QStringLiteral("tratamientos"), ComandoTratamientos,
          QStringLiteral("la lista de tratamientos de un turno"),
          QStringLiteral(
-             "tratamientos --fecha aaaa-mm-dd --turno M|I|T [--aplicar] [--verificar-alta] [--ocultar-cet]"),
-         QStringLiteral("  --fecha aaaa-mm-dd    el día de la lista\n"
+             "tratamientos [--fecha aaaa-mm-dd] --turno M|I|T [--aplicar] [--verificar-alta] [--ocultar-cet] "
+             "[--pdf ARCHIVO] [--imprimir [IMPRESORA]] [--completo]"),
+         QStringLiteral("  --fecha aaaa-mm-dd    el día de la lista (hoy si se omite)\n"
                         "  --turno M|I|T         mañana, intermedio (si el tambo lo ordeña) o tarde\n"
                         "  --aplicar             sólo las líneas \"Aplicar\"\n"
                         "  --verificar-alta      sólo las líneas \"Verificar\"\n"
-                        "  --ocultar-cet         oculta las esperas de cultivo\n"),
+                        "  --ocultar-cet         oculta las esperas de cultivo\n"
+                        "  --pdf ARCHIVO         escribe la lista impresa, como el \"Reporte\" de la\n"
+                        "                        ventana, en un PDF (entero o nada)\n"
+                        "  --imprimir [IMPRESORA]\n"
+                        "                        la imprime, en la impresora predeterminada del sistema\n"
+                        "                        si no se nombra otra\n"
+                        "  --completo            con el diseño del \"Reporte completo\" (apaisado, con\n"
+                        "                        alta, cultivo, bacteria y enfermedad)\n"),
          QStringLiteral("ubrenova-cli tratamientos --fecha 2026-01-01 --turno M")},
         {QStringLiteral("caso"), ComandoCaso,
          QStringLiteral("registra un caso nuevo, como la carga de casos, y muestra sus claves"),

@@ -2,6 +2,7 @@
 
 #include "cli/CommandsData.h"
 #include "cli/TablePrinter.h"
+#include "cli/TratamientosImpresos.h"
 #include "data/Database.h"
 #include "data/Estado.h"
 #include "data/Turnos.h"
@@ -25,10 +26,17 @@ QString LeerTurno(const Opciones& o, const Estado& estado)
 
 int ComandoTratamientos(Contexto& c, const QStringList& args)
 {
-    const Opciones o(
-        args, {QStringLiteral("fecha"), QStringLiteral("turno")},
-        {QStringLiteral("aplicar"), QStringLiteral("verificar-alta"), QStringLiteral("ocultar-cet")});
-    const QDate fecha = o.fecha(QStringLiteral("fecha"));
+    DestinoImpreso destino;
+    const Opciones o(SepararImprimir(args, destino.impresora),
+                     {QStringLiteral("fecha"), QStringLiteral("turno"), QStringLiteral("pdf")},
+                     {QStringLiteral("aplicar"), QStringLiteral("verificar-alta"),
+                      QStringLiteral("ocultar-cet"), QStringLiteral("completo")});
+    // Today's when no day is named, as a timer that prints each shift's list asks for it.
+    const QDate fecha = o.fecha(QStringLiteral("fecha"), QDate::currentDate());
+    if (o.tiene(QStringLiteral("pdf"))) destino.pdf = o.texto(QStringLiteral("pdf"));
+    destino.completo = o.tiene(QStringLiteral("completo"));
+    if (destino.completo && !destino.hay())
+        throw ErrorCli(QStringLiteral("--completo elige el diseño impreso: úselo con --pdf o --imprimir"));
     Database db;
     Conectar(db, c);
     const Estado estado = LeerEstado(db);
@@ -36,7 +44,13 @@ int ComandoTratamientos(Contexto& c, const QStringList& args)
     filtros.aplicar = o.tiene(QStringLiteral("aplicar"));
     filtros.verificarAlta = o.tiene(QStringLiteral("verificar-alta"));
     filtros.ocultarCET = o.tiene(QStringLiteral("ocultar-cet"));
-    const QList<LineaInforme> lineas = GenerarReporte(db, estado, fecha, LeerTurno(o, estado), filtros);
+    const QString turno = LeerTurno(o, estado);
+    const QList<LineaInforme> lineas = GenerarReporte(db, estado, fecha, turno, filtros);
+    // On paper the list goes to the file or the printer only.
+    if (destino.hay()) {
+        ImprimirTratamientos(c, db, estado, fecha, turno, lineas, destino);
+        return 0;
+    }
 
     ImprimirFila(c.salida, {QStringLiteral("RP"), QStringLiteral("Detalle"), QStringLiteral("Obs"),
                             QStringLiteral("ProtocoloXMastitisID"), QStringLiteral("FechaAlta"),

@@ -1,19 +1,36 @@
 // ubrenova-cli: the farm's database without windows, for scripts, tests and quick checks.
 #include "cli/CliContext.h"
 #include "cli/Comandos.h"
+#include "cli/TratamientosImpresos.h"
 #include "data/Conexion.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/Region.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 using namespace ubrenova;
 using namespace ubrenova::cli;
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // A printed page needs the GUI library's fonts; only a command that prints loads it, on the
+    // offscreen platform: the command line never opens a window, and runs without a display (from
+    // a timer, over ssh).
+    QStringList crudos;
+    for (int i = 1; i < argc; ++i)
+        crudos << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QCoreApplication> programa;
+    if (PideImpreso(crudos)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        programa = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        programa = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *programa;
     // Names the per-user data folder of an installed program, as the desktop program does.
     QCoreApplication::setApplicationName(kNombrePrograma);
     AplicarRegion();

@@ -160,6 +160,8 @@ private slots:
         fila("Cargar Vacas", "actCargarVacas");
         fila("Informe de Tratamientos", "actTratamientos");
         fila("Informe de Tratamientos: vista previa", "actTratamientos", "Reporte completo");
+        fila("Tratamientos no aplicados", "actNoAplicados");
+        fila("Tratamientos no aplicados: vista previa", "actNoAplicados", "Reporte");
         fila("Informe Historial", "actHistorial");
         fila("Consumo de medicamentos", "actConsumos");
         fila("Prevalencia - Incidencia", "actPrevalencia");

@@ -130,6 +130,7 @@ void TFMain::crearMenu()
 
     QMenu* informes = barra->addMenu(QStringLiteral("Informes"));
     agregar(informes, QStringLiteral("actTratamientos"), QStringLiteral("Tratamientos"));
+    agregar(informes, QStringLiteral("actNoAplicados"), QStringLiteral("Tratamientos no aplicados"));
     agregar(informes, QStringLiteral("actHistorial"), QStringLiteral("Historial"));
     agregar(informes, QStringLiteral("actConsumos"), QStringLiteral("Consumos de medicamentos"));
     agregar(informes, QStringLiteral("actPrevalencia"), QStringLiteral("Prevalencia - Incidencia"));

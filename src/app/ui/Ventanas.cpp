@@ -21,6 +21,7 @@
 #include "reports/ui/UInformeEficacia.h"
 #include "reports/ui/UInformeEnfermedades.h"
 #include "reports/ui/UInformeHistorial.h"
+#include "reports/ui/UInformeNoAplicados.h"
 #include "reports/ui/UInformePrevalencia.h"
 #include "reports/ui/UInformeResultadoCultivos.h"
 #include "sala/ui/USalaOrdeno.h"
@@ -59,6 +60,7 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actExportarTratamientos"),
                        [] { EjecutaForm<TFExportarTratamientos>(); });
     m.registrarVentana(QStringLiteral("actTratamientos"), [] { EjecutaForm<TFInformeTratamientos>(); });
+    m.registrarVentana(QStringLiteral("actNoAplicados"), [] { EjecutaForm<TFInformeNoAplicados>(); });
     // "Informe Tratamientos" of the case-entry window: the list of its date and shift, in the open
     // window or a new one.
     TFCargarVacas::AlPedirInforme([](const QDate& fecha, const QString& turno) {

@@ -14,6 +14,7 @@
 #include "platform/ui/report/VistaPrevia.h"
 #include "sala/ListaSala.h"
 #include "schedule/ReglasTurno.h"
+#include "schedule/ui/ImpresoTratamientos.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -45,13 +46,6 @@ bool tieneCaso(const QVariant& id)
 bool esAviso(const QVariant& detalle)
 {
     return detalle.toString().startsWith(QStringLiteral("AVISO:"));
-}
-
-// "✓ 06:12 Teléfono de Juan": the parlour's tick of the line.
-QVariant textoAplicado(const std::optional<Aplicado>& a)
-{
-    if (!a) return {};
-    return QStringLiteral("✓ %1 %2").arg(a->momento.toString(QStringLiteral("HH:mm")), a->dispositivo);
 }
 } // namespace
 
@@ -96,19 +90,7 @@ TFInformeTratamientos::TFInformeTratamientos(bool desdeCarga, QWidget* padre) : 
     arriba->addStretch();
     capa->addLayout(arriba);
 
-    vtInforme = new MemTable({{QStringLiteral("RP"), QMetaType::QString},
-                              {QStringLiteral("Detalle"), QMetaType::QString},
-                              {QStringLiteral("Obs"), QMetaType::QString},
-                              {QStringLiteral("ProtocoloXMastitisID"), QMetaType::LongLong},
-                              {QStringLiteral("ProtocoloNombre"), QMetaType::QString},
-                              {QStringLiteral("FechaAlta"), QMetaType::QDate},
-                              {QStringLiteral("Tipo"), QMetaType::QString},
-                              {QStringLiteral("ResultadoCultivo"), QMetaType::QString},
-                              {QStringLiteral("Bacteria"), QMetaType::QString},
-                              {QStringLiteral("Enfermedad"), QMetaType::QString},
-                              {QStringLiteral("MastitisID"), QMetaType::LongLong},
-                              {QStringLiteral("Aplicado"), QMetaType::QString}},
-                             this);
+    vtInforme = new MemTable(ColumnasTratamientos(), this);
     dbgTratamientos = new DataGrid(this);
     dbgTratamientos->setTabla(vtInforme);
     // The instruction and the observations share what the short columns leave, so the discharge
@@ -254,12 +236,7 @@ TFInformeTratamientos::Marca TFInformeTratamientos::marcaActual() const
 // else on its first line.
 void TFInformeTratamientos::mostrarLineas(const Marca& antes)
 {
-    QList<QVariantList> filas;
-    for (const LineaInforme& l : lineas_)
-        filas.append({l.rp, l.detalle, l.obs, l.protocoloXMastitisID, QVariant(),
-                      l.fechaAlta.isValid() ? QVariant(l.fechaAlta) : QVariant(), l.tipo, l.resultadoCultivo,
-                      l.bacteria, l.enfermedad, l.mastitisID, textoAplicado(AplicadoDe(aplicados_, l))});
-    vtInforme->reemplazar(filas);
+    vtInforme->reemplazar(FilasTratamientos(lineas_, aplicados_));
     const QList<int> visibles = dbgTratamientos->filasVisibles();
     int fila = -1;
     if (antes.hay) {
@@ -379,71 +356,19 @@ void TFInformeTratamientos::butAltaClick()
 
 reporte::Plantilla TFInformeTratamientos::plantilla(bool completo) const
 {
-    using namespace reporte;
-    Plantilla p;
-    p.orientacion = completo ? QPageLayout::Landscape : QPageLayout::Portrait;
-    p.margenesMm = completo ? QMarginsF(5, 14, 5, 14) : QMarginsF(14, 10, 14, 10);
-    const double ancho = completo ? 1084.73 : 687.87;
-    Banda enc = EncabezadoEstandar(QStringLiteral("Informe de Tratamientos"), ancho, 111.12);
-    enc.textos << TextoEn(QStringLiteral("Fecha: [FECHA]"), 0, 48, 300, 16, 9)
-               << TextoEn(QStringLiteral("Turno: [TURNO]"), 0, 68, 300, 16, 9);
-    struct Col
-    {
-        const char* titulo;
-        const char* campo;
-        double x, w;
-        const char* nombre;
-        const char* nombreTitulo;
-        bool solo;
-    };
-    const Col cols[] = {
-        {"RP", "RP", 0, 72.66, "", "", false},
-        {"Detalle", "Detalle", 76.66, 329.42, "", "", false},
-        {"Observaciones", "Obs", 411.97, 212.25, "", "", false},
-        {"Alta", "FechaAlta", 627.40, 57.29, "memoAlta", "Memo10", false},
-        {"Resultado cultivo", "ResultadoCultivo", 687.87, 94.49, "", "", true},
-        {"Bacteria", "Bacteria", 786.14, 151.18, "", "", true},
-        {"Enfermedad", "Enfermedad", 941.10, 143.62, "", "", true},
-    };
-    Seccion s;
-    s.datos.nombre = QStringLiteral("MasterData1");
-    s.datos.datos = QStringLiteral("frdbTratamientos");
-    s.datos.alto = 23.78;
-    for (const Col& c : cols) {
-        if (c.solo && !completo) continue;
-        Texto titulo = TextoEn(QString::fromUtf8(c.titulo), c.x, 91, c.w, 14, 8, true);
-        titulo.nombre = QString::fromLatin1(c.nombreTitulo);
-        enc.textos << titulo;
-        Texto dato = TextoEn(QStringLiteral("[frdbTratamientos.\"%1\"]").arg(QString::fromLatin1(c.campo)),
-                             c.x, 3, c.w, 18, 8, QByteArray(c.campo) == "RP");
-        dato.nombre = QString::fromLatin1(c.nombre);
-        dato.crece = QByteArray(c.campo) == "Detalle" || QByteArray(c.campo) == "Obs";
-        if (QByteArray(c.campo) == "FechaAlta") dato.formato = QStringLiteral("dd/mm/yyyy");
-        s.datos.textos << dato;
-    }
-    enc.lineas << Linea{QLineF(0, 107, ancho, 107)};
-    s.datos.lineas << Linea{QLineF(0, 22.68, ancho, 22.68), Qt::DotLine};
-    p.encabezadoPagina = enc;
-    p.secciones << s;
-    // "Reporte" prints no discharge column.
-    if (!completo) {
-        p.ocultar(QStringLiteral("memoAlta"));
-        p.ocultar(QStringLiteral("Memo10"));
-    }
-    return p;
+    return PlantillaTratamientos(completo);
 }
 
 void TFInformeTratamientos::reporte(bool completo)
 {
     ponerAlDia();
-    const Estado estado = Sesion::estado();
-    const QString t = turno();
-    reporte::Variables v;
-    v.insert(QStringLiteral("FECHA"), TextoFecha(dtpFecha->date(), QStringLiteral("dd/mm/yyyy")));
-    v.insert(QStringLiteral("TURNO"), NombreTurno(estado, t));
     MostrarReporte(this, plantilla(completo),
-                   {{QStringLiteral("frdbTratamientos"), {vtInforme, dbgTratamientos->filasVisibles()}}}, v,
-                   QStringLiteral("Informe de Tratamientos"));
+                   {{kDatosTratamientos, {vtInforme, dbgTratamientos->filasVisibles()}}},
+                   VariablesTratamientos(Sesion::estado(), dtpFecha->date(), turno()),
+                   // The page remembered for each layout is its own: the landscape list is not
+                   // squeezed onto the portrait sheet the other one was printed on.
+                   completo ? QStringLiteral("Informe de Tratamientos completo")
+                            : QStringLiteral("Informe de Tratamientos"));
     const QList<int> visibles = dbgTratamientos->filasVisibles();
     dbgTratamientos->irAFila(visibles.isEmpty() ? -1 : visibles.first());
 }

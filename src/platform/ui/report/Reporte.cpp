@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -541,27 +542,34 @@ void DibujarPagina(QPainter& p, const Preparado& r, int pagina, const QString& r
 
 void ExportarPdf(const Preparado& r, const QString& ruta, const QString& titulo)
 {
-    QPdfWriter pdf(ruta);
-    pdf.setTitle(titulo);
-    pdf.setCreator(QStringLiteral("UbreNova"));
-    pdf.setResolution(96);
-    pdf.setPageLayout(QPageLayout(QPageSize(r.papel), r.orientacion, QMarginsF(0, 0, 0, 0)));
-    QPainter p;
-    if (!p.begin(&pdf)) throw std::runtime_error("No se pudo crear el archivo PDF.");
-    for (int i = 0; i < r.paginas.size(); ++i) {
-        if (i > 0) pdf.newPage();
-        DibujarPagina(p, r, i);
+    // Written beside its destination and put in place whole: a failure leaves any earlier file as
+    // it was, never half a report.
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly)) throw std::runtime_error("No se pudo crear el archivo PDF.");
+    {
+        QPdfWriter pdf(&archivo);
+        pdf.setTitle(titulo);
+        pdf.setCreator(QStringLiteral("UbreNova"));
+        pdf.setResolution(96);
+        pdf.setPageLayout(QPageLayout(QPageSize(r.papel), r.orientacion, QMarginsF(0, 0, 0, 0)));
+        QPainter p;
+        if (!p.begin(&pdf)) throw std::runtime_error("No se pudo crear el archivo PDF.");
+        for (int i = 0; i < r.paginas.size(); ++i) {
+            if (i > 0) pdf.newPage();
+            DibujarPagina(p, r, i);
+        }
+        if (!p.end()) throw std::runtime_error("No se pudo escribir el archivo PDF.");
     }
-    if (!p.end()) throw std::runtime_error("No se pudo escribir el archivo PDF.");
+    if (!archivo.commit()) throw std::runtime_error("No se pudo escribir el archivo PDF.");
 }
 
-void Imprimir(const Preparado& r, QPrinter& impresora, int desde, int hasta)
+bool Imprimir(const Preparado& r, QPrinter& impresora, int desde, int hasta)
 {
     // The sheet is the one the report was laid out on (the page setup's choice).
     impresora.setFullPage(true);
     impresora.setPageLayout(QPageLayout(QPageSize(r.papel), r.orientacion, QMarginsF(0, 0, 0, 0)));
     QPainter p;
-    if (!p.begin(&impresora)) return;
+    if (!p.begin(&impresora)) return false;
     const double escala = impresora.resolution() / 96.0;
     const int ultima =
         hasta < 0 ? static_cast<int>(r.paginas.size()) : std::min<int>(hasta, r.paginas.size());
@@ -572,7 +580,7 @@ void Imprimir(const Preparado& r, QPrinter& impresora, int desde, int hasta)
         DibujarPagina(p, r, i - 1);
         p.restore();
     }
-    p.end();
+    return p.end() && impresora.printerState() != QPrinter::Error;
 }
 
 } // namespace ubrenova::ui::reporte

@@ -164,8 +164,10 @@ QSizeF TamanoPagina(QPageSize::PageSizeId papel, QPageLayout::Orientation orient
 Preparado Preparar(const Plantilla& plantilla, const Conjuntos& datos, const Variables& variables);
 // Draws one page in report pixels; the painter's transform gives the scale.
 void DibujarPagina(QPainter& p, const Preparado& r, int pagina, const QString& resaltar = QString());
-void ExportarPdf(const Preparado& r, const QString& ruta, const QString& titulo); // throws std::runtime_error
-void ExportarPlanilla(const Preparado& r, const QString& ruta);                   // throws std::runtime_error
-void Imprimir(const Preparado& r, QPrinter& impresora, int desde = 1, int hasta = -1);
+// Whole or not at all: a failure (std::runtime_error) leaves the destination as it was.
+void ExportarPdf(const Preparado& r, const QString& ruta, const QString& titulo);
+void ExportarPlanilla(const Preparado& r, const QString& ruta); // throws std::runtime_error
+// False when the printer refused the job.
+bool Imprimir(const Preparado& r, QPrinter& impresora, int desde = 1, int hasta = -1);
 
 } // namespace ubrenova::ui::reporte

@@ -263,8 +263,13 @@ void VistaPrevia::imprimir()
     if (elegido.orientation() != reporte_.orientacion || papel != reporte_.papel)
         aplicarPagina(elegido.orientation(), papel, plantilla_.margenesMm);
     const auto [desde, hasta] = eleccion.paginasElegidas(paginas(), pagina_ + 1);
-    CursorEspera espera;
-    reporte::Imprimir(reporte_, impresora_, desde, hasta);
+    bool impreso = false;
+    {
+        CursorEspera espera;
+        impreso = reporte::Imprimir(reporte_, impresora_, desde, hasta);
+    }
+    if (!impreso)
+        Dialogs::Error(this, QStringLiteral("No se pudo imprimir en «%1».").arg(impresora_.printerName()));
 }
 
 void VistaPrevia::exportarPdf()
