@@ -1,6 +1,7 @@
 #include "cli/Comandos.h"
 
 #include "cli/CommandsCases.h"
+#include "cli/CommandsControl.h"
 #include "cli/CommandsData.h"
 #include "cli/CommandsReports.h"
 #include "cli/CommandsSchedule.h"
@@ -111,6 +112,10 @@ QList<Comando> armarComandos()
          QStringLiteral("revocar-sala --id N"),
          QStringLiteral("  --id N                el teléfono (DispositivoSalaID de dispositivos-sala)\n"),
          QStringLiteral("ubrenova-cli revocar-sala --id 3")},
+        {QStringLiteral("control"), ComandoControl,
+         QStringLiteral("los resultados del control lechero: importar un día de control"), UsoControl(),
+         OpcionesControl(),
+         QStringLiteral("ubrenova-cli control importar --archivo control-marzo.csv --vista-previa")},
         {QStringLiteral("historial"), ComandoHistorial, QStringLiteral("historial de casos de un período"),
          QStringLiteral(
              "historial --desde D --hasta H [--tipo TIPO] [--ocultar-bajas] [--contar] [--mas-de N] "
