@@ -57,17 +57,8 @@ int importar(Contexto& c, const QStringList& args)
     Conectar(db, c);
     try {
         const QString columnas = o.texto(QStringLiteral("columnas"), QString());
-        // The user's mapping of this run, else the one the farm chose last.
-        lectura.mapeo = LeerMapeo(columnas.isEmpty() ? ColumnasRecordadas(db) : columnas);
-        ArchivoControl a;
-        try {
-            a = LeerArchivoControlDe(ruta, lectura);
-        } catch (const ArchivoRechazado&) {
-            // A remembered mapping that does not fit this file gives way to the names recognised.
-            if (!columnas.isEmpty() || lectura.mapeo.isEmpty()) throw;
-            lectura.mapeo.clear();
-            a = LeerArchivoControlDe(ruta, lectura);
-        }
+        lectura.mapeo = LeerMapeo(columnas);
+        const ArchivoControl a = LeerArchivoDelTambo(db, ruta, lectura);
         const auto resumen = [&](const QString& nombre, const QString& valor) {
             ImprimirFila(c.salida, {nombre, valor});
         };

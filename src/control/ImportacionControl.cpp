@@ -274,4 +274,17 @@ QString ColumnasRecordadas(const Database& db)
     return ValorUnico(db, QStringLiteral("SELECT EstadoColumnasControl FROM Estado")).toString();
 }
 
+ArchivoControl LeerArchivoDelTambo(const Database& db, const QString& ruta, OpcionesLectura opciones)
+{
+    if (!opciones.mapeo.isEmpty()) return LeerArchivoControlDe(ruta, opciones);
+    try {
+        opciones.mapeo = LeerMapeo(ColumnasRecordadas(db));
+        return LeerArchivoControlDe(ruta, opciones);
+    } catch (const ArchivoRechazado&) {
+        if (opciones.mapeo.isEmpty()) throw;
+    }
+    opciones.mapeo.clear();
+    return LeerArchivoControlDe(ruta, opciones);
+}
+
 } // namespace ubrenova

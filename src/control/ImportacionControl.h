@@ -64,4 +64,8 @@ ResultadoImportacion ImportarControles(const Database& db, const ArchivoControl&
 // The column mapping the farm chose last; empty when none.
 QString ColumnasRecordadas(const Database& db);
 
+// Reads the file at `ruta`; without a mapping in `opciones`, with the farm's remembered one, or,
+// when that does not fit this file, with the names recognised alone.
+ArchivoControl LeerArchivoDelTambo(const Database& db, const QString& ruta, OpcionesLectura opciones);
+
 } // namespace ubrenova

@@ -36,7 +36,12 @@ std::optional<double> leerNumero(QString t, bool comaDecimal)
 // dd/mm/aaaa (also with - or .) or aaaa-mm-dd; a time after the day is ignored.
 QDate leerFecha(const QString& texto)
 {
-    const QString t = texto.trimmed().section(QRegularExpression(QStringLiteral("[ T]")), 0, 0);
+    QString t = texto.trimmed();
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t.at(i) == QLatin1Char(' ') || t.at(i) == QLatin1Char('T')) {
+            t.truncate(i);
+            break;
+        }
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     static const QRegularExpression local(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
     if (const QRegularExpressionMatch m = iso.match(t); m.hasMatch())
