@@ -1,7 +1,11 @@
 // "Datos" > "Importar control lechero…" as a user works it: choose the file, read the preview,
 // map the columns the program does not know, import.
+#include "cases/ui/UAdministracionVacas.h"
+#include "cases/ui/UCargarVacas.h"
 #include "control/ImportacionControl.h"
 #include "control/ui/UImportarControl.h"
+#include "data/SqlValues.h"
+#include "platform/ui/DataGrid.h"
 #include "support/Fixture.h"
 #include "support/Gui.h"
 
@@ -13,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace ubrenova;
@@ -116,6 +121,47 @@ private slots:
         abrir(g);
         QCOMPARE(controles(g.db()), 1);
         QCOMPARE(ColumnasRecordadas(g.db()), QStringLiteral("rp=Animal,rcs=Celulas"));
+    }
+
+    // The herd list and case entry show each cow's latest count and its day.
+    void ultimoControlDeLaVaca()
+    {
+        EntornoGui g;
+        const qint64 vaca = AgregarVaca(g.db(), QStringLiteral("101"));
+        AgregarVaca(g.db(), QStringLiteral("102"));
+        for (const auto& [dia, rcs] :
+             {std::pair{QDate(2026, 2, 8), 380}, std::pair{QDate(2026, 3, 10), 1450}})
+            EjecutarConsulta(
+                g.db(),
+                QStringLiteral(
+                    "INSERT INTO Controles (ControlRPID, ControlFecha, ControlRCS) VALUES (?, ?, ?)"),
+                {vaca, Dia(dia), rcs});
+
+        auto* rodeo = EjecutaForm<TFAdministracionVacas>();
+        const QAbstractItemModel* m = rodeo->grilla()->vista()->model();
+        QStringList titulos;
+        for (int c = 0; c < m->columnCount(); ++c)
+            titulos << m->headerData(c, Qt::Horizontal).toString();
+        const int fecha = static_cast<int>(titulos.lastIndexOf(QStringLiteral("Fecha")));
+        const int rcs = static_cast<int>(titulos.indexOf(QStringLiteral("RCS")));
+        QVERIFY(rcs > fecha);
+        QStringList filas;
+        for (int r = 0; r < m->rowCount(); ++r)
+            filas << m->index(r, 0).data().toString() + QLatin1Char('|') +
+                         m->index(r, fecha).data().toString() + QLatin1Char('|') +
+                         m->index(r, rcs).data().toString();
+        filas.sort();
+        QCOMPARE(filas, (QStringList{"101|10/03/2026|1450", "102||"}));
+
+        auto* carga = EjecutaForm<TFCargarVacas>();
+        carga->cmbRPs->lineEdit()->clear();
+        QTest::keyClicks(carga->cmbRPs->lineEdit(), QStringLiteral("101"));
+        carga->cmbRPsCloseUp();
+        QCOMPARE(carga->lblUltimoControl->text(), QStringLiteral("Último control 10/03/2026: RCS 1.450"));
+        carga->cmbRPs->lineEdit()->clear();
+        QTest::keyClicks(carga->cmbRPs->lineEdit(), QStringLiteral("102"));
+        carga->cmbRPsCloseUp();
+        QCOMPARE(carga->lblUltimoControl->text(), QStringLiteral("Sin control lechero"));
     }
 };
 
