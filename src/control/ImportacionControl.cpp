@@ -85,6 +85,50 @@ QHash<quint64, Existente> existentes(const Database& db, const QSet<qint64>& dia
     return r;
 }
 
+// One statement for many rows: `inicio`, then `fila` once per row joined by `union`, then `fin`.
+// Rows wait until a batch is full or terminar() is called.
+class LoteDeFilas
+{
+public:
+    static constexpr int kFilas = 250;
+    LoteDeFilas(const Database& db, const QString& inicio, const QString& fila, const QString& union_,
+                const QString& fin)
+        : db_(db), inicio_(inicio), fila_(fila), union_(union_), fin_(fin)
+    {
+    }
+    void agregar(const QVariantList& valores)
+    {
+        pendientes_ << valores;
+        if (++filas_ == kFilas) terminar();
+    }
+    void terminar()
+    {
+        if (filas_ == 0) return;
+        if (filas_ == kFilas) {
+            if (!lleno_) lleno_.emplace(db_, texto(kFilas));
+            lleno_->ejecutar(pendientes_);
+        } else {
+            EjecutarConsulta(db_, texto(filas_), pendientes_);
+        }
+        pendientes_.clear();
+        filas_ = 0;
+    }
+
+private:
+    QString texto(int filas) const
+    {
+        QStringList partes;
+        for (int i = 0; i < filas; ++i)
+            partes << fila_;
+        return inicio_ + partes.join(union_) + fin_;
+    }
+    const Database& db_;
+    QString inicio_, fila_, union_, fin_;
+    QVariantList pendientes_;
+    int filas_ = 0;
+    std::optional<SentenciaRepetida> lleno_;
+};
+
 bool mismoResultado(const ArchivoControl& a, const FilaControl& f, const Existente& e)
 {
     return f.rcs == e.rcs && (!a.tiene(CampoControl::Litros) || igual(f.litros, e.litros)) &&
@@ -180,6 +224,9 @@ VistaPreviaControl PrepararImportacion(const Database& db, const ArchivoControl&
         } else if (const auto e = guardados.constFind(claveDia(p.rpid, f.fecha)); e != guardados.cend()) {
             p.controlId = e->id;
             p.rcsAnterior = e->rcs;
+            p.litrosAnterior = e->litros;
+            p.grasaAnterior = e->grasa;
+            p.proteinaAnterior = e->proteina;
             p.accion = mismoResultado(archivo, f, *e) ? AccionControl::SinCambios : AccionControl::Reemplazar;
         } else {
             p.accion = AccionControl::Agregar;
@@ -216,18 +263,19 @@ ResultadoImportacion ImportarControles(const Database& db, const ArchivoControl&
             }
         }
     }
-    SentenciaRepetida agregar(db,
-                              QStringLiteral("INSERT INTO Controles (ControlRPID, ControlFecha, ControlRCS, "
-                                             "ControlLitros, ControlGrasa, ControlProteina) VALUES "
-                                             "(?, ?, ?, ?, ?, ?)"));
-    // A replaced result takes the fields the file brings; the others keep their values.
-    QStringList asignaciones = {QStringLiteral("ControlRCS = ?")};
-    if (archivo.tiene(CampoControl::Litros)) asignaciones << QStringLiteral("ControlLitros = ?");
-    if (archivo.tiene(CampoControl::Grasa)) asignaciones << QStringLiteral("ControlGrasa = ?");
-    if (archivo.tiene(CampoControl::Proteina)) asignaciones << QStringLiteral("ControlProteina = ?");
-    SentenciaRepetida reemplazar(db, QStringLiteral("UPDATE Controles SET ") +
-                                         asignaciones.join(QStringLiteral(", ")) +
-                                         QStringLiteral(" WHERE ControlID = ?"));
+    // Rows travel in batches of many to a statement: a server answers each statement over the
+    // network, and a test day of a large farm is tens of thousands of rows.
+    LoteDeFilas agregar(db,
+                        QStringLiteral("INSERT INTO Controles (ControlRPID, ControlFecha, ControlRCS, "
+                                       "ControlLitros, ControlGrasa, ControlProteina) VALUES "),
+                        QStringLiteral("(?, ?, ?, ?, ?, ?)"), QStringLiteral(", "), QString());
+    LoteDeFilas borrar(db, QStringLiteral("DELETE FROM Controles WHERE ControlID IN ("), QStringLiteral("?"),
+                       QStringLiteral(", "), QStringLiteral(")"));
+    const auto campo = [&](CampoControl c, const std::optional<double>& delArchivo,
+                           const std::optional<double>& anterior) {
+        // A replaced result takes the fields the file brings; the others keep their values.
+        return valorReal(archivo.tiene(c) ? delArchivo : anterior);
+    };
     for (FilaPrevia& p : v.filas) {
         const FilaControl& f = p.fila;
         switch (p.accion) {
@@ -245,22 +293,23 @@ ResultadoImportacion ImportarControles(const Database& db, const ArchivoControl&
             p.rpid = creadas.value(PlegarTexto(f.rp));
             [[fallthrough]];
         case AccionControl::Agregar:
-            agregar.ejecutar({p.rpid, Dia(f.fecha), *f.rcs, valorReal(f.litros), valorReal(f.grasa),
-                              valorReal(f.proteina)});
+            agregar.agregar({p.rpid, Dia(f.fecha), *f.rcs, valorReal(f.litros), valorReal(f.grasa),
+                             valorReal(f.proteina)});
             ++r.agregadas;
             break;
-        case AccionControl::Reemplazar: {
-            QVariantList valores = {*f.rcs};
-            if (archivo.tiene(CampoControl::Litros)) valores << valorReal(f.litros);
-            if (archivo.tiene(CampoControl::Grasa)) valores << valorReal(f.grasa);
-            if (archivo.tiene(CampoControl::Proteina)) valores << valorReal(f.proteina);
-            valores << p.controlId;
-            reemplazar.ejecutar(valores);
+        case AccionControl::Reemplazar:
+            // Written again whole: the old row goes before the new one takes its cow and day.
+            borrar.agregar({p.controlId});
+            agregar.agregar({p.rpid, Dia(f.fecha), *f.rcs,
+                             campo(CampoControl::Litros, f.litros, p.litrosAnterior),
+                             campo(CampoControl::Grasa, f.grasa, p.grasaAnterior),
+                             campo(CampoControl::Proteina, f.proteina, p.proteinaAnterior)});
             ++r.reemplazadas;
             break;
         }
-        }
     }
+    borrar.terminar();
+    agregar.terminar();
     if (!columnasARecordar.isEmpty())
         EjecutarConsulta(db, QStringLiteral("UPDATE Estado SET EstadoColumnasControl = ?"),
                          {columnasARecordar});

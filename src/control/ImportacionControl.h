@@ -27,6 +27,7 @@ struct FilaPrevia
     qint64 rpid = 0;                // the cow; 0 for a new one
     qint64 controlId = 0;           // the result replaced or left as it is
     std::optional<int> rcsAnterior; // the count the replaced result had
+    std::optional<double> litrosAnterior, grasaAnterior, proteinaAnterior; // and its other fields
 };
 
 // What an import would do, before anything is written.

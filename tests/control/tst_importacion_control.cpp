@@ -179,6 +179,30 @@ private slots:
         QCOMPARE(vacas(b.db), 5);
     }
 
+    // A test day of more cows than one statement carries: every row written, then every row
+    // replaced, each where it belongs.
+    void muchasFilas()
+    {
+        BaseTemporal b;
+        const auto archivo = [](int suma) {
+            QByteArray r("RP;Fecha;RCS;Litros\n");
+            for (int i = 1; i <= 613; ++i)
+                r += QByteArray::number(i) + ";10/03/2026;" + QByteArray::number(i + suma) + ";" +
+                     QByteArray::number(i % 40) + "\n";
+            return r;
+        };
+        QCOMPARE(ImportarControles(b.db, leer(archivo(0)), true).agregadas, 613);
+        const ResultadoImportacion r = ImportarControles(b.db, leer(archivo(5)), true);
+        QCOMPARE(r.reemplazadas, 613);
+        QCOMPARE(ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM Controles")).toInt(), 613);
+        QCOMPARE(
+            ValorUnico(b.db, QStringLiteral("SELECT COUNT(*) FROM Controles JOIN RPs ON RPID = ControlRPID "
+                                            "WHERE ControlRCS = CAST(RPRP AS INTEGER) + 5"))
+                .toInt(),
+            613);
+        QCOMPARE(ImportarControles(b.db, leer(archivo(5)), true).sinCambios, 613);
+    }
+
     // A write that fails half way leaves neither results nor new cows behind.
     void unaSolaTransaccion()
     {
