@@ -142,9 +142,9 @@ private slots:
         QStringList titulos;
         for (int c = 0; c < m->columnCount(); ++c)
             titulos << m->headerData(c, Qt::Horizontal).toString();
-        const int fecha = static_cast<int>(titulos.lastIndexOf(QStringLiteral("Fecha")));
         const int rcs = static_cast<int>(titulos.indexOf(QStringLiteral("RCS")));
-        QVERIFY(rcs > fecha);
+        const int fecha = rcs - 1;
+        QCOMPARE(titulos.value(fecha), QStringLiteral("Fecha"));
         QStringList filas;
         for (int r = 0; r < m->rowCount(); ++r)
             filas << m->index(r, 0).data().toString() + QLatin1Char('|') +

@@ -145,7 +145,9 @@ TFAdministracionVacas::TFAdministracionVacas(QWidget* padre)
     ColumnaGrilla rcs(QStringLiteral("UltimoControlRCS"), QStringLiteral("RCS"), 60);
     rcs.alineacion = Qt::AlignRight | Qt::AlignVCenter;
     rcs.banda = QStringLiteral("Último control");
-    columnas << fechaControl << rcs;
+    // Beside the RP, where the list shows it without scrolling.
+    columnas.insert(1, rcs);
+    columnas.insert(1, fechaControl);
     grilla()->setColumnas(columnas);
     grilla()->setFiltroVisible(true);
 
