@@ -373,6 +373,8 @@ void BorrarVaca(const Database& db, qint64 vaca, std::optional<int> casosConfirm
                                     "(SELECT MastitisID FROM Mastitis WHERE MastitisRPID = ?)"),
                      {vaca});
     EjecutarConsulta(db, QStringLiteral("DELETE FROM Mastitis WHERE MastitisRPID = ?"), {vaca});
+    // Its test-day results go with it, as its cases do: nothing else could ever show them again.
+    EjecutarConsulta(db, QStringLiteral("DELETE FROM Controles WHERE ControlRPID = ?"), {vaca});
     tx.confirmar();
     AvisarCambio(Catalogo::Vacas);
 }

@@ -99,7 +99,8 @@ public:
     CasosCambiados(const QString& mensaje, int casos) : CambioAjeno(mensaje), casos(casos) {}
     int casos;
 };
-// The cow, its cases and their protocol links: all or nothing. Its lost-quarter log stays. With
+// The cow, its cases, their protocol links and its test-day results: all or nothing. Its
+// lost-quarter log stays. With
 // `casosConfirmados` (the number the user was told), deletes only if the cow has exactly that
 // many cases, else throws CasosCambiados.
 void BorrarVaca(const Database& db, qint64 vaca, std::optional<int> casosConfirmados = std::nullopt);

@@ -1,8 +1,8 @@
 #include "cli/Comandos.h"
 
 #include "cli/CommandsCases.h"
+#include "cli/CommandsControl.h"
 #include "cli/CommandsData.h"
-#include "cli/CommandsFigurasControl.h"
 #include "cli/CommandsReports.h"
 #include "cli/CommandsSchedule.h"
 #include "data/Conexion.h"
@@ -17,25 +17,6 @@ namespace {
 const QString kPeriodo = QStringLiteral("  --desde aaaa-mm-dd    primer día del período\n"
                                         "  --hasta aaaa-mm-dd    último día del período\n");
 const QString kTipo = QStringLiteral("  --tipo TIPO           todos (si se omite), mastitis o no-mastitis\n");
-
-// `control SUBCOMANDO [opciones]`: the milk-recording commands, one sub-command each.
-int ComandoControl(Contexto& c, const QStringList& args)
-{
-    const QList<std::pair<QString, std::function<int(Contexto&, const QStringList&)>>> sub = {
-        {QStringLiteral("informe"), ComandoControlInforme},
-        {QStringLiteral("vacas"), ComandoControlVacas},
-    };
-    QStringList nombres;
-    for (const auto& [nombre, ejecutar] : sub)
-        nombres << nombre;
-    if (args.isEmpty() || args.first().startsWith(QLatin1Char('-')))
-        throw ErrorCli(
-            QStringLiteral("Falta el subcomando de control: %1").arg(nombres.join(QStringLiteral(", "))));
-    for (const auto& [nombre, ejecutar] : sub)
-        if (nombre == args.first()) return ejecutar(c, args.mid(1));
-    throw ErrorCli(MensajeDesconocido(QStringLiteral("Subcomando de control"), args.first(), nombres,
-                                      QStringLiteral("Use: ") + nombres.join(QStringLiteral(", "))));
-}
 
 QList<Comando> armarComandos()
 {
@@ -139,6 +120,11 @@ QList<Comando> armarComandos()
          QStringLiteral("revocar-sala --id N"),
          QStringLiteral("  --id N                el teléfono (DispositivoSalaID de dispositivos-sala)\n"),
          QStringLiteral("ubrenova-cli revocar-sala --id 3")},
+        {QStringLiteral("control"), ComandoControl,
+         QStringLiteral(
+             "el control lechero: importar un día de control, sus cifras de células y las vacas a mirar"),
+         UsoControl(), OpcionesControl(),
+         QStringLiteral("ubrenova-cli control importar --archivo control-marzo.csv --vista-previa")},
         {QStringLiteral("historial"), ComandoHistorial, QStringLiteral("historial de casos de un período"),
          QStringLiteral(
              "historial --desde D --hasta H [--tipo TIPO] [--ocultar-bajas] [--contar] [--mas-de N] "
@@ -210,16 +196,6 @@ QList<Comando> armarComandos()
              "  --reemplazar          reemplaza el tambo que el destino ya tenga (sin esta opción un\n"
              "                        destino con un tambo se rechaza)\n"),
          QStringLiteral("ubrenova-cli migrar --a \"postgresql://servidor/tambo?user=juan\"")},
-        {QStringLiteral("control"), ComandoControl,
-         QStringLiteral("recuento de células de un control lechero: cifras y vacas a mirar"),
-         QStringLiteral("control informe --fecha D [--umbral N] | control vacas --fecha D [--umbral N]"),
-         QStringLiteral("  informe               las cifras del control, una por línea (nombre y valor)\n"
-                        "  vacas                 las vacas crónicas y las nuevas infecciones del control,\n"
-                        "                        primero las candidatas a descarte\n"
-                        "  --fecha aaaa-mm-dd    el día del control\n"
-                        "  --umbral N            umbral de células en miles por mL (el del tambo si se\n"
-                        "                        omite; 200 de fábrica)\n"),
-         QStringLiteral("ubrenova-cli control informe --fecha 2026-03-05")},
     };
 }
 

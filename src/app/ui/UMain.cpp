@@ -127,6 +127,7 @@ void TFMain::crearMenu()
     QMenuBar* barra = menuBar();
     QMenu* datos = barra->addMenu(QStringLiteral("Datos"));
     agregar(datos, QStringLiteral("actCargarVacas"), QStringLiteral("Cargar Vacas"));
+    agregar(datos, QStringLiteral("actImportarControl"), QStringLiteral("Importar control lechero…"));
 
     QMenu* informes = barra->addMenu(QStringLiteral("Informes"));
     agregar(informes, QStringLiteral("actTratamientos"), QStringLiteral("Tratamientos"));

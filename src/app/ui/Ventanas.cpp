@@ -10,6 +10,7 @@
 #include "catalogues/ui/UProtocolosOcultos.h"
 #include "catalogues/ui/UTratamientos.h"
 #include "control/ui/UInformeCelulas.h"
+#include "control/ui/UImportarControl.h"
 #include "data/Conexion.h"
 #include "maintenance/ui/ComandosCopia.h"
 #include "maintenance/ui/UAcerca.h"
@@ -84,6 +85,10 @@ void RegistrarVentanas(TFMain& m)
                        [principal] { RecuperarCopiaSeguridad(marcoCopia(principal)); });
     m.registrarVentana(QStringLiteral("actSalaOrdeno"), [principal] {
         TFSalaOrdeno d(principal->archivoBase(), principal);
+        Dialogs::Ejecutar(d);
+    });
+    m.registrarVentana(QStringLiteral("actImportarControl"), [principal] {
+        TFImportarControl d(principal);
         Dialogs::Ejecutar(d);
     });
     m.registrarVentana(QStringLiteral("actConfiguracionCopia"), [principal] {

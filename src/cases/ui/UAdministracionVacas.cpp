@@ -97,7 +97,9 @@ TFAdministracionVacas::TFAdministracionVacas(QWidget* padre)
                     {QStringLiteral("RPBajaFecha"), QMetaType::QDate},
                     {QStringLiteral("RPBajaCondicion"), QMetaType::QString},
                     {QStringLiteral("RPBajaMotivo"), QMetaType::QString},
-                    {QStringLiteral("Observaciones"), QMetaType::QString}},
+                    {QStringLiteral("Observaciones"), QMetaType::QString},
+                    {QStringLiteral("UltimoControlFecha"), QMetaType::QDate},
+                    {QStringLiteral("UltimoControlRCS"), QMetaType::Int}},
                    padre)
 {
     setObjectName(QStringLiteral("FAdministracionVacas"));
@@ -137,6 +139,15 @@ TFAdministracionVacas::TFAdministracionVacas(QWidget* padre)
     ColumnaGrilla obs(QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), 300);
     obs.banda = QStringLiteral("Baja");
     columnas << fecha << motivo << obs;
+    ColumnaGrilla fechaControl(QStringLiteral("UltimoControlFecha"), QStringLiteral("Fecha"), 80);
+    fechaControl.formato = QStringLiteral("dd/mm/yyyy");
+    fechaControl.banda = QStringLiteral("Último control");
+    ColumnaGrilla rcs(QStringLiteral("UltimoControlRCS"), QStringLiteral("RCS"), 60);
+    rcs.alineacion = Qt::AlignRight | Qt::AlignVCenter;
+    rcs.banda = QStringLiteral("Último control");
+    // Beside the RP, where the list shows it without scrolling.
+    columnas.insert(1, rcs);
+    columnas.insert(1, fechaControl);
     grilla()->setColumnas(columnas);
     grilla()->setFiltroVisible(true);
 
@@ -162,8 +173,10 @@ TFAdministracionVacas::TFAdministracionVacas(QWidget* padre)
     escucha_ = new EscuchaCatalogos(this, {Catalogo::Vacas}, [this](unsigned) { ActualizarVacas(); });
 }
 
-QVariantList TFAdministracionVacas::valores(const Vaca& v) const
+QVariantList TFAdministracionVacas::valores(const Vaca& v, const QHash<qint64, UltimoControl>& ultimos) const
 {
+    const auto u = ultimos.constFind(v.id);
+    const bool conControl = u != ultimos.cend();
     return {v.id,
             v.rp,
             v.cronica,
@@ -176,14 +189,17 @@ QVariantList TFAdministracionVacas::valores(const Vaca& v) const
             v.bajaFecha.isValid() ? QVariant(v.bajaFecha) : QVariant(),
             v.bajaCondicion,
             v.bajaMotivo,
-            CortarTexto(v.bajaMotivo, 250)};
+            CortarTexto(v.bajaMotivo, 250),
+            conControl ? QVariant(u->fecha) : QVariant(),
+            conControl && u->rcs ? QVariant(*u->rcs) : QVariant()};
 }
 
 QList<QVariantList> TFAdministracionVacas::leerFilas()
 {
     QList<QVariantList> r;
+    const QHash<qint64, UltimoControl> ultimos = UltimosControles(Sesion::db());
     for (const Vaca& v : ListarVacas(Sesion::db(), chkBajas->isChecked(), chkCuartos->isChecked()))
-        r.append(valores(v));
+        r.append(valores(v, ultimos));
     return r;
 }
 
@@ -195,7 +211,9 @@ void TFAdministracionVacas::ActualizarVacas()
 // The list is not re-read after a change: the row is updated where it stands.
 void TFAdministracionVacas::ponerFila(int fila, const Vaca& v)
 {
-    const QVariantList valoresFila = valores(v);
+    QHash<qint64, UltimoControl> ultimos;
+    if (v.id > 0) Intentar(this, [&] { ultimos = UltimosControles(Sesion::db(), v.id); });
+    const QVariantList valoresFila = valores(v, ultimos);
     if (fila < 0) {
         grilla()->irAFila(tabla()->agregar(valoresFila));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cases/Rodeo.h"
+#include "control/UltimoControl.h"
 #include "platform/ui/VentanaLista.h"
 
 class QCheckBox;
@@ -38,7 +39,8 @@ protected:
 
 private:
     void ponerFila(int fila, const Vaca& v);
-    QVariantList valores(const Vaca& v) const;
+    // The row of a cow, with its latest test-day result when `ultimos` has one.
+    QVariantList valores(const Vaca& v, const QHash<qint64, UltimoControl>& ultimos) const;
     EscuchaCatalogos* escucha_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "cases/ui/EscuchaCatalogos.h"
 #include "cases/ui/GrillaProtocolos.h"
 #include "cases/ui/UModificaVacas.h"
+#include "control/UltimoControl.h"
 #include "data/Dominio.h"
 #include "data/Estado.h"
 #include "data/Region.h"
@@ -141,6 +142,9 @@ void TFCargarVacas::construirCarga(QWidget* pagina)
     // A click elsewhere while the suggestions are open closes them and also acts where it lands.
     cmbRPs->completer()->popup()->installEventFilter(this);
     columna1->addWidget(grupo(QStringLiteral("RP"), cmbRPs, pagina));
+    lblUltimoControl = new QLabel(pagina);
+    lblUltimoControl->setObjectName(QStringLiteral("lblUltimoControl"));
+    columna1->addWidget(lblUltimoControl);
     columna1->addStretch();
     arriba->addLayout(columna1);
 
@@ -530,13 +534,31 @@ void TFCargarVacas::seguirRP(bool releer)
     if (id == rpid_ && !releer) return; // the same cow: its quarter history lines stay
     rpid_ = id;
     memNotasRP->setPlainText(vaca ? NotasDeVaca(*vaca).join(QLatin1Char('\n')) : QString());
+    mostrarUltimoControl();
     pad->setPerdidos(vaca ? vaca->perdido : std::array<bool, 4>{false, false, false, false});
     pad->soltarPerdidos(); // pressed before the cow was known
+}
+
+void TFCargarVacas::mostrarUltimoControl()
+{
+    if (rpid_ <= 0) {
+        lblUltimoControl->clear();
+        return;
+    }
+    QHash<qint64, UltimoControl> ultimo;
+    if (!Intentar(this, [&] { ultimo = UltimosControles(Sesion::db(), rpid_); })) return;
+    const auto u = ultimo.constFind(rpid_);
+    lblUltimoControl->setText(u == ultimo.cend()
+                                  ? QStringLiteral("Sin control lechero")
+                                  : QStringLiteral("Último control %1: RCS %2")
+                                        .arg(u->fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                                             u->rcs ? QLocale().toString(*u->rcs) : QStringLiteral("-")));
 }
 
 void TFCargarVacas::cmbRPsCloseUp()
 {
     memNotasRP->clear();
+    lblUltimoControl->clear();
     pad->setPerdidos({false, false, false, false});
     cultivo->limpiar();
     // Typed: the listed RP equal to the text, letter case ignored (as the look-up of the save does);
@@ -563,6 +585,7 @@ void TFCargarVacas::cmbRPsCloseUp()
     rpid_ = vaca->id;
     cmbRPs->setEditText(vaca->rp);
     memNotasRP->setPlainText(NotasDeVaca(*vaca).join(QLatin1Char('\n')));
+    mostrarUltimoControl();
     // Quarters pressed before stay pressed, but for a quarter the cow has lost.
     pad->setPerdidos(vaca->perdido);
     pad->soltarPerdidos();
@@ -700,6 +723,7 @@ void TFCargarVacas::LimpiarDatos()
     pad->setPerdidos({false, false, false, false});
     dbgProtocolo->limpiarTildes();
     memNotasRP->clear();
+    lblUltimoControl->clear();
     elegidoId_ = 0;
     cultivo->segunProtocolo(false, false);
 }

@@ -47,6 +47,7 @@ public:
     QComboBox* cmbRPs = nullptr;
     PadUbre* pad = nullptr;
     QPlainTextEdit* memNotasRP = nullptr;
+    QLabel* lblUltimoControl = nullptr; // the cow's latest milk-recording count and its day
     GradoMastitis* grado = nullptr;
     GrillaProtocolos* dbgProtocolo = nullptr;
     CultivoYCausa* cultivo = nullptr;
@@ -94,6 +95,7 @@ private:
     void cuartoPresionado(int cuarto, bool presionado);
     void cargarVacas();
     void seguirRP(bool releer);
+    void mostrarUltimoControl(); // of the cow rpid_ names
     void aplicarFecha(const QDate& fecha);
     void recargarCatalogos(unsigned cambios);
     void alAviso(unsigned cambios);
