@@ -138,6 +138,7 @@ void TFMain::crearMenu()
     agregar(informes, QStringLiteral("actEnfermedades"), QStringLiteral("Enfermedades"));
     informes->addSeparator();
     agregar(informes, QStringLiteral("actExportarTratamientos"), QStringLiteral("Exportar tratamientos"));
+    agregar(informes, QStringLiteral("actExportacionIcar"), QStringLiteral("Exportación ICAR…"));
 
     QMenu* tratamientos = barra->addMenu(QStringLiteral("Tratamientos"));
     agregar(tratamientos, QStringLiteral("actListadoProductos"), QStringLiteral("Listado de productos"));

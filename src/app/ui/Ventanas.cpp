@@ -10,6 +10,7 @@
 #include "catalogues/ui/UProtocolosOcultos.h"
 #include "catalogues/ui/UTratamientos.h"
 #include "data/Conexion.h"
+#include "icar/ui/UExportacionIcar.h"
 #include "maintenance/ui/ComandosCopia.h"
 #include "maintenance/ui/UAcerca.h"
 #include "maintenance/ui/UCopiaSeguridad.h"
@@ -56,6 +57,7 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actEnfermedades"), [] { EjecutaForm<TFInformeEnfermedades>(); });
     m.registrarVentana(QStringLiteral("actExportarTratamientos"),
                        [] { EjecutaForm<TFExportarTratamientos>(); });
+    m.registrarVentana(QStringLiteral("actExportacionIcar"), [] { EjecutaForm<TFExportacionIcar>(); });
     m.registrarVentana(QStringLiteral("actTratamientos"), [] { EjecutaForm<TFInformeTratamientos>(); });
     // "Informe Tratamientos" of the case-entry window: the list of its date and shift, in the open
     // window or a new one.
