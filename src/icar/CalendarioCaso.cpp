@@ -55,7 +55,9 @@ CalendarioLinea CalendarioDeLinea(const GrillaCaso& caso, const LineaProducto& l
     for (int i = 0; i < kTurnosMaximos; ++i, t = TurnoSiguiente(t.dia, t.turno, intermedio)) {
         const auto [e, numero] = estado(t);
         if (e == QueMuestra::Nada) {
-            if (!esCet) r.finDescarte = t;
+            // A line the list never shows (a case it cannot place, a discard of no shifts) withholds
+            // nothing.
+            if (!esCet && i > 0) r.finDescarte = t;
             break;
         }
         if (e == QueMuestra::Aplica) r.aplicaciones.append({numero, t});

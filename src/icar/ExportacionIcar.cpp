@@ -2,13 +2,13 @@
 
 #include "data/Database.h"
 #include "data/Dominio.h"
+#include "data/Estado.h"
 #include "data/Turnos.h"
 #include "icar/CasosIcar.h"
 #include "icar/EscritorJson.h"
 #include "icar/IdentificadoresIcar.h"
 
 #include <QSaveFile>
-#include <QSqlQuery>
 
 #include <cmath>
 
@@ -233,12 +233,6 @@ private:
     int turnosPorDia_ = 2;
 };
 
-bool intermedioDelTambo(const Database& db)
-{
-    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT EstadoPrefTurnoIntermedio FROM Estado"));
-    return q.next() && q.value(0).toInt() != 0;
-}
-
 } // namespace
 
 QString EsquemaDeAnimales(const Database& db)
@@ -251,8 +245,9 @@ QString EsquemaDeAnimales(const Database& db)
 
 qint64 EscribirDocumentoIcar(const Database& db, const QDate& desde, const QDate& hasta, QIODevice& destino)
 {
-    const QString esquema = EsquemaDeAnimales(db);
-    const bool intermedio = intermedioDelTambo(db);
+    const Estado estado = LeerEstado(db);
+    const QString esquema = EsquemaDelTambo(estado.codigoEstablecimiento, estado.tambo);
+    const bool intermedio = estado.prefTurnoIntermedio;
     EscritorJson j(destino);
     Documento documento(j, esquema);
     qint64 casos = 0;

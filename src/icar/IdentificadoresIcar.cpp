@@ -3,6 +3,7 @@
 #include "data/Turnos.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QUuid>
 
 #include <cmath>
@@ -34,11 +35,28 @@ const QUuid& espacioUbreNova()
     return espacio;
 }
 
+// The computer's UTC offset at that hour of that day. Asking the system costs a look at its time
+// zone file each time, and an export asks for the same few hours of each day again and again.
+int desfaseUtc(const QDate& dia, int hora)
+{
+    thread_local QHash<qint64, int> vistos;
+    const qint64 clave = dia.toJulianDay() * 24 + hora;
+    const auto it = vistos.constFind(clave);
+    if (it != vistos.cend()) return *it;
+    const int desfase = QDateTime(dia, QTime(hora, 0)).offsetFromUtc();
+    if (vistos.size() > 100000) vistos.clear();
+    vistos.insert(clave, desfase);
+    return desfase;
+}
+
 QString fechaHora(const QDate& dia, int hora)
 {
-    const QDateTime local(dia, QTime(hora, 0));
-    const int desfase = local.offsetFromUtc();
-    QString t = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    const int desfase = desfaseUtc(dia, hora);
+    QString t = QStringLiteral("%1-%2-%3T%4:00:00")
+                    .arg(dia.year(), 4, 10, QLatin1Char('0'))
+                    .arg(dia.month(), 2, 10, QLatin1Char('0'))
+                    .arg(dia.day(), 2, 10, QLatin1Char('0'))
+                    .arg(hora, 2, 10, QLatin1Char('0'));
     if (desfase == 0) return t + u'Z';
     const int minutos = std::abs(desfase) / 60;
     return t + (desfase < 0 ? u'-' : u'+') +

@@ -1,3 +1,5 @@
+#include "app/ui/Ventanas.h"
+#include "cli/ConsolaPrueba.h"
 #include "data/DataModule.h"
 #include "icar/ExportacionIcar.h"
 #include "icar/IdentificadoresIcar.h"
@@ -336,6 +338,35 @@ private slots:
         QVERIFY(Validar(rutaMala).contains(QStringLiteral("Moderada")));
     }
 
+    // ubrenova-cli icar writes the same document, to standard output or to a file, never over the
+    // database.
+    void lineaDeOrdenes()
+    {
+        BaseTemporal b;
+        ArmarTambo(b.db);
+        const QByteArray esperado = Documento(b.db, dia(0), dia(10));
+        const QStringList periodo = {"icar", "--desde", "2024-03-04", "--hasta", "2024-03-14"};
+        const ResultadoCli pantalla = Cli(b.archivo, periodo);
+        QCOMPARE(pantalla.codigo, 0);
+        QCOMPARE(pantalla.salida.toUtf8(), esperado + '\n');
+        const QString ruta = b.carpeta.filePath(QStringLiteral("cli.json"));
+        QCOMPARE(Cli(b.archivo, periodo + QStringList{"--salida", ruta}).codigo, 0);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), esperado);
+        const ResultadoCli carpeta = Cli(b.archivo, periodo + QStringList{"--salida", b.carpeta.path()});
+        QCOMPARE(carpeta.codigo, 1);
+        QVERIFY(carpeta.error.contains(QStringLiteral("es una carpeta")));
+        if (!PruebaEnServidor()) {
+            const ResultadoCli base = Cli(b.archivo, periodo + QStringList{"--salida", b.archivo});
+            QCOMPARE(base.codigo, 1);
+            QVERIFY(base.error.contains(QStringLiteral("es el archivo de la base de datos del tambo")));
+        }
+        const ResultadoCli alReves =
+            Cli(b.archivo, {"icar", "--desde", "2024-03-14", "--hasta", "2024-03-04"});
+        QCOMPARE(alReves.codigo, 1);
+    }
+
     void archivoCompletoONada()
     {
         BaseTemporal b;
@@ -360,9 +391,14 @@ private slots:
         if (PruebaEnServidor()) QSKIP("La ventana se prueba con el archivo.");
         EntornoGui g;
         ArmarTambo(g.db());
-        g.principal->findChild<QAction*>(QStringLiteral("actExportacionIcar"))->trigger();
-        auto* w = ui::FindForm<ui::TFExportacionIcar>();
-        QVERIFY(w);
+        QAction* menu = g.principal->accion(QStringLiteral("actExportacionIcar"));
+        QVERIFY(menu);
+        QCOMPARE(menu->text(), QStringLiteral("Exportación ICAR…"));
+        ui::RegistrarVentanas(*g.principal);
+        QVERIFY(menu->isEnabled());
+        menu->trigger();
+        ui::TFExportacionIcar* w = nullptr;
+        QTRY_VERIFY((w = ui::FindForm<ui::TFExportacionIcar>()));
         QVERIFY(
             w->lblEsquema->text().contains(QStringLiteral("org.ubrenova.establecimiento.01-001-0-00042-00")));
         w->dtpDesde->setDate(dia(0));

@@ -14,6 +14,7 @@ class TFExportacionIcar : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr bool kMaximizada = false;
     explicit TFExportacionIcar(QWidget* padre = nullptr);
     QDateEdit *dtpDesde = nullptr, *dtpHasta = nullptr;
     QPushButton* butExportar = nullptr;
