@@ -75,10 +75,10 @@ private slots:
             return r;
         };
         QCOMPARE(items(0), QStringList({"Cargar Vacas"}));
-        QCOMPARE(items(1),
-                 QStringList({"Tratamientos", "Historial", "Consumos de medicamentos",
-                              "Prevalencia - Incidencia", "Eficacia de los tratamientos",
-                              "Resultado de cultivos", "Enfermedades", "-", "Exportar tratamientos"}));
+        QCOMPARE(items(1), QStringList({"Tratamientos", "Historial", "Consumos de medicamentos",
+                                        "Prevalencia - Incidencia", "Eficacia de los tratamientos",
+                                        "Resultado de cultivos", "Enfermedades", "-", "Exportar tratamientos",
+                                        "Exportación ICAR…"}));
         QCOMPARE(items(2), QStringList({"Listado de productos", "Carga de tratamientos (oculto)",
                                         "Protocolos (oculto)", "Listado de protocolos"}));
         QCOMPARE(items(3), QStringList({"Administración de vacas", "-", "Lista de bacterias",

@@ -41,11 +41,16 @@ TFExportacionIcar::TFExportacionIcar(QWidget* padre) : QWidget(padre)
     lblResultado = new QLabel(this);
     capa->addWidget(lblResultado);
     capa->addStretch();
+    mostrarEsquema();
+    connect(butExportar, &QPushButton::clicked, this, [this] { exportar(); });
+    dtpDesde->setFocus();
+}
+
+void TFExportacionIcar::mostrarEsquema()
+{
     QString esquema;
     if (Intentar(this, [&] { esquema = EsquemaDeAnimales(Sesion::db()); }))
         lblEsquema->setText(QStringLiteral("Identificación de las vacas: RP en el esquema %1").arg(esquema));
-    connect(butExportar, &QPushButton::clicked, this, [this] { exportar(); });
-    dtpDesde->setFocus();
 }
 
 void TFExportacionIcar::exportar(const QString& rutaDada)
@@ -77,6 +82,8 @@ void TFExportacionIcar::exportar(const QString& rutaDada)
             return;
     }
     const QString cuantos = casos == 1 ? QStringLiteral("1 caso") : QStringLiteral("%1 casos").arg(casos);
+    // The preferences may have changed the scheme since the window opened.
+    mostrarEsquema();
     lblResultado->setText(
         QStringLiteral("Exportación finalizada: %1 en %2.").arg(cuantos, QDir::toNativeSeparators(ruta)));
     Dialogs::Informacion(this, lblResultado->text());

@@ -22,6 +22,9 @@ public:
     QLabel* lblResultado = nullptr; // what the last export wrote
     // Asks for the file and writes it; `ruta` given (tests) skips the save dialog.
     void exportar(const QString& ruta = QString());
+
+private:
+    void mostrarEsquema();
 };
 
 } // namespace ubrenova::ui
