@@ -45,10 +45,12 @@ CalendarioLinea CalendarioDeLinea(const GrillaCaso& caso, const LineaProducto& l
             return std::pair{n == kDescarte ? QueMuestra::Descarta : QueMuestra::Nada, 0};
         }
         if (esCet)
-            return std::pair{
-                AvisoCET(caso.dia, t.dia, s, s0, caso.turnos).isEmpty() ? QueMuestra::Nada : QueMuestra::Muestra, 0};
+            return std::pair{AvisoCET(caso.dia, t.dia, s, s0, caso.turnos).isEmpty() ? QueMuestra::Nada
+                                                                                     : QueMuestra::Muestra,
+                             0};
         const QString texto = AvisoDescarte(caso.dia, t.dia, s, s0, caso.turnos, linea.descarte);
-        return std::pair{texto.startsWith(QStringLiteral("Descarte")) ? QueMuestra::Descarta : QueMuestra::Nada, 0};
+        return std::pair{
+            texto.startsWith(QStringLiteral("Descarte")) ? QueMuestra::Descarta : QueMuestra::Nada, 0};
     };
 
     DiaTurno t{caso.dia, caso.turno};
