@@ -18,6 +18,7 @@
 #include "data/Region.h"
 #include "data/SavedQueries.h"
 #include "data/TraduccionServidor.h"
+#include "icar/ExportacionIcar.h"
 #include "reports/Consumos.h"
 #include "reports/Cultivos.h"
 #include "reports/Eficacia.h"
@@ -74,6 +75,30 @@ qint64 leerTodo(const Database& db, const QString& sql)
         ++n;
     }
     return n;
+}
+
+// A device that keeps nothing and counts what it is given.
+class Contador : public QIODevice
+{
+public:
+    qint64 bytes = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 n) override
+    {
+        bytes += n;
+        return n;
+    }
+};
+
+// The animal-data-exchange document of the period, written to nowhere; its size in bytes.
+qint64 exportarIcarADescarte(const Database& db, const QDate& desde, const QDate& hasta)
+{
+    Contador c;
+    c.open(QIODevice::WriteOnly);
+    EscribirDocumentoIcar(db, desde, hasta, c);
+    return c.bytes;
 }
 
 // A demo farm in its own temporary folder, open.
@@ -322,6 +347,8 @@ int main(int argc, char** argv)
           medianaMs([&] { Enfermedades(db, hasta.addYears(-1), hasta); }), QStringLiteral("-"));
     linea(QStringLiteral("exportación de tratamientos de un mes"),
           medianaMs([&] { EventosExportacion(db, hasta.addDays(-30), hasta); }), QStringLiteral("25 ms"));
+    linea(QStringLiteral("exportación ICAR de un mes"),
+          medianaMs([&] { exportarIcarADescarte(db, hasta.addDays(-30), hasta); }), QStringLiteral("300 ms"));
     linea(QStringLiteral("cálculo de prevalencia e incidencia"),
           medianaMs([&] { CalcularPrevalencia(db, fecha, 2200, true); }), QStringLiteral("25 ms"));
     medirControles(db, op, linea, out);
@@ -364,5 +391,13 @@ int main(int argc, char** argv)
     linea(QStringLiteral("historial de diez años (pico %1 MB)").arg(picoMemoriaMb(), 0, 'f', 0), msDiez,
           QStringLiteral("1500 ms, 150 MB"));
     medirControles(enorme->db, mayor, linea, out);
+    picoMemoriaMb();
+    QElapsedTimer reloj;
+    reloj.start();
+    const qint64 bytes = exportarIcarADescarte(enorme->db, diez.desde, diez.hasta);
+    linea(QStringLiteral("exportación ICAR de diez años, %1 MB (pico %2 MB)")
+              .arg(bytes / 1e6, 0, 'f', 0)
+              .arg(picoMemoriaMb(), 0, 'f', 0),
+          static_cast<double>(reloj.elapsed()), QStringLiteral("20000 ms, 200 MB"));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "cli/CommandsCases.h"
 #include "cli/CommandsControl.h"
 #include "cli/CommandsData.h"
+#include "cli/CommandsIcar.h"
 #include "cli/CommandsReports.h"
 #include "cli/CommandsSchedule.h"
 #include "data/Conexion.h"
@@ -174,6 +175,14 @@ QList<Comando> armarComandos()
                         "  --salida ARCHIVO      el archivo a escribir (la salida estándar si se omite);\n"
                         "                        no puede ser la base ni una carpeta\n"),
          QStringLiteral("ubrenova-cli exportar --desde 2026-01-01 --hasta 2026-01-31 --salida enero.txt")},
+        {QStringLiteral("icar"), ComandoIcar,
+         QStringLiteral("casos y tratamientos en el formato de intercambio ICAR (JSON)"),
+         QStringLiteral("icar --desde D --hasta H [--salida ARCHIVO]"),
+         kPeriodo +
+             QStringLiteral(
+                 "  --salida ARCHIVO      el archivo a escribir, completo o nada (la salida\n"
+                 "                        estándar si se omite); no puede ser la base ni una carpeta\n"),
+         QStringLiteral("ubrenova-cli icar --desde 2026-01-01 --hasta 2026-01-31 --salida enero.json")},
         {QStringLiteral("backup"), ComandoBackup,
          QStringLiteral("copia de seguridad, como Sistema > Copia de seguridad > Guardar"),
          QStringLiteral("backup --salida ARCHIVO.ubrenova"),

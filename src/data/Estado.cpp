@@ -9,9 +9,10 @@ namespace ubrenova {
 
 Estado LeerEstado(const Database& db)
 {
-    QSqlQuery q =
-        AbrirConsulta(db, QStringLiteral("SELECT EstadoTambo, EstadoPrefTurnoIntermedio, EstadoTM, EstadoTI, "
-                                         "EstadoTT, EstadoSeparadorCSV, EstadoVO FROM Estado LIMIT 1"));
+    QSqlQuery q = AbrirConsulta(
+        db, QStringLiteral("SELECT EstadoTambo, EstadoPrefTurnoIntermedio, EstadoTM, EstadoTI, "
+                           "EstadoTT, EstadoSeparadorCSV, EstadoVO, EstadoCodigoEstablecimiento FROM Estado "
+                           "LIMIT 1"));
     if (!q.next()) throw DbError(QStringLiteral("Falta la fila de configuración del tambo (tabla Estado)"));
     Estado e;
     e.tambo = q.value(0).toString();
@@ -21,6 +22,7 @@ Estado LeerEstado(const Database& db)
     e.tt = q.value(4).toString();
     e.separadorCSV = q.value(5).toString();
     e.vo = q.value(6).toInt();
+    e.codigoEstablecimiento = q.value(7).toString();
     return e;
 }
 
@@ -30,8 +32,8 @@ void GuardarEstado(const Database& db, const Estado& e)
     EjecutarConsulta(
         db,
         QStringLiteral("UPDATE Estado SET EstadoTambo = ?, EstadoPrefTurnoIntermedio = ?, EstadoTM = ?, "
-                       "EstadoTI = ?, EstadoTT = ?, EstadoSeparadorCSV = ?"),
-        {e.tambo, e.prefTurnoIntermedio ? 1 : 0, e.tm, e.ti, e.tt, e.separadorCSV});
+                       "EstadoTI = ?, EstadoTT = ?, EstadoSeparadorCSV = ?, EstadoCodigoEstablecimiento = ?"),
+        {e.tambo, e.prefTurnoIntermedio ? 1 : 0, e.tm, e.ti, e.tt, e.separadorCSV, e.codigoEstablecimiento});
     tx.confirmar();
     // Open windows show the farm name and offer the shifts as they are now.
     AvisarCambio(Catalogo::Estado);

@@ -13,6 +13,7 @@ struct Estado
     bool prefTurnoIntermedio = false; // an intermediate milking shift exists
     QString tm, ti, tt;               // display names of the shifts M, I, T
     QString separadorCSV;             // field separator of the treatment export
+    QString codigoEstablecimiento;    // official code of the establishment: the farm's identifier scheme
     int vo = 0;                       // cows in milk (edited by the prevalence window)
 };
 

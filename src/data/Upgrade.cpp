@@ -290,6 +290,16 @@ void pasoControlLechero(const Database& db)
     tx.confirmar();
 }
 
+// What a standard animal-data export names besides the record itself: the establishment's official
+// code (the farm's own identifier scheme), and per product its registration number and its meat
+// withdrawal in days.
+void pasoIntercambioAnimal(const Database& db)
+{
+    pasoColumnas(db, QStringLiteral("Estado"), {col("EstadoCodigoEstablecimiento", tipo::Texto)});
+    pasoColumnas(db, QStringLiteral("Productos"),
+                 {col("ProductoRegistro", tipo::Texto), col("ProductoRetiroCarne", tipo::Entero)});
+}
+
 void pasoIndices(const Database& db)
 {
     // What a cow's case look-ups, a day's cases and the protocol links need to be quick.
@@ -445,6 +455,7 @@ void ActualizarEsquema(const Database& db, const QString& separadorDecimal)
     pasoCuartosPerdidos(db);
     pasoSala(db);
     pasoControlLechero(db);
+    pasoIntercambioAnimal(db);
     pasoIndices(db);
     pasoVinculosFaltantes(db);
     pasoCodigosYSeparador(db);

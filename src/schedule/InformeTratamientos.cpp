@@ -129,14 +129,6 @@ bool esTextoAplicacion(const QString& t)
 // How the names of the system's culture-and-wait discard products begin.
 const QString kPrefijoCet = QStringLiteral("CET");
 
-// The discard products whose milk the list discards until a manual discharge: "Descarte permanente"
-// and the system's culture-and-wait products. A farm's own product is a fixed withdrawal whatever
-// its name, as the discharge day, the "Alta" button and the case selection all count it.
-bool esDescarteHastaAlta(const QString& producto, bool delSistema)
-{
-    return producto == kDescartePermanente || (delSistema && producto.startsWith(kPrefijoCet));
-}
-
 QString textoAplicacion(int r, const std::function<QString(int)>& aplicar)
 {
     if (r >= 1) return aplicar(r);
@@ -272,7 +264,7 @@ QList<LineaInforme> GenerarReporte(const Database& db, const Estado& estado, con
         } else if (tipo == kTipoDescarte) {
             const QVariant alta = q.value(cAlta);
             const QDate diaAlta = FechaDe(alta);
-            hastaAlta = esDescarteHastaAlta(producto, q.value(cSistema).toInt() != 0);
+            hastaAlta = EsDescarteHastaAlta(producto, q.value(cSistema).toInt() != 0);
             if (hastaAlta) {
                 const bool dadaDeAlta =
                     diaAlta.isValid() &&

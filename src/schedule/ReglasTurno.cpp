@@ -1,5 +1,6 @@
 #include "schedule/ReglasTurno.h"
 
+#include "data/Dominio.h"
 #include "data/SqlValues.h"
 #include "data/Turnos.h"
 
@@ -64,6 +65,11 @@ int Aviso(const QDate& fechaIni, const QDate& fechaActual, const QVariant& aviso
     if (activo(aviso14) && d == 14) return 14;
     if (activo(aviso21) && d == 21) return 21;
     return 0;
+}
+
+bool EsDescarteHastaAlta(const QString& producto, bool delSistema)
+{
+    return producto == kDescartePermanente || (delSistema && producto.startsWith(QStringLiteral("CET")));
 }
 
 QString CuartosTratados(bool di, bool dd, bool ti, bool td)

@@ -67,6 +67,11 @@ TurnoEnCaso TurnoDelCaso(const QString& turno, int turnosCaso, bool intermedioTa
 // count of its own follows the farm.
 bool IntermedioDelCaso(int turnosCaso, bool intermedioTambo);
 
+// The discard products whose milk is discarded until a manual discharge: "Descarte permanente"
+// and the system's culture-and-wait products. A farm's own product is a fixed withdrawal whatever
+// its name, as the discharge day, the "Alta" button and the case selection all count it.
+bool EsDescarteHastaAlta(const QString& producto, bool delSistema);
+
 // Quantity, interval and withdrawal are whole numbers on the shift grid: a fractional value is
 // rounded to the nearest, halves to even; empty reads as 0.
 int LeerEntero(const QVariant& valor);

@@ -74,11 +74,12 @@ private slots:
                           : a->text() + (a->isVisible() ? QString() : QStringLiteral(" (oculto)")));
             return r;
         };
-        QCOMPARE(items(0), QStringList({"Cargar Vacas"}));
-        QCOMPARE(items(1), QStringList({"Tratamientos", "Tratamientos no aplicados", "Historial",
-                                        "Consumos de medicamentos", "Prevalencia - Incidencia",
-                                        "Eficacia de los tratamientos", "Resultado de cultivos",
-                                        "Enfermedades", "-", "Exportar tratamientos"}));
+        QCOMPARE(items(0), QStringList({"Cargar Vacas", "Importar control lechero…"}));
+        QCOMPARE(items(1),
+                 QStringList({"Tratamientos", "Tratamientos no aplicados", "Historial",
+                              "Consumos de medicamentos", "Prevalencia - Incidencia",
+                              "Eficacia de los tratamientos", "Resultado de cultivos", "Enfermedades",
+                              "Recuento de células", "-", "Exportar tratamientos", "Exportación ICAR…"}));
         QCOMPARE(items(2), QStringList({"Listado de productos", "Carga de tratamientos (oculto)",
                                         "Protocolos (oculto)", "Listado de protocolos"}));
         QCOMPARE(items(3), QStringList({"Administración de vacas", "-", "Lista de bacterias",

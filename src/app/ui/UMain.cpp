@@ -141,6 +141,7 @@ void TFMain::crearMenu()
     agregar(informes, QStringLiteral("actRecuentoCelulas"), QStringLiteral("Recuento de células"));
     informes->addSeparator();
     agregar(informes, QStringLiteral("actExportarTratamientos"), QStringLiteral("Exportar tratamientos"));
+    agregar(informes, QStringLiteral("actExportacionIcar"), QStringLiteral("Exportación ICAR…"));
 
     QMenu* tratamientos = barra->addMenu(QStringLiteral("Tratamientos"));
     agregar(tratamientos, QStringLiteral("actListadoProductos"), QStringLiteral("Listado de productos"));

@@ -30,6 +30,13 @@ TFPreferencias::TFPreferencias(Database& db, QWidget* padre) : QDialog(padre), d
     // Room for a whole name of the longest length allowed.
     edtTambo->setMinimumWidth(edtTambo->fontMetrics().averageCharWidth() * 50 + 12);
     lt->addWidget(edtTambo);
+    auto* lblCodigo =
+        new QLabel(QStringLiteral("Código oficial del establecimiento (exportación ICAR)"), grpTambo);
+    lt->addWidget(lblCodigo);
+    edtCodigo = new QLineEdit(grpTambo);
+    edtCodigo->setMaxLength(40);
+    lblCodigo->setBuddy(edtCodigo);
+    lt->addWidget(edtCodigo);
     capa->addWidget(grpTambo);
 
     auto* grpTurnos = new QGroupBox(QStringLiteral("Turnos"), this);
@@ -58,7 +65,8 @@ TFPreferencias::TFPreferencias(Database& db, QWidget* padre) : QDialog(padre), d
     ls->addStretch();
     capa->addWidget(grpSep);
     capa->addLayout(botones);
-    setTabOrder(edtTambo, chkIntermedio);
+    setTabOrder(edtTambo, edtCodigo);
+    setTabOrder(edtCodigo, chkIntermedio);
     setTabOrder(chkIntermedio, edtTM);
     setTabOrder(edtTM, edtTI);
     setTabOrder(edtTI, edtTT);
@@ -68,6 +76,7 @@ TFPreferencias::TFPreferencias(Database& db, QWidget* padre) : QDialog(padre), d
 
     const Estado e = LeerEstado(db_);
     edtTambo->setText(e.tambo);
+    edtCodigo->setText(e.codigoEstablecimiento);
     chkIntermedio->setChecked(e.prefTurnoIntermedio);
     edtTI->setEnabled(e.prefTurnoIntermedio);
     edtTM->setText(e.tm);
@@ -113,6 +122,7 @@ void TFPreferencias::aceptar()
     Estado e = LeerEstado(db_);
     if (chkIntermedio->isChecked() != e.prefTurnoIntermedio && !avisarTratamientosEnCurso()) return;
     e.tambo = edtTambo->text();
+    e.codigoEstablecimiento = edtCodigo->text().trimmed();
     e.prefTurnoIntermedio = chkIntermedio->isChecked();
     e.tm = edtTM->text();
     e.ti = edtTI->text(); // kept even while its box is disabled

@@ -21,6 +21,7 @@ public:
     explicit TFPreferencias(Database& db, QWidget* padre = nullptr);
 
     QLineEdit* edtTambo = nullptr;
+    QLineEdit* edtCodigo = nullptr; // official code of the establishment
     QCheckBox* chkIntermedio = nullptr;
     QLineEdit* edtTM = nullptr;
     QLineEdit* edtTI = nullptr;

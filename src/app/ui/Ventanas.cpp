@@ -12,6 +12,7 @@
 #include "control/ui/UInformeCelulas.h"
 #include "control/ui/UImportarControl.h"
 #include "data/Conexion.h"
+#include "icar/ui/UExportacionIcar.h"
 #include "maintenance/ui/ComandosCopia.h"
 #include "maintenance/ui/UAcerca.h"
 #include "maintenance/ui/UCopiaSeguridad.h"
@@ -60,6 +61,7 @@ void RegistrarVentanas(TFMain& m)
     m.registrarVentana(QStringLiteral("actRecuentoCelulas"), [] { EjecutaForm<TFInformeCelulas>(); });
     m.registrarVentana(QStringLiteral("actExportarTratamientos"),
                        [] { EjecutaForm<TFExportarTratamientos>(); });
+    m.registrarVentana(QStringLiteral("actExportacionIcar"), [] { EjecutaForm<TFExportacionIcar>(); });
     m.registrarVentana(QStringLiteral("actTratamientos"), [] { EjecutaForm<TFInformeTratamientos>(); });
     m.registrarVentana(QStringLiteral("actNoAplicados"), [] { EjecutaForm<TFInformeNoAplicados>(); });
     // "Informe Tratamientos" of the case-entry window: the list of its date and shift, in the open
