@@ -17,7 +17,6 @@
 namespace ubrenova::cli {
 
 namespace {
-const QString kImprimir = QStringLiteral("--imprimir");
 const QString kTitulo = QStringLiteral("Informe de Tratamientos");
 
 void imprimir(const ui::reporte::Preparado& r, const QString& nombre)
@@ -43,25 +42,6 @@ void imprimir(const ui::reporte::Preparado& r, const QString& nombre)
                            .arg(info.printerName()));
 }
 } // namespace
-
-QStringList SepararImprimir(const QStringList& args, std::optional<QString>& impresora)
-{
-    QStringList resto;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) != kImprimir) {
-            resto << args.at(i);
-            continue;
-        }
-        const bool conNombre = i + 1 < args.size() && !args.at(i + 1).startsWith(QStringLiteral("--"));
-        impresora = conNombre ? args.at(++i) : QString();
-    }
-    return resto;
-}
-
-bool PideImpreso(const QStringList& args)
-{
-    return args.contains(QStringLiteral("--pdf")) || args.contains(kImprimir);
-}
 
 void ImprimirTratamientos(const Contexto& c, const Database& db, const Estado& estado, const QDate& fecha,
                           const QString& turno, const QList<LineaInforme>& lineas,

@@ -34,6 +34,13 @@ QStringList SepararImprimir(const QStringList& args, std::optional<QString>& imp
 // Whether the command line asks for a printed page, which needs the GUI library's fonts.
 bool PideImpreso(const QStringList& args);
 
+// ubrenova-cli hands a command that prints over to its companion program ubrenova-cli-impreso
+// (beside it, or in ../libexec/ubrenova when installed), which alone links the GUI libraries;
+// the variable tells the companion the folder of the ubrenova-cli that called it. Returns only
+// when the companion cannot be started (exit status 1, the reason said).
+inline constexpr char kVariableCarpetaCli[] = "UBRENOVA_CLI_CARPETA";
+int PasarAlImpresor(int argc, char** argv);
+
 // Lays the shift's list out as the "Informe de Tratamientos" window prints it and writes the PDF
 // (whole or not at all) and/or sends it to the printer. Throws ErrorCli saying why it failed.
 void ImprimirTratamientos(const Contexto& c, const Database& db, const Estado& estado, const QDate& fecha,

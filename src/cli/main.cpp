@@ -8,29 +8,32 @@
 #include "data/Region.h"
 
 #include <QCoreApplication>
+#ifdef UBRENOVA_CLI_IMPRESO
 #include <QGuiApplication>
-
-#include <memory>
+#endif
 
 using namespace ubrenova;
 using namespace ubrenova::cli;
 
 int main(int argc, char** argv)
 {
-    // A printed page needs the GUI library's fonts; only a command that prints loads it, on the
-    // offscreen platform: the command line never opens a window, and runs without a display (from
-    // a timer, over ssh).
-    QStringList crudos;
-    for (int i = 1; i < argc; ++i)
-        crudos << QString::fromLocal8Bit(argv[i]);
-    std::unique_ptr<QCoreApplication> programa;
-    if (PideImpreso(crudos)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        programa = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        programa = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    QCoreApplication& app = *programa;
+#ifdef UBRENOVA_CLI_IMPRESO
+    // A printed page needs the GUI library's fonts, on the offscreen platform: the command line
+    // never opens a window, and runs without a display (from a timer, over ssh).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The folder of the ubrenova-cli that handed the command over: the default farm is the one
+    // beside it, not beside this program.
+    const QString carpeta = qEnvironmentVariableIsSet(kVariableCarpetaCli)
+                                ? qEnvironmentVariable(kVariableCarpetaCli)
+                                : QCoreApplication::applicationDirPath();
+#else
+    QCoreApplication app(argc, argv);
+    const QString carpeta = QCoreApplication::applicationDirPath();
+    // Only a command that prints needs the GUI libraries; a companion program that links them does
+    // it, so every other command starts without loading them.
+    if (PideImpreso(app.arguments().mid(1))) return PasarAlImpresor(argc, argv);
+#endif
     // Names the per-user data folder of an installed program, as the desktop program does.
     QCoreApplication::setApplicationName(kNombrePrograma);
     AplicarRegion();
@@ -38,7 +41,7 @@ int main(int argc, char** argv)
     QTextStream errores(stderr);
 
     QStringList args = app.arguments().mid(1);
-    QString archivo = ArchivoBaseDeDatos(QCoreApplication::applicationDirPath());
+    QString archivo = ArchivoBaseDeDatos(carpeta);
     try {
         // The general options come before the command.
         while (!args.isEmpty() && args.first().startsWith(QLatin1Char('-'))) {
