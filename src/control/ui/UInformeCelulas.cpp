@@ -143,7 +143,7 @@ TFInformeCelulas::TFInformeCelulas(QWidget* padre) : QWidget(padre)
     ColumnaGrilla descarte(QStringLiteral("Descarte"), QStringLiteral("Descarte"), 60);
     descarte.casilla = true;
     grillaVacas->setColumnas({ColumnaGrilla(QStringLiteral("RP"), QStringLiteral("RP"), 70),
-                              ColumnaGrilla(QStringLiteral("Estado"), QStringLiteral("Estado"), 100),
+                              ColumnaGrilla(QStringLiteral("Estado"), QStringLiteral("Estado"), 125),
                               descarte, numero(QStringLiteral("RCS"), QStringLiteral("RCS"), 60, QString()),
                               ColumnaLarga(QStringLiteral("Anteriores"), QStringLiteral("RCS anteriores"), 2),
                               numero(QStringLiteral("Casos"), QStringLiteral("Casos"), 45, QString()),
