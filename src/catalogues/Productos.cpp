@@ -11,16 +11,30 @@ namespace ubrenova {
 namespace {
 
 const QString kColumnas =
-    QStringLiteral("SELECT ProductoID, ProductoNombre, ProductoTipo, ProductoSistema, ProductoPrecio "
-                   "FROM Productos ");
+    QStringLiteral("SELECT ProductoID, ProductoNombre, ProductoTipo, ProductoSistema, ProductoPrecio, "
+                   "ProductoRegistro, ProductoRetiroCarne FROM Productos ");
 
 QList<Producto> leer(QSqlQuery& q)
 {
     QList<Producto> r;
     while (q.next())
         r.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                  q.value(3).toInt() != 0, q.value(4)});
+                  q.value(3).toInt() != 0, q.value(4), q.value(5).toString(), q.value(6).toInt()});
     return r;
+}
+
+// NULL for what was not given, so that the export leaves it out.
+QVariant registro(const DatosOficialesProducto& o)
+{
+    const QString r = o.registro.trimmed();
+    return r.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r);
+}
+
+QVariant retiroCarne(const DatosOficialesProducto& o)
+{
+    if (o.retiroCarne < 0 || o.retiroCarne > kMaxRetiroCarne)
+        throw DbError(QStringLiteral("El retiro de carne debe ser de 0 a %1 días.").arg(kMaxRetiroCarne));
+    return o.retiroCarne > 0 ? QVariant(o.retiroCarne) : QVariant(QMetaType(QMetaType::Int));
 }
 
 } // namespace
@@ -69,25 +83,31 @@ std::optional<QString> ValidarNombreProducto(const QString& nombre)
     return std::nullopt;
 }
 
-qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo)
+qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo,
+                       const DatosOficialesProducto& oficiales)
 {
+    const QVariant dias = retiroCarne(oficiales);
     Transaccion tx(db);
-    const qint64 id = Insertar(
-        db,
-        QStringLiteral(
-            "INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema) VALUES (?, ?, 0)"),
-        {nombre, tipo});
+    const qint64 id =
+        Insertar(db,
+                 QStringLiteral("INSERT INTO Productos (ProductoNombre, ProductoTipo, ProductoSistema, "
+                                "ProductoRegistro, ProductoRetiroCarne) VALUES (?, ?, 0, ?, ?)"),
+                 {nombre, tipo, registro(oficiales), dias});
     tx.confirmar();
     AvisarCambio(Catalogo::Productos);
     return id;
 }
 
-void ModificarProducto(const Database& db, qint64 id, const QString& nombre, const QString& tipo)
+void ModificarProducto(const Database& db, qint64 id, const QString& nombre, const QString& tipo,
+                       const DatosOficialesProducto& oficiales)
 {
+    const QVariant dias = retiroCarne(oficiales);
     Transaccion tx(db);
     EjecutarConsulta(
-        db, QStringLiteral("UPDATE Productos SET ProductoNombre = ?, ProductoTipo = ? WHERE ProductoID = ?"),
-        {nombre, tipo, id});
+        db,
+        QStringLiteral("UPDATE Productos SET ProductoNombre = ?, ProductoTipo = ?, ProductoRegistro = ?, "
+                       "ProductoRetiroCarne = ? WHERE ProductoID = ?"),
+        {nombre, tipo, registro(oficiales), dias, id});
     tx.confirmar();
     AvisarCambio(Catalogo::Productos);
 }

@@ -19,7 +19,19 @@ struct Producto
     QString tipo;
     bool sistema = false;
     QVariant precio;
+    // What other systems are told of it (the ICAR export): its official registration number and its
+    // meat withdrawal in days (0: none given).
+    QString registro;
+    int retiroCarne = 0;
 };
+
+// A product's official data, as the product dialog edits it.
+struct DatosOficialesProducto
+{
+    QString registro;    // stored trimmed; empty: none
+    int retiroCarne = 0; // days, 0 to kMaxRetiroCarne; 0: none
+};
+inline constexpr int kMaxRetiroCarne = 365;
 
 // Every product, by name.
 QList<Producto> ListarProductos(const Database& db);
@@ -32,8 +44,10 @@ std::optional<Producto> LeerProducto(const Database& db, qint64 id);
 // A product needs a name: a blank one is refused (the dialog asks for it before anything is written).
 std::optional<QString> ValidarNombreProducto(const QString& nombre);
 // The name is stored as typed.
-qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo);
-void ModificarProducto(const Database& db, qint64 id, const QString& nombre, const QString& tipo);
+qint64 AgregarProducto(const Database& db, const QString& nombre, const QString& tipo,
+                       const DatosOficialesProducto& oficiales = {});
+void ModificarProducto(const Database& db, qint64 id, const QString& nombre, const QString& tipo,
+                       const DatosOficialesProducto& oficiales = {});
 void FijarPrecioProducto(const Database& db, qint64 id, const QVariant& precio);
 
 // Why the product list's buttons (Agregar included) do nothing while this product is the current row:

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 
 using namespace ubrenova;
@@ -64,6 +65,42 @@ private slots:
         });
         v->butModificar->click();
         QCOMPARE(LeerProducto(g.db(), id.toLongLong())->tipo, QStringLiteral("Descarte"));
+    }
+
+    // The registration number and meat withdrawal typed in the dialog are kept (the number trimmed,
+    // "sin retiro" and a blank number as nothing), shown again on "Modificar" and cleared there.
+    void datosOficiales()
+    {
+        EntornoGui g;
+        auto* v = EjecutaForm<TFProductos>();
+        v->refrescar(QStringLiteral("ProductoNombre"), QStringLiteral("CET gram-negativo"));
+        Conducir<TFCargaProductos>([](TFCargaProductos& d) {
+            QCOMPARE(d.speRetiroCarne->text(), QStringLiteral("sin retiro"));
+            d.edtNombre->setText(QStringLiteral("Oxitetraciclina LA"));
+            d.edtRegistro->setText(QStringLiteral("  01-234/56 "));
+            d.speRetiroCarne->setValue(28);
+            d.butAceptar->click();
+        });
+        v->butAgregar->click();
+        const qint64 id = v->actual(QStringLiteral("ProductoID")).toLongLong();
+        QCOMPARE(LeerProducto(g.db(), id)->registro, QStringLiteral("01-234/56"));
+        QCOMPARE(LeerProducto(g.db(), id)->retiroCarne, 28);
+
+        Conducir<TFCargaProductos>([](TFCargaProductos& d) {
+            QCOMPARE(d.edtRegistro->text(), QStringLiteral("01-234/56"));
+            QCOMPARE(d.speRetiroCarne->value(), 28);
+            d.edtRegistro->setText(QStringLiteral("   "));
+            d.speRetiroCarne->setValue(0);
+            d.butAceptar->click();
+        });
+        v->butModificar->click();
+        QVERIFY(ValorUnico(g.db(),
+                           QStringLiteral("SELECT ProductoRegistro IS NULL AND ProductoRetiroCarne IS NULL "
+                                          "FROM Productos WHERE ProductoID = ?"),
+                           {id})
+                    .toBool());
+        QVERIFY_THROWS_EXCEPTION(DbError, ModificarProducto(g.db(), id, QStringLiteral("X"), kTipoPomo,
+                                                            {QString(), kMaxRetiroCarne + 1}));
     }
 
     // A double click on a product opens "Modificar"; the new name reaches the protocol and treatment

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace ubrenova::ui {
@@ -36,15 +37,29 @@ TFCargaProductos::TFCargaProductos(QWidget* padre) : QDialog(padre)
     }
     dbrgTipo.first()->setChecked(true);
     capa->addWidget(grupo);
+    // Only what the exchange with other systems carries; the list's rules do not use them.
+    auto* oficiales = new QFormLayout();
+    edtRegistro = new QLineEdit(this);
+    edtRegistro->setMaxLength(40);
+    oficiales->addRow(QStringLiteral("N.º de registro oficial"), edtRegistro);
+    speRetiroCarne = new QSpinBox(this);
+    speRetiroCarne->setRange(0, kMaxRetiroCarne);
+    speRetiroCarne->setSuffix(QStringLiteral(" días"));
+    speRetiroCarne->setSpecialValueText(QStringLiteral("sin retiro"));
+    oficiales->addRow(QStringLiteral("Retiro de carne"), speRetiroCarne);
+    capa->addLayout(oficiales);
     auto* botones = FilaAceptarCancelar(this, butAceptar, butCancelar);
     capa->addLayout(botones);
     connect(butAceptar, &QPushButton::clicked, this, &TFCargaProductos::aceptar);
     connect(butCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFCargaProductos::fijar(const QString& nombre, const QString& tipo)
+void TFCargaProductos::fijar(const QString& nombre, const QString& tipo,
+                             const DatosOficialesProducto& oficiales)
 {
     edtNombre->setText(nombre);
+    edtRegistro->setText(oficiales.registro);
+    speRetiroCarne->setValue(oficiales.retiroCarne);
     for (QRadioButton* r : dbrgTipo)
         r->setChecked(r->text() == tipo);
 }
@@ -52,6 +67,11 @@ void TFCargaProductos::fijar(const QString& nombre, const QString& tipo)
 QString TFCargaProductos::nombre() const
 {
     return edtNombre->text();
+}
+
+DatosOficialesProducto TFCargaProductos::oficiales() const
+{
+    return {edtRegistro->text().trimmed(), speRetiroCarne->value()};
 }
 
 QString TFCargaProductos::tipo() const
@@ -77,7 +97,7 @@ qint64 AgregarProductoNuevo(QWidget* padre)
     d.fijar(QString(), kTipoPomo);
     if (Dialogs::Ejecutar(d) != QDialog::Accepted) return 0;
     qint64 id = 0;
-    Intentar(padre, [&] { id = AgregarProducto(Sesion::db(), d.nombre(), d.tipo()); });
+    Intentar(padre, [&] { id = AgregarProducto(Sesion::db(), d.nombre(), d.tipo(), d.oficiales()); });
     return id;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "catalogues/Productos.h"
+
 #include <QDialog>
 
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace ubrenova::ui {
 
-// "Carga de productos": a product's name and type.
+// "Carga de productos": a product's name and type, and its official data.
 class TFCargaProductos : public QDialog
 {
     Q_OBJECT
@@ -17,12 +20,15 @@ class TFCargaProductos : public QDialog
 public:
     explicit TFCargaProductos(QWidget* padre = nullptr);
 
-    void fijar(const QString& nombre, const QString& tipo);
+    void fijar(const QString& nombre, const QString& tipo, const DatosOficialesProducto& oficiales = {});
     QString nombre() const;
     QString tipo() const;
+    DatosOficialesProducto oficiales() const;
 
     QLineEdit* edtNombre = nullptr;
     QList<QRadioButton*> dbrgTipo;
+    QLineEdit* edtRegistro = nullptr;
+    QSpinBox* speRetiroCarne = nullptr;
     QPushButton* butAceptar = nullptr;
     QPushButton* butCancelar = nullptr;
 

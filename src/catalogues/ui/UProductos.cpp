@@ -77,11 +77,13 @@ void TFProductos::BotonesDB(int boton)
             Dialogs::Error(this, *motivo);
             return;
         }
+        std::optional<Producto> p;
+        if (!Intentar(this, [&] { p = LeerProducto(db, id.toLongLong()); }) || !p) return;
         TFCargaProductos d(this);
-        d.fijar(actual(QStringLiteral("ProductoNombre")).toString(),
-                actual(QStringLiteral("ProductoTipo")).toString());
-        if (Dialogs::Ejecutar(d) == QDialog::Accepted &&
-            Intentar(this, [&] { ModificarProducto(db, id.toLongLong(), d.nombre(), d.tipo()); }))
+        d.fijar(p->nombre, p->tipo, {p->registro, p->retiroCarne});
+        if (Dialogs::Ejecutar(d) == QDialog::Accepted && Intentar(this, [&] {
+                ModificarProducto(db, id.toLongLong(), d.nombre(), d.tipo(), d.oficiales());
+            }))
             refrescar(QStringLiteral("ProductoID"), id);
     }
     grilla()->vista()->setFocus();
