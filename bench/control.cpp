@@ -3,6 +3,7 @@
 // import next to its budget. With --servidor DIRECCION the farm is built in that empty PostgreSQL
 // database instead of a file. With --anios-casos N the farm's case history covers N years (10 if
 // omitted; the cases play no part in an import and take long to build on a server).
+#include "ControlesDemo.h"
 #include "control/ImportacionControl.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -24,7 +25,6 @@ using namespace ubrenova;
 namespace {
 
 constexpr int kRepeticiones = 5;
-constexpr int kMeses = 120;
 
 // The median of the runs of `trabajo`, each after its untimed `preparar`.
 double medianaMs(const std::function<void()>& preparar, const std::function<void()>& trabajo)
@@ -39,21 +39,6 @@ double medianaMs(const std::function<void()>& preparar, const std::function<void
     }
     std::sort(tiempos.begin(), tiempos.end());
     return tiempos[tiempos.size() / 2];
-}
-
-// One test day a month for every cow, the counts and litres spread by the cow and the month.
-void llenarControles(const Database& db, const QDate& primero)
-{
-    Transaccion tx(db);
-    for (int m = 0; m < kMeses - 1; ++m)
-        EjecutarConsulta(
-            db,
-            QStringLiteral("INSERT INTO Controles (ControlRPID, ControlFecha, ControlRCS, ControlLitros) "
-                           "SELECT RPID, ?, (RPID * 37 + ? * 11) % 900 + 20, "
-                           "(RPID * 13 + ?) % 25 + 10.5 FROM RPs"),
-            {Dia(primero.addMonths(m)), m, m});
-    tx.confirmar();
-    ActualizarEstadisticas(db);
 }
 
 // The test day as a recording organisation sends it: one line a cow, decimal comma.
@@ -106,9 +91,10 @@ int main(int argc, char** argv)
         }
         LlenarTamboDemo(db, op);
     }
-    const QDate primero = op.hasta.addMonths(-kMeses + 1).addDays(-20);
-    llenarControles(db, primero);
-    const QDate dia = primero.addMonths(kMeses - 1);
+    // Ten years of monthly test days up to the month before the one imported.
+    LlenarControlesDemo(db, op.hasta.addMonths(-1), 10);
+    ActualizarEstadisticas(db);
+    const QDate dia = op.hasta.addDays(-10);
     const qint64 filas = ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Controles")).toLongLong();
     out << "Tambo de " << op.vacas << " vacas, " << op.anios << " años de casos, " << filas
         << " resultados de control (" << (servidor.isEmpty() ? "archivo" : "servidor") << ", creado en "

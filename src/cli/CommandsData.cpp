@@ -139,12 +139,17 @@ int ComandoContadores(Contexto& c, const QStringList& args)
     return 0;
 }
 
+void ExigirSalidaPermitida(const Contexto& c, const QString& archivo)
+{
+    if (const std::optional<QString> problema = ProblemaArchivoSalida(archivo, BaseParaSalidas(c)))
+        throw ErrorCli(*problema);
+}
+
 int ComandoBackup(Contexto& c, const QStringList& args)
 {
     const Opciones o(args, {QStringLiteral("salida")}, {});
     const QString salida = o.texto(QStringLiteral("salida"));
-    if (const std::optional<QString> problema = ProblemaArchivoSalida(salida, BaseParaSalidas(c)))
-        throw ErrorCli(*problema);
+    ExigirSalidaPermitida(c, salida);
     Database db;
     Conectar(db, c);
     CrearCopiaSeguridad(db, salida);

@@ -23,6 +23,8 @@ int ComandoMigrar(Contexto& c, const QStringList& args);
 QString NombreBase(const Contexto& c);
 // The database file a program output must not overwrite; empty on a server.
 QString BaseParaSalidas(const Contexto& c);
+// Throws ErrorCli saying why `archivo` cannot take a program's output (the database, a folder, ...).
+void ExigirSalidaPermitida(const Contexto& c, const QString& archivo);
 
 // Opens the database the way the program does at every start (schema upgrade included).
 // Throws ErrorCli with the engine's text when it cannot; a file that does not exist yet (a new

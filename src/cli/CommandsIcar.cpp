@@ -15,9 +15,7 @@ int ComandoIcar(Contexto& c, const QStringList& args)
     const auto [desde, hasta] = o.periodo();
     const bool aArchivo = o.tiene(QStringLiteral("salida"));
     const QString destino = o.texto(QStringLiteral("salida"), QString());
-    if (aArchivo)
-        if (const std::optional<QString> problema = ProblemaArchivoSalida(destino, BaseParaSalidas(c)))
-            throw ErrorCli(*problema);
+    if (aArchivo) ExigirSalidaPermitida(c, destino);
     Database db;
     Conectar(db, c);
     if (aArchivo) {

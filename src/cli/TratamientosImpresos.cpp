@@ -47,9 +47,7 @@ void ImprimirTratamientos(const Contexto& c, const Database& db, const Estado& e
                           const QString& turno, const QList<LineaInforme>& lineas,
                           const DestinoImpreso& destino)
 {
-    if (destino.pdf)
-        if (const std::optional<QString> problema = ProblemaArchivoSalida(*destino.pdf, BaseParaSalidas(c)))
-            throw ErrorCli(*problema);
+    if (destino.pdf) ExigirSalidaPermitida(c, *destino.pdf);
     ui::MemTable tabla(ui::ColumnasTratamientos());
     tabla.reemplazar(ui::FilasTratamientos(lineas, AplicadosDelTurno(db, fecha, turno)));
     ui::reporte::Variables v = ui::VariablesTratamientos(estado, fecha, turno);
