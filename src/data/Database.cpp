@@ -312,6 +312,10 @@ void Database::conectar(const QString& archivo, bool soloLectura)
     try {
         // Reading the catalogue fails at once on a file that is not a database.
         ValorUnico(*this, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        // The whole history reads most pages of a big farm's file, several times over through
+        // its joins: with the engine's small default cache each visit is a system call again.
+        // The cache grows only as pages are read, so a small farm pays nothing for the bound.
+        EjecutarConsulta(*this, QStringLiteral("PRAGMA cache_size=-65536"));
         if (!soloLectura) {
             AbrirConsulta(*this, QStringLiteral("PRAGMA journal_mode=WAL"));
             EjecutarConsulta(*this, QStringLiteral("PRAGMA synchronous=FULL"));
