@@ -45,16 +45,19 @@ QString spanMayor()
         .arg(span(QStringLiteral("Tratamientos")), span(QStringLiteral("Tratamientos_1")));
 }
 
-// Withdrawal length in days from the case day, leaving aside the manual discharge of the open-ended
-// protocols: the first withdrawal over shifts per day for a "Descarte" or "CET" product, else the
-// longer of the two treatments' spans.
-QString descarteBase()
+} // namespace
+
+// The first withdrawal over shifts per day for a "Descarte" or "CET" product, else the longer of the
+// two treatments' spans.
+QString expr::DescarteBase()
 {
     return QStringLiteral(
                "(CASE WHEN Productos.ProductoTipo IN (%1,%2) "
                "THEN Tratamientos.TratamientoDescarte * 1.0 / Mastitis.MastitisTurnos ELSE %3 END)")
         .arg(Texto2SQL(kTipoDescarte), Texto2SQL(kTipoCet), spanMayor());
 }
+
+namespace {
 
 // Withdrawal length in days from the case day, as vHistorial's "Descarte".
 QString descarteDias()
@@ -63,7 +66,7 @@ QString descarteDias()
                           "ProtocolosXMastitis.ProtocoloXMastitisAltaManual IS NOT NULL "
                           "THEN ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha "
                           "ELSE %2 END)")
-        .arg(expr::ProductosHastaAlta(), descarteBase());
+        .arg(expr::ProductosHastaAlta(), expr::DescarteBase());
 }
 
 QString curado(const QString& cuarto, int dias)
@@ -149,10 +152,7 @@ QString historial(int diasRecidiva, bool completo, bool recidivas)
         QStringLiteral("Mastitis.MastitisCuartoDD"),
         QStringLiteral("Mastitis.MastitisCuartoTI"),
         QStringLiteral("Mastitis.MastitisCuartoTD"),
-        QStringLiteral("(CASE WHEN Mastitis.MastitisCuartoDI THEN 'DI ' ELSE '' END || "
-                       "CASE WHEN Mastitis.MastitisCuartoDD THEN 'DD ' ELSE '' END || "
-                       "CASE WHEN Mastitis.MastitisCuartoTI THEN 'TI ' ELSE '' END || "
-                       "CASE WHEN Mastitis.MastitisCuartoTD THEN 'TD ' ELSE '' END) AS Cuartos"),
+        expr::Cuartos() + QStringLiteral(" AS Cuartos"),
         QStringLiteral("Mastitis.MastitisGrado"),
         QStringLiteral("Tratamientos.TratamientoCantidad"),
         QStringLiteral("Tratamientos.TratamientoDosis"),
@@ -234,6 +234,14 @@ QString NumeroATexto(const QString& x, const QString& separadorDecimal)
                                            : Texto2SQL(separadorDecimal));
 }
 
+QString Cuartos()
+{
+    return QStringLiteral("(CASE WHEN Mastitis.MastitisCuartoDI THEN 'DI ' ELSE '' END || "
+                          "CASE WHEN Mastitis.MastitisCuartoDD THEN 'DD ' ELSE '' END || "
+                          "CASE WHEN Mastitis.MastitisCuartoTI THEN 'TI ' ELSE '' END || "
+                          "CASE WHEN Mastitis.MastitisCuartoTD THEN 'TD ' ELSE '' END)");
+}
+
 QString Techo(const QString& x)
 {
     return QStringLiteral("(CAST(%1 AS INTEGER) + CASE WHEN %1 > CAST(%1 AS INTEGER) THEN 1 ELSE 0 END)")
@@ -241,13 +249,13 @@ QString Techo(const QString& x)
 }
 
 // The open-ended products end on their manual discharge. Otherwise their protocol name is none of
-// the four open-ended names, so the withdrawal is descarteBase() and the discharge day its last day.
+// the four open-ended names, so the withdrawal is DescarteBase() and the discharge day its last day.
 QString FechaAlta()
 {
     return QStringLiteral(
                "(CASE WHEN Productos.ProductoNombre IN %1 THEN "
                "ProtocolosXMastitis.ProtocoloXMastitisAltaManual ELSE Mastitis.MastitisFecha + %2 - 1 END)")
-        .arg(expr::ProductosHastaAlta(), Techo(descarteBase()));
+        .arg(expr::ProductosHastaAlta(), Techo(expr::DescarteBase()));
 }
 
 } // namespace expr

@@ -49,6 +49,11 @@ QString ProductosHastaAlta();
 // Jet's conversion of a number to text, with the given regional decimal separator; an empty one
 // takes the separator of the connection that reads (on a server, where PCs share the views).
 QString NumeroATexto(const QString& x, const QString& separadorDecimal);
+// A case's quarters as "DI DD TI TD " (each present one, then a space), over the alias Mastitis.
+QString Cuartos();
+// A case's withdrawal in days from its day, leaving aside the manual discharge of the open-ended
+// protocols, over the aliases Mastitis, Tratamientos, Tratamientos_1 and Productos.
+QString DescarteBase();
 // Smallest whole number not below x (Jet's -Int(-x)).
 QString Techo(const QString& x);
 // A case's discharge day (vHistorial's "FechaAlta"), over the aliases Mastitis (the case),

@@ -4,6 +4,7 @@
 #include "data/SavedQueries.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
+#include "reports/LineasProtocolo.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -100,48 +101,61 @@ QVariant FilaHistorial::litrosDescartados() const
     return litros.toDouble() * descarte.toDouble();
 }
 
-QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistorial& f)
+namespace {
+
+// What a row of the case query says beyond the history row it starts: the protocol link (or none)
+// whose lines complete it, and what the order looks at.
+struct Enlace
 {
-    QVariantList p;
-    QString tipo;
-    if (f.tipo == TipoProtocolo::Mastitis)
-        tipo = QStringLiteral("AND ProtocoloMastitis ");
-    else if (f.tipo == TipoProtocolo::NoMastitis)
-        tipo = QStringLiteral("AND NOT ProtocoloMastitis ");
+    QVariant protocolo, altaManual, diasHastaAlta;
+    qsizetype turnos = -1;    // place of the case's shifts a day among those read
+    qsizetype siguiente = -1; // the next row of the same case (another link), -1 for none
+    bool sinRP = false, sinFecha = false;
+    double fecha = 0; // the day as read
+    bool quitar = false;
+};
+
+// Whether the period spans a good part of the days the record covers. Then reading every case in
+// the table's own order and leaving out the others is cheaper than finding each from the index of
+// days (the file's engine takes the index whatever the span, and a ten-year history pays a second
+// look-up per case for it).
+bool periodoAmplio(const Database& db, const FiltroHistorial& f)
+{
+    if (!f.desde.isValid() || !f.hasta.isValid()) return false;
+    QSqlQuery q = AbrirConsulta(db, QStringLiteral("SELECT (SELECT MIN(MastitisFecha) FROM Mastitis), "
+                                                   "(SELECT MAX(MastitisFecha) FROM Mastitis)"));
+    if (!q.next() || q.value(0).isNull()) return false;
+    const double primero = q.value(0).toDouble(), ultimo = q.value(1).toDouble();
+    const double desde = std::max(primero, static_cast<double>(f.desde.toJulianDay()));
+    const double hasta = std::min(ultimo, static_cast<double>(f.hasta.toJulianDay()));
+    return ultimo > primero && (hasta - desde) / (ultimo - primero) > 0.25;
+}
+
+// The cases of the period with their links, cow and names: one row of `filas` per case and link,
+// each case's rows chained together in `enlaces`. Returns the first row of each case in the order
+// the engine gave them; `turnos` gets each distinct count of shifts a day.
+std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, QList<FilaHistorial>& filas,
+                                 std::vector<Enlace>& enlaces, QList<QVariant>& turnos)
+{
     QString sql =
-        QStringLiteral("WITH vHistorial AS NOT MATERIALIZED (") + HistorialSinRecidivas() +
+        QStringLiteral("SELECT Mastitis.MastitisID, RPs.RPRP, Mastitis.MastitisFecha, ") + expr::Cuartos() +
         QStringLiteral(
-            ") SELECT MastitisID, RPRP, MastitisFecha, FechaAlta, Cuartos, RPLitros, ProtocoloNombre, "
-            "MastitisGrado, BacteriaNombre, MastitisObservaciones, ProtocoloMastitis, Descarte, "
-            "MastitisRPID, MastitisBacteriaID, ");
-    if (f.contarTratamientos) {
-        // Every case of the cow in the period, restricted like the list to the kind of protocol,
-        // counted once per cow and joined to each of its lines.
-        sql += QStringLiteral("COALESCE(Cuenta.Cantidad, 0) AS CantidadTratamientos, ");
-    } else {
-        sql += QStringLiteral("0 AS CantidadTratamientos, ");
-    }
-    sql += QStringLiteral(
-        "RPBajaFecha IS NULL AS Baja, EnfermedadNombre, MastitisResultadoCultivo FROM vHistorial ");
-    if (f.contarTratamientos) {
-        sql += QStringLiteral("LEFT JOIN (SELECT M.MastitisRPID AS CuentaRPID, COUNT(M.MastitisRPID) AS "
-                              "Cantidad FROM Mastitis AS M "
-                              "LEFT JOIN ProtocolosXMastitis ON M.MastitisID = "
-                              "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-                              "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
-                              "Protocolos.ProtocoloID "
-                              "WHERE M.MastitisFecha BETWEEN ? AND ? ") +
-               QString(tipo).replace(QStringLiteral("ProtocoloMastitis"),
-                                     QStringLiteral("Protocolos.ProtocoloMastitis")) +
-               QStringLiteral(
-                   "GROUP BY M.MastitisRPID) AS Cuenta ON Cuenta.CuentaRPID = vHistorial.MastitisRPID ");
-        p << Dia(f.desde) << Dia(f.hasta);
-    }
-    sql += QStringLiteral("WHERE vHistorial.MastitisFecha BETWEEN ? AND ? ");
-    p << Dia(f.desde) << Dia(f.hasta);
-    sql += QString(tipo).replace(QStringLiteral("ProtocoloMastitis"),
-                                 QStringLiteral("vHistorial.ProtocoloMastitis"));
-    if (f.ocultarBajas) sql += QStringLiteral("AND RPBajaFecha IS NULL ");
+            ", RPs.RPLitros, Mastitis.MastitisGrado, Bacterias.BacteriaNombre, "
+            "Mastitis.MastitisObservaciones, Mastitis.MastitisRPID, Mastitis.MastitisBacteriaID, "
+            "RPs.RPBajaFecha IS NULL, Enfermedades.EnfermedadNombre, Mastitis.MastitisResultadoCultivo, "
+            "Mastitis.MastitisTurnos, ProtocolosXMastitis.ProtocoloXMastitisProtocoloID, "
+            "ProtocolosXMastitis.ProtocoloXMastitisAltaManual, "
+            "ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha "
+            "FROM Mastitis LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
+            "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
+            "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+            "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
+            "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID "
+            "WHERE %1 BETWEEN ? AND ? ")
+            .arg(periodoAmplio(db, f) ? QStringLiteral("+Mastitis.MastitisFecha")
+                                      : QStringLiteral("Mastitis.MastitisFecha"));
+    QVariantList p{Dia(f.desde), Dia(f.hasta)};
+    if (f.ocultarBajas) sql += QStringLiteral("AND RPs.RPBajaFecha IS NULL ");
     if (!f.rps.isEmpty()) {
         // Each RP as typed, letter case folded for every letter of Spanish.
         QStringList marcas;
@@ -149,42 +163,162 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
             marcas << expr::Plegado(QStringLiteral("?"));
             p << rp.trimmed();
         }
-        sql += QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPRP")) + QStringLiteral(" IN (") +
+        sql += QStringLiteral("AND ") + expr::Plegado(QStringLiteral("RPs.RPRP")) + QStringLiteral(" IN (") +
                marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
     }
-    // The rows come in the engine's order and are sorted here (see ordenarHistorial): an ORDER BY
-    // would build the Spanish key of every row in SQL and sort whole rows in the engine.
-    QSqlQuery q = AbrirConsulta(db, sql, p);
-    QList<FilaHistorial> r;
-    std::vector<OrdenFila> orden;
-    QHash<QString, int> vistos;
+    // Room for every case at once: growing the list as it fills moves every row already read.
+    const qsizetype cuantos =
+        ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM Mastitis WHERE MastitisFecha BETWEEN ? AND ?"),
+                   {p.at(0), p.at(1)})
+            .toLongLong();
+    filas.reserve(cuantos);
+    enlaces.reserve(static_cast<size_t>(cuantos));
+    QSqlQuery q = AbrirConsultaCorrida(db, sql, p);
+    std::vector<qsizetype> primeros;
+    QHash<qint64, qsizetype> ultimoDelCaso;
     while (q.next()) {
-        if (f.masDe && q.value(14).toInt() <= *f.masDe) continue;
         FilaHistorial h;
         h.mastitisId = q.value(0).toLongLong();
         h.rp = q.value(1).toString();
         h.fecha = FechaDe(q.value(2));
-        h.fechaAlta = FechaDe(q.value(3));
-        h.cuartos = q.value(4).toString();
-        h.litros = q.value(5);
-        h.protocolo = q.value(6).toString();
-        h.grado = q.value(7);
-        h.bacteria = q.value(8).toString();
-        h.observaciones = q.value(9).toString();
-        h.protocoloMastitis = q.value(10).toInt() != 0;
-        h.descarte = q.value(11);
-        h.rpid = q.value(12).toLongLong();
-        h.bacteriaId = q.value(13);
-        h.cantidadTratamientos = q.value(14).toInt();
-        h.baja = q.value(15).toInt() == 0;
-        h.enfermedad = q.value(16).toString();
-        h.resultadoCultivo = q.value(17).toString();
-        const QVariant rp = q.value(1), fecha = q.value(2);
-        if (!rp.isNull()) vistos.insert(h.rp, 0);
-        orden.push_back({rp.isNull() ? -1 : 0, fecha.isNull(), fecha.toDouble(), h.mastitisId,
-                         static_cast<qsizetype>(r.size())});
-        r.append(std::move(h));
+        h.cuartos = q.value(3).toString();
+        h.litros = q.value(4);
+        h.grado = q.value(5);
+        h.bacteria = q.value(6).toString();
+        h.observaciones = q.value(7).toString();
+        h.rpid = q.value(8).toLongLong();
+        h.bacteriaId = q.value(9);
+        h.baja = q.value(10).toInt() == 0;
+        h.enfermedad = q.value(11).toString();
+        h.resultadoCultivo = q.value(12).toString();
+        Enlace e;
+        const QVariant t = q.value(13);
+        e.turnos = LineasProtocolo::lugarDeTurnos(turnos, t);
+        if (e.turnos < 0) {
+            e.turnos = turnos.size();
+            turnos << t;
+        }
+        e.protocolo = q.value(14);
+        e.altaManual = q.value(15);
+        e.diasHastaAlta = q.value(16);
+        const QVariant fecha = q.value(2);
+        e.sinRP = q.value(1).isNull();
+        e.sinFecha = fecha.isNull();
+        e.fecha = fecha.toDouble();
+        const qsizetype indice = filas.size();
+        const auto it = ultimoDelCaso.find(h.mastitisId);
+        if (it == ultimoDelCaso.end()) {
+            ultimoDelCaso.insert(h.mastitisId, indice);
+            primeros.push_back(indice);
+        } else {
+            enlaces[static_cast<size_t>(*it)].siguiente = indice;
+            *it = indice;
+        }
+        filas.append(std::move(h));
+        enlaces.push_back(std::move(e));
     }
+    return primeros;
+}
+
+// "Calcular tratamientos registrados": every case of each cow in the period, restricted like the
+// list to the kind of protocol.
+QHash<qint64, int> tratamientosPorVaca(const Database& db, const FiltroHistorial& f)
+{
+    QString sql = QStringLiteral(
+        "SELECT M.MastitisRPID, COUNT(M.MastitisRPID) FROM Mastitis AS M "
+        "LEFT JOIN ProtocolosXMastitis ON M.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+        "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID "
+        "WHERE M.MastitisFecha BETWEEN ? AND ? ");
+    if (f.tipo == TipoProtocolo::Mastitis)
+        sql += QStringLiteral("AND Protocolos.ProtocoloMastitis ");
+    else if (f.tipo == TipoProtocolo::NoMastitis)
+        sql += QStringLiteral("AND NOT Protocolos.ProtocoloMastitis ");
+    sql += QStringLiteral("GROUP BY M.MastitisRPID");
+    QHash<qint64, int> cuenta;
+    QSqlQuery q = AbrirConsulta(db, sql, {Dia(f.desde), Dia(f.hasta)});
+    while (q.next())
+        if (!q.value(0).isNull()) cuenta.insert(q.value(0).toLongLong(), q.value(1).toInt());
+    return cuenta;
+}
+
+// Completes a case's row with a line of its protocol: name, kind, withdrawal and discharge day, as
+// the saved history computes them. False when the filters leave the row out.
+bool completar(FilaHistorial& h, const LineaProtocolo& l, const Enlace& e, const FiltroHistorial& f,
+               const QHash<qint64, int>& cuenta)
+{
+    if (f.tipo != TipoProtocolo::Todos &&
+        (l.mastitis.isNull() || (l.mastitis.toDouble() != 0) != (f.tipo == TipoProtocolo::Mastitis)))
+        return false;
+    h.cantidadTratamientos = f.contarTratamientos ? cuenta.value(h.rpid) : 0;
+    if (f.masDe && h.cantidadTratamientos <= *f.masDe) return false;
+    h.protocolo = l.nombre.toString();
+    h.protocoloMastitis = l.mastitis.toInt() != 0;
+    h.descarte = l.protocoloHastaAlta && !e.altaManual.isNull() ? e.diasHastaAlta : l.descarte;
+    if (l.productoHastaAlta)
+        h.fechaAlta = FechaDe(e.altaManual);
+    else if (!l.descarteTecho.isNull())
+        h.fechaAlta = h.fecha.addDays(l.descarteTecho.toLongLong() - 1);
+    return true;
+}
+
+} // namespace
+
+QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistorial& f)
+{
+    QList<FilaHistorial> r;
+    std::vector<Enlace> enlaces;
+    QList<QVariant> turnos;
+    const std::vector<qsizetype> primeros = leerCasos(db, f, r, enlaces, turnos);
+    const LineasProtocolo lineas(db, turnos);
+    const QHash<qint64, int> cuenta =
+        f.contarTratamientos ? tratamientosPorVaca(db, f) : QHash<qint64, int>();
+
+    // A case with one link to a one-line protocol, the usual one, gives one row: completed where it
+    // is. Otherwise the saved history gives, for each link, one row per line of its protocol, and
+    // repeats that whole set once per line of each link again (it joins the case's end of treatment
+    // the same way): those rows go after the others, the case's own rows out.
+    for (const qsizetype primero : primeros) {
+        Enlace& e = enlaces[static_cast<size_t>(primero)];
+        const std::vector<LineaProtocolo>& suyas = lineas.de(e.protocolo, e.turnos);
+        if (e.siguiente < 0 && suyas.size() == 1) {
+            e.quitar = !completar(r[primero], suyas.front(), e, f, cuenta);
+            continue;
+        }
+        size_t repeticiones = 0;
+        for (qsizetype i = primero; i >= 0; i = enlaces[static_cast<size_t>(i)].siguiente)
+            repeticiones +=
+                lineas.de(enlaces[static_cast<size_t>(i)].protocolo, enlaces[static_cast<size_t>(i)].turnos)
+                    .size();
+        for (size_t vez = 0; vez < repeticiones; ++vez)
+            for (qsizetype i = primero; i >= 0; i = enlaces[static_cast<size_t>(i)].siguiente) {
+                const Enlace copia = enlaces[static_cast<size_t>(i)];
+                for (const LineaProtocolo& l : lineas.de(copia.protocolo, copia.turnos)) {
+                    FilaHistorial h = r.at(i);
+                    if (!completar(h, l, copia, f, cuenta)) continue;
+                    r.append(std::move(h));
+                    enlaces.push_back(copia);
+                    enlaces.back().siguiente = -1;
+                }
+            }
+        for (qsizetype i = primero; i >= 0; i = enlaces[static_cast<size_t>(i)].siguiente)
+            enlaces[static_cast<size_t>(i)].quitar = true;
+    }
+
+    // The rows left out go; the order is taken of the others.
+    std::vector<OrdenFila> orden;
+    orden.reserve(enlaces.size());
+    QHash<QString, int> vistos;
+    qsizetype quedan = 0;
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const Enlace& e = enlaces[static_cast<size_t>(i)];
+        if (e.quitar) continue;
+        if (quedan != i) r[quedan] = std::move(r[i]);
+        const FilaHistorial& h = r.at(quedan);
+        if (!e.sinRP) vistos.insert(h.rp, 0);
+        orden.push_back({e.sinRP ? -1 : 0, e.sinFecha, e.fecha, h.mastitisId, quedan});
+        ++quedan;
+    }
+    r.resize(quedan);
     ordenarHistorial(r, orden, vistos);
     return r;
 }

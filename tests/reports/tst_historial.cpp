@@ -1,3 +1,5 @@
+#include "data/Dominio.h"
+#include "data/SqlValues.h"
 #include "platform/Formato.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/report/VistaPrevia.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 
 using namespace ubrenova;
 using namespace ubrenova::ui;
@@ -112,6 +115,102 @@ private slots:
         QCOMPARE(rps(ActualizarHistorial(b.db, f)), QStringList({"2", "3"}));
         f.rps.clear();
         QCOMPARE(RPUnicos(ActualizarHistorial(b.db, f)), QStringList({"1", "2", "3"}));
+    }
+
+    // The report's rows are the saved history's rows, also for a case with two links, a protocol
+    // with two lines of treatments, a link to a protocol that is gone, a case with no link, one on
+    // three shifts a day and one with no count of shifts, under each kind of protocol.
+    void comoLaConsultaGuardada_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("todos") << static_cast<int>(TipoProtocolo::Todos);
+        QTest::newRow("mastitis") << static_cast<int>(TipoProtocolo::Mastitis);
+        QTest::newRow("no mastitis") << static_cast<int>(TipoProtocolo::NoMastitis);
+    }
+    void comoLaConsultaGuardada()
+    {
+        QFETCH(int, tipo);
+        BaseTemporal b;
+        const Database& db = b.db;
+        const qint64 pomo = ProtocoloPomo(db, QStringLiteral("P"), 3, 2, 4);
+        const qint64 inyectable = AgregarTratamiento(
+            db, AgregarProducto(db, QStringLiteral("I"), QStringLiteral("Inyectable")), 2, 10, 3, 6);
+        const qint64 doble = AgregarProtocolo(db, QStringLiteral("Doble"), true, inyectable);
+        EjecutarConsulta(
+            db,
+            QStringLiteral("INSERT INTO TratamientosXProtocolo (TratamientoXProtocoloProtocoloID, "
+                           "TratamientoXProtocoloTratamientoID) VALUES (?, ?)"),
+            {doble,
+             AgregarTratamiento(db, AgregarProducto(db, QStringLiteral("J"), QStringLiteral("Inyectable")), 1,
+                                5, 1, 9)});
+        const qint64 permanente = ProtocoloDelSistema(db, kDescartePermanente);
+        const qint64 vaca = AgregarVaca(db, QStringLiteral("1"), 25);
+        const qint64 otra = AgregarVaca(db, QStringLiteral("2"), 15);
+        const auto caso = [&](qint64 v, int d, std::optional<qint64> protocolo, int turnos = 2) {
+            CasoPrueba c(v, dia(d), QStringLiteral("M"), turnos);
+            c.dd = true;
+            c.protocolo = protocolo;
+            return AgregarCaso(db, c);
+        };
+        caso(vaca, 0, pomo);
+        const qint64 dosEnlaces = caso(vaca, 3, pomo);
+        EjecutarConsulta(db,
+                         QStringLiteral("INSERT INTO ProtocolosXMastitis (ProtocoloXMastitisMastitisID, "
+                                        "ProtocoloXMastitisProtocoloID, ProtocoloXMastitisAltaManual) "
+                                        "VALUES (?, ?, ?)"),
+                         {dosEnlaces, permanente, dia(12).toJulianDay()});
+        caso(otra, 1, doble, 3);
+        DarAltaManual(db, caso(otra, 2, permanente), dia(9), QStringLiteral("T"));
+        caso(otra, 4, std::nullopt);
+        EjecutarConsulta(db,
+                         QStringLiteral("UPDATE ProtocolosXMastitis SET ProtocoloXMastitisProtocoloID = 9999 "
+                                        "WHERE ProtocoloXMastitisMastitisID = ?"),
+                         {caso(vaca, 5, pomo)});
+        EjecutarConsulta(db, QStringLiteral("UPDATE Mastitis SET MastitisTurnos = NULL WHERE MastitisID = ?"),
+                         {caso(otra, 6, pomo)});
+
+        const auto linea = [](qint64 id, const QVariant& protocolo, const QVariant& descarte,
+                              const QDate& alta, int cantidad) {
+            return QStringLiteral("%1 | %2 | %3 | %4 | %5")
+                .arg(id)
+                .arg(protocolo.toString(),
+                     descarte.isNull() ? QStringLiteral("-") : QString::number(descarte.toDouble(), 'g', 15),
+                     alta.toString(Qt::ISODate))
+                .arg(cantidad);
+        };
+        FiltroHistorial f;
+        f.desde = dia(0);
+        f.hasta = dia(30);
+        f.tipo = static_cast<TipoProtocolo>(tipo);
+        f.contarTratamientos = true;
+        QStringList informe;
+        for (const FilaHistorial& h : ActualizarHistorial(db, f))
+            informe << linea(h.mastitisId, h.protocolo, h.descarte, h.fechaAlta, h.cantidadTratamientos);
+
+        const QString deTipo = f.tipo == TipoProtocolo::Mastitis ? QStringLiteral("AND ProtocoloMastitis")
+                               : f.tipo == TipoProtocolo::NoMastitis
+                                   ? QStringLiteral("AND NOT ProtocoloMastitis")
+                                   : QString();
+        QSqlQuery q =
+            AbrirConsulta(db,
+                          QStringLiteral("SELECT MastitisID, ProtocoloNombre, Descarte, FechaAlta FROM "
+                                         "vHistorial WHERE MastitisFecha BETWEEN ? AND ? ") +
+                              deTipo,
+                          {Dia(f.desde), Dia(f.hasta)});
+        QStringList guardada;
+        while (q.next())
+            guardada << linea(q.value(0).toLongLong(), q.value(1), q.value(2), FechaDe(q.value(3)), 0);
+        const auto sinCuenta = [](QStringList l) {
+            for (QString& x : l)
+                x = x.section(QStringLiteral(" | "), 0, 3);
+            l.sort();
+            return l;
+        };
+        QCOMPARE(sinCuenta(informe), sinCuenta(guardada));
+        // The two-link case gives its two rows twice; the two-line protocol four rows four times.
+        QCOMPARE(informe.size(), f.tipo == TipoProtocolo::Todos      ? 25
+                                 : f.tipo == TipoProtocolo::Mastitis ? 20
+                                                                     : 3);
     }
 
     void descripcionFiltro_data()
