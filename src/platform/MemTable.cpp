@@ -82,16 +82,23 @@ int MemTable::localizar(const QString& columna, const QVariant& valor) const
     return -1;
 }
 
-void MemTable::reemplazar(const QList<QVariantList>& filas)
+void MemTable::reemplazar(QList<QVariantList> filas)
 {
     emit reiniciando();
-    filas_.clear();
-    for (const QVariantList& valores : filas) {
-        QVector<QVariant> fila(columnas_.size());
-        for (int i = 0; i < valores.size() && i < columnas_.size(); ++i)
-            fila[i] = convertir(i, valores.at(i));
-        filas_.append(fila);
+    // The rows become the table's own, each value converted where it stands: a big list is neither
+    // copied nor held twice.
+    for (QVariantList& fila : filas) {
+        fila.resize(columnas_.size());
+        for (int i = 0; i < fila.size(); ++i) {
+            QVariant& v = fila[i];
+            if (!v.isValid()) continue;
+            if (v.isNull())
+                v = QVariant();
+            else if (const QMetaType tipo(columnas_.at(i).tipo); v.metaType() != tipo && v.canConvert(tipo))
+                v.convert(tipo);
+        }
     }
+    filas_ = std::move(filas);
     emit reiniciada();
 }
 

@@ -38,8 +38,9 @@ public:
     // First row whose column equals the value (text compared without regard to letter case, for
     // every letter of Spanish).
     int localizar(const QString& columna, const QVariant& valor) const;
-    // Replaces every row at once (one reset for the views).
-    void reemplazar(const QList<QVariantList>& filas);
+    // Replaces every row at once (one reset for the views). A list handed over with std::move
+    // becomes the table's own without a copy.
+    void reemplazar(QList<QVariantList> filas);
 
 signals:
     void reiniciando();

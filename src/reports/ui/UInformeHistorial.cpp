@@ -226,8 +226,9 @@ void TFInformeHistorial::ActualizarHistorial(qint64 mastitisId)
     CursorEspera espera;
     QList<FilaHistorial> filas;
     if (!Intentar(this, [&] { filas = ubrenova::ActualizarHistorial(Sesion::db(), filtro()); })) return;
-    filas_ = filas;
+    filas_ = std::move(filas);
     QList<QVariantList> datos;
+    datos.reserve(filas_.size());
     for (int i = 0; i < filas_.size(); ++i) {
         const FilaHistorial& h = filas_.at(i);
         datos.append({h.mastitisId, i, h.rp, h.fecha,
@@ -235,7 +236,7 @@ void TFInformeHistorial::ActualizarHistorial(qint64 mastitisId)
                       h.descarte, h.cantidadTratamientos, h.litros, h.litrosDescartados(), QVariant(),
                       h.protocolo, h.grado, h.resultadoCultivo, h.bacteria, h.enfermedad, h.observaciones});
     }
-    historial->reemplazar(datos);
+    historial->reemplazar(std::move(datos));
     int fila = mastitisId ? historial->localizar(QStringLiteral("MastitisID"), mastitisId) : -1;
     const QList<int> visibles = dbgTratamientos->filasVisibles();
     if (fila < 0 && !visibles.isEmpty()) fila = visibles.first();
