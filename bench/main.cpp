@@ -281,9 +281,9 @@ int main(int argc, char** argv)
                                 "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
                                 "Protocolos.ProtocoloID"));
     });
-    linea(QStringLiteral("vHistorial completo"), historial, QStringLiteral("3 x lectura simple"));
+    linea(QStringLiteral("vHistorial completo"), historial, QStringLiteral("2 x lectura simple"));
     linea(QStringLiteral("lectura simple casos+protocolo"), simple, QStringLiteral("-"));
-    out << "razón vHistorial / lectura simple\t" << QString::number(historial / simple, 'f', 1) << "\t3\n";
+    out << "razón vHistorial / lectura simple\t" << QString::number(historial / simple, 'f', 1) << "\t2\n";
 
     // The server's translation of the longest text the day's figures run: paid once, then kept.
     const QString textoHistorial = HistorialConRecidivas(21);
@@ -389,7 +389,7 @@ int main(int argc, char** argv)
     picoMemoriaMb();
     const double msDiez = medianaMs([&] { ActualizarHistorial(enorme->db, diez); });
     linea(QStringLiteral("historial de diez años (pico %1 MB)").arg(picoMemoriaMb(), 0, 'f', 0), msDiez,
-          QStringLiteral("1500 ms, 150 MB"));
+          QStringLiteral("1000 ms, 150 MB"));
     medirControles(enorme->db, mayor, linea, out);
     picoMemoriaMb();
     QElapsedTimer reloj;

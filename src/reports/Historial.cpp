@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,8 +109,9 @@ namespace {
 struct Enlace
 {
     QVariant protocolo, altaManual, diasHastaAlta;
-    qsizetype turnos = -1;    // place of the case's shifts a day among those read
-    qsizetype siguiente = -1; // the next row of the same case (another link), -1 for none
+    qsizetype turnos = -1;        // place of the case's shifts a day among those read
+    qsizetype siguiente = -1;     // the next row of the same case (another link), -1 for none
+    std::optional<qint64> numero; // the link's own number (none without a link)
     bool sinRP = false, sinFecha = false;
     double fecha = 0; // the day as read
     bool quitar = false;
@@ -145,7 +147,8 @@ std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, Q
             "RPs.RPBajaFecha IS NULL, Enfermedades.EnfermedadNombre, Mastitis.MastitisResultadoCultivo, "
             "Mastitis.MastitisTurnos, ProtocolosXMastitis.ProtocoloXMastitisProtocoloID, "
             "ProtocolosXMastitis.ProtocoloXMastitisAltaManual, "
-            "ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha "
+            "ProtocolosXMastitis.ProtocoloXMastitisAltaManual - Mastitis.MastitisFecha, "
+            "ProtocolosXMastitis.ProtocoloXMastitisID "
             "FROM Mastitis LEFT JOIN RPs ON Mastitis.MastitisRPID = RPs.RPID "
             "LEFT JOIN ProtocolosXMastitis ON Mastitis.MastitisID = "
             "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
@@ -201,6 +204,7 @@ std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, Q
         e.protocolo = q.value(14);
         e.altaManual = q.value(15);
         e.diasHastaAlta = q.value(16);
+        if (!q.value(17).isNull()) e.numero = q.value(17).toLongLong();
         const QVariant fecha = q.value(2);
         e.sinRP = q.value(1).isNull();
         e.sinFecha = fecha.isNull();
@@ -284,23 +288,29 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
             e.quitar = !completar(r[primero], suyas.front(), e, f, cuenta);
             continue;
         }
-        size_t repeticiones = 0;
+        // The case's links in the order they were written, on either engine.
+        std::vector<qsizetype> suyos;
         for (qsizetype i = primero; i >= 0; i = enlaces[static_cast<size_t>(i)].siguiente)
+            suyos.push_back(i);
+        std::stable_sort(suyos.begin(), suyos.end(), [&](qsizetype a, qsizetype b) {
+            return enlaces[static_cast<size_t>(a)].numero < enlaces[static_cast<size_t>(b)].numero;
+        });
+        size_t repeticiones = 0;
+        for (const qsizetype i : suyos)
             repeticiones +=
                 lineas.de(enlaces[static_cast<size_t>(i)].protocolo, enlaces[static_cast<size_t>(i)].turnos)
                     .size();
         for (size_t vez = 0; vez < repeticiones; ++vez)
-            for (qsizetype i = primero; i >= 0; i = enlaces[static_cast<size_t>(i)].siguiente) {
+            for (const qsizetype i : suyos) {
                 const Enlace copia = enlaces[static_cast<size_t>(i)];
                 for (const LineaProtocolo& l : lineas.de(copia.protocolo, copia.turnos)) {
                     FilaHistorial h = r.at(i);
                     if (!completar(h, l, copia, f, cuenta)) continue;
                     r.append(std::move(h));
                     enlaces.push_back(copia);
-                    enlaces.back().siguiente = -1;
                 }
             }
-        for (qsizetype i = primero; i >= 0; i = enlaces[static_cast<size_t>(i)].siguiente)
+        for (const qsizetype i : suyos)
             enlaces[static_cast<size_t>(i)].quitar = true;
     }
 
