@@ -30,6 +30,7 @@ public:
 
     QString masAllaDeNumeros() const override { return QStringLiteral("X''"); }
     QString noNumerico(const QString& x) const override { return QStringLiteral(" OR %1 >= ''").arg(x); }
+    QString sinIndice(const QString& x) const override { return QLatin1Char('+') + x; }
     QString enLista(const QString& x, const QString& subconsulta) const override
     {
         return QStringLiteral("%1 IN (%2)").arg(x, subconsulta);
@@ -135,6 +136,7 @@ public:
 
     QString masAllaDeNumeros() const override { return QStringLiteral("9223372036854775807"); }
     QString noNumerico(const QString&) const override { return {}; }
+    QString sinIndice(const QString& x) const override { return x; }
     QString enLista(const QString& x, const QString& subconsulta) const override
     {
         return QStringLiteral("%1 = ANY (ARRAY(%2))").arg(x, subconsulta);

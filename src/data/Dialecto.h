@@ -38,6 +38,10 @@ public:
     // "x IN (subconsulta)" for a short list of keys taken from a large table: the server, which
     // cannot foresee how short it is, is told to take the list first and look each key up.
     virtual QString enLista(const QString& x, const QString& subconsulta) const = 0;
+    // Column `x` in a condition over most of a table, which is read whole anyway: the file's engine
+    // would otherwise walk x's index and look every row up from it; the server weighs the range
+    // itself, and a disguised column would only blind its estimate.
+    virtual QString sinIndice(const QString& x) const = 0;
     // Whether the texts a and b are equal letter for letter, case included (text columns otherwise
     // compare without regard to case).
     virtual QString igualExacto(const QString& a, const QString& b) const = 0;

@@ -119,8 +119,8 @@ struct Enlace
 
 // Whether the period spans a good part of the days the record covers. Then reading every case in
 // the table's own order and leaving out the others is cheaper than finding each from the index of
-// days (the file's engine takes the index whatever the span, and a ten-year history pays a second
-// look-up per case for it).
+// days (the file's engine takes the index whatever the span, and a ten-year history would pay a
+// second look-up per case for it).
 bool periodoAmplio(const Database& db, const FiltroHistorial& f)
 {
     if (!f.desde.isValid() || !f.hasta.isValid()) return false;
@@ -155,7 +155,7 @@ std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, Q
             "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
             "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID "
             "WHERE %1 BETWEEN ? AND ? ")
-            .arg(periodoAmplio(db, f) ? QStringLiteral("+Mastitis.MastitisFecha")
+            .arg(periodoAmplio(db, f) ? db.dialecto().sinIndice(QStringLiteral("Mastitis.MastitisFecha"))
                                       : QStringLiteral("Mastitis.MastitisFecha"));
     QVariantList p{Dia(f.desde), Dia(f.hasta)};
     if (f.ocultarBajas) sql += QStringLiteral("AND RPs.RPBajaFecha IS NULL ");
