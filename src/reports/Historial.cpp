@@ -314,7 +314,8 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
             enlaces[static_cast<size_t>(i)].quitar = true;
     }
 
-    // The rows left out go; the order is taken of the others.
+    // The rows left out go; the others are sorted here (see ordenarHistorial): an ORDER BY would
+    // build the Spanish key of every row in SQL and sort whole rows in the engine.
     std::vector<OrdenFila> orden;
     orden.reserve(enlaces.size());
     QHash<QString, int> vistos;
