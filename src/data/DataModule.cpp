@@ -89,9 +89,7 @@ private:
     const Database& db_;
 };
 
-// The functions the translated statements call are made once per version of their texts (a digest
-// kept in a function of its own): a connection that finds them current writes nothing, so it
-// opens even when the server's disk is full.
+// The digest of the texts of the functions the translated statements call.
 QString huellaFunciones()
 {
     static const QString h =
@@ -101,6 +99,9 @@ QString huellaFunciones()
     return h;
 }
 
+// The functions the translated statements call are made once per version of their texts (a digest
+// kept in a function of its own): a connection that finds them current writes nothing, so it
+// opens even when the server's disk is full.
 void prepararServidor(const Database& db)
 {
     const QStringList funciones = FuncionesServidor();

@@ -294,16 +294,19 @@ public:
             propia(
                 QStringLiteral("COMMENT ON VIEW \"%1\" IS '%2'").arg(nombre, huella(sentencia(texto, {})))));
     }
-    // Tables by their columns and types, indexes by their definitions, saved queries by the digest in
-    // their comment; the mark is kept as the text of a function of its own.
+    // Tables by their columns and types, indexes by their table and columns, saved queries by the
+    // digest in their comment, all read from the catalogue as it is kept (nothing rebuilt as text,
+    // which a new session would pay for dearly); the mark is kept as the text of a function of its own.
     QString consultaCatalogo() const override
     {
         return propia(QStringLiteral(
             "SELECT CASE c.relkind WHEN 'v' THEN 'view' WHEN 'i' THEN 'index' ELSE 'table' END, c.relname, "
-            "CASE c.relkind WHEN 'v' THEN obj_description(c.oid, 'pg_class') WHEN 'i' THEN "
-            "pg_get_indexdef(c.oid) ELSE (SELECT string_agg(a.attname || ' ' || format_type(a.atttypid, "
-            "a.atttypmod) || CASE WHEN a.attnotnull THEN ' not null' ELSE '' END, ', ' ORDER BY a.attnum) "
-            "FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped) END "
+            "CASE c.relkind WHEN 'v' THEN obj_description(c.oid, 'pg_class') WHEN 'i' THEN (SELECT "
+            "x.indrelid || ' ' || x.indkey::text || ' ' || x.indisunique || ' ' || x.indisprimary || ' ' || "
+            "COALESCE(x.indpred::text, '') FROM pg_index x WHERE x.indexrelid = c.oid) ELSE (SELECT "
+            "string_agg(a.attname || ' ' || a.atttypid || ' ' || a.atttypmod || ' ' || a.attnotnull, ', ' "
+            "ORDER BY a.attnum) FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT "
+            "a.attisdropped) END "
             "FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN "
             "('r', 'p', 'v', 'i', 'm', 'f') "
             "UNION ALL SELECT 'marca', '', COALESCE((SELECT prosrc FROM pg_proc WHERE proname = "

@@ -519,6 +519,18 @@ Catalogo leerCatalogo(const Database& db)
     return c;
 }
 
+// A saved query's text is long and read at every opening: it goes into the digest as a short sum
+// of its own (FNV-1a), the same on every machine.
+quint64 resumen(QStringView texto)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const QChar c : texto) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 // The digest of this version's steps, of the tables and indexes the database has, and of each saved
 // query: the text this version makes it from and what the catalogue shows of it (on a server, the
 // digest of its translation), so that a saved query another version made again is noticed without
@@ -532,9 +544,11 @@ QByteArray huellaEsquema(const Database& db, const Catalogo& c, const QString& s
     for (const QString& o : c.objetos)
         h.addData((o + QLatin1Char('\n')).toUtf8());
     for (const VistaGuardada& v : vistasVigentes(db, separadorDecimal))
-        h.addData(
-            (QStringLiteral("view %1 %2\n%3\n").arg(v.nombre, v.crear(), c.vistas.value(v.nombre.toLower())))
-                .toUtf8());
+        h.addData(QStringLiteral("view %1 %2 %3\n")
+                      .arg(v.nombre)
+                      .arg(resumen(v.crear()), 16, 16, QLatin1Char('0'))
+                      .arg(resumen(c.vistas.value(v.nombre.toLower())), 16, 16, QLatin1Char('0'))
+                      .toUtf8());
     return h.result();
 }
 
