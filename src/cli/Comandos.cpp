@@ -30,7 +30,7 @@ QList<Comando> armarComandos()
          QStringLiteral("ubrenova-cli --db /tmp/tambo.db init")},
         {QStringLiteral("upgrade"),
          ComandoUpgrade,
-         QStringLiteral("abre una base existente y la actualiza, como al iniciar el programa"),
+         QStringLiteral("abre una base existente y la actualiza revisando cada paso, aunque ya esté al día"),
          QStringLiteral("upgrade"),
          {},
          QStringLiteral("ubrenova-cli upgrade")},

@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/DemoFarm.h"
 #include "data/SinEscritura.h"
+#include "data/Upgrade.h"
 #include "maintenance/CopiaSeguridad.h"
 #include "maintenance/Migracion.h"
 
@@ -61,13 +62,17 @@ QString BaseParaSalidas(const Contexto& c)
 
 void Conectar(Database& db, const Contexto& c)
 {
-    // A new user has no farm yet: nothing is wrong with the installation.
-    if (!EsDireccionServidor(c.archivoBase) &&
-        (!QFileInfo::exists(c.archivoBase) || BaseVacia(c.archivoBase)))
+    // A new user has no farm yet: nothing is wrong with the installation. A file that holds none
+    // is told apart only when the opening fails, so a farm is opened through one connection.
+    const bool archivo = !EsDireccionServidor(c.archivoBase);
+    if (archivo && !QFileInfo::exists(c.archivoBase))
         throw ErrorCli(kMensajeSinTambo.arg(QDir::toNativeSeparators(c.archivoBase)));
     QString detalle;
-    if (!ConectaBase(db, c.archivoBase, SiFalta::Fallar, &detalle))
+    if (!ConectaBase(db, c.archivoBase, SiFalta::Fallar, &detalle)) {
+        if (archivo && BaseVacia(c.archivoBase))
+            throw ErrorCli(kMensajeSinTambo.arg(QDir::toNativeSeparators(c.archivoBase)));
         throw ErrorCli(kMensajeErrorConexion + QStringLiteral(": ") + detalle);
+    }
 }
 
 int ComandoInit(Contexto& c, const QStringList& args)
@@ -84,6 +89,18 @@ int ComandoUpgrade(Contexto& c, const QStringList& args)
     Opciones(args, {}, {});
     Database db;
     Conectar(db, c);
+    // Asked for by name, the upgrade checks every step again, also on a farm marked current (one
+    // that another tool may have changed since). An account that may only read changes nothing.
+    bool revisar = true;
+    try {
+        OlvidarEsquemaAlDia(db);
+    } catch (const DbError&) {
+        revisar = false;
+    }
+    if (revisar) {
+        db.cerrar();
+        Conectar(db, c);
+    }
     c.salida << "Base de datos actualizada: " << NombreBase(c) << '\n';
     return 0;
 }

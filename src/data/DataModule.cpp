@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -88,15 +89,23 @@ private:
     const Database& db_;
 };
 
+// The digest of the texts of the functions the translated statements call.
+QString huellaFunciones()
+{
+    static const QString h =
+        QString::fromLatin1(QCryptographicHash::hash(FuncionesServidor().join(QLatin1Char('\n')).toUtf8(),
+                                                     QCryptographicHash::Sha256)
+                                .toHex());
+    return h;
+}
+
 // The functions the translated statements call are made once per version of their texts (a digest
 // kept in a function of its own): a connection that finds them current writes nothing, so it
 // opens even when the server's disk is full.
 void prepararServidor(const Database& db)
 {
     const QStringList funciones = FuncionesServidor();
-    const QString huella = QString::fromLatin1(
-        QCryptographicHash::hash(funciones.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256)
-            .toHex());
+    const QString huella = huellaFunciones();
     const QString hecha =
         ValorUnico(db, kSqlNativo + QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = "
                                                    "'ubr_huella_funciones' AND pronamespace = "
@@ -120,10 +129,26 @@ void conectarServidor(Database& db, const QString& direccion, SiFalta siFalta,
                       const std::function<void(Database&)>& llenar = {}, bool exigirVacia = false)
 {
     db.abrir(direccion);
-    // A read-only account writes nothing, not even the schema's helpers: a writer set them up.
-    if (!exigirVacia && SoloLecturaEnServidor(db)) {
-        exigirTablasDelTambo(db);
-        return;
+    if (!exigirVacia) {
+        // A read-only account writes nothing, not even the schema's helpers: a writer set them up.
+        // A farm that a writer left complete and current is taken as it is, without the schema's
+        // turn: seen in two looks at the catalogue.
+        QSqlQuery q = AbrirConsulta(
+            db, db.dialecto().propia(
+                    QStringLiteral("SELECT (%1), (SELECT prosrc FROM pg_proc WHERE proname = "
+                                   "'ubr_huella_funciones' AND pronamespace = "
+                                   "current_schema()::regnamespace LIMIT 1), to_regclass('%2') IS NULL")
+                        .arg(CondicionSoloLecturaServidor(), kMarcaIncompleto)));
+        q.next();
+        const bool soloLectura = q.value(0).toBool();
+        const bool funcionesAlDia = q.value(1).toString().contains(huellaFunciones());
+        const bool completo = q.value(2).toBool();
+        q.finish();
+        if (soloLectura) {
+            exigirTablasDelTambo(db);
+            return;
+        }
+        if (funcionesAlDia && completo && EsquemaAlDia(db, QLocale().decimalPoint())) return;
     }
     TurnoEsquema turno(db);
     prepararServidor(db);
@@ -272,33 +297,49 @@ bool ConectaBase(Database& db, const QString& archivo, SiFalta siFalta, QString*
         if (QFileInfo(archivo).isDir())
             throw DbError(
                 QStringLiteral("%1 es una carpeta, no el archivo de la base de datos").arg(archivo));
-        const bool existe = QFileInfo::exists(archivo);
-        if (!existe || BaseVacia(archivo)) {
+        const QFileInfo info(archivo);
+        const QString separador = QLocale().decimalPoint();
+        const QString vacia =
+            QStringLiteral("El archivo %1 está vacío: no contiene ningún tambo").arg(archivo);
+        // Opens the file and brings it to the current schema; false when it holds no table at all (a
+        // creation killed before it finished), which counts as a missing file.
+        const auto abrirAlDia = [&]() {
+            const CompanerosNuevos companeros(archivo);
+            try {
+                db.abrir(archivo);
+                // A farm as this version's upgrade left it is taken as it is, after one look at its
+                // catalogue; any other goes through every step.
+                if (EsquemaAlDia(db, separador)) return true;
+                if (SinTablas(db)) {
+                    db.cerrar();
+                    return false;
+                }
+                exigirTablasDelTambo(db);
+                ActualizarEsquema(db, separador);
+            } catch (const DbError&) {
+                // A farm on a read-only medium or a full disk is still read: opened for reading only,
+                // and every write says why it cannot be done.
+                const QString motivo = MotivoSinEscritura(QFileInfo(archivo).absolutePath());
+                if (motivo.isEmpty()) throw;
+                db.cerrar();
+                // The empty files the engine managed to create beside it before it failed.
+                companeros.quitarVacios();
+                db.abrirSinEscritura(archivo, motivo);
+                if (SinTablas(db)) throw DbError(vacia);
+                exigirTablasDelTambo(db);
+                if (!EsquemaAlDia(db, separador) && !FaltasDeEsquema(db).isEmpty())
+                    throw DbError(motivo + QStringLiteral(": la base de datos %1 es de una versión anterior "
+                                                          "del programa y no se puede actualizar allí.")
+                                               .arg(archivo));
+            }
+            return true;
+        };
+        if (!info.exists() || info.size() == 0 || !abrirAlDia()) {
             if (siFalta == SiFalta::Fallar)
-                throw DbError(
-                    existe ? QStringLiteral("El archivo %1 está vacío: no contiene ningún tambo").arg(archivo)
-                           : QStringLiteral("No se encontró el archivo %1").arg(archivo));
+                throw DbError(info.exists() ? vacia
+                                            : QStringLiteral("No se encontró el archivo %1").arg(archivo));
             CrearBaseNueva(archivo);
-        }
-        const CompanerosNuevos companeros(archivo);
-        try {
-            db.abrir(archivo);
-            exigirTablasDelTambo(db);
-            ActualizarEsquema(db, QLocale().decimalPoint());
-        } catch (const DbError&) {
-            // A farm on a read-only medium or a full disk is still read: opened for reading only,
-            // and every write says why it cannot be done.
-            const QString motivo = MotivoSinEscritura(QFileInfo(archivo).absolutePath());
-            if (motivo.isEmpty()) throw;
-            db.cerrar();
-            // The empty files the engine managed to create beside it before it failed.
-            companeros.quitarVacios();
-            db.abrirSinEscritura(archivo, motivo);
-            exigirTablasDelTambo(db);
-            if (!FaltasDeEsquema(db).isEmpty())
-                throw DbError(motivo + QStringLiteral(": la base de datos %1 es de una versión anterior del "
-                                                      "programa y no se puede actualizar allí.")
-                                           .arg(archivo));
+            if (!abrirAlDia()) throw DbError(vacia);
         }
         LeerEstado(db);
         return true;

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMutex>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QThread>
@@ -26,6 +28,29 @@
 namespace ubrenova {
 
 namespace {
+
+// The connection's own settings, made again on every new connection. None of them writes: a
+// connection opens even when the server's disk is full. They are one expression, so that they go in
+// one statement with whatever else a connection asks first: each statement is a round trip.
+QString ajustesDeSesion(const QSqlDatabase& conexion, int esperaBloqueo, bool soloLectura)
+{
+    QSqlField separador(QStringLiteral("separador"), QMetaType(QMetaType::QString));
+    separador.setValue(QString(QLocale().decimalPoint()));
+    QStringList ajustes = {
+        QStringLiteral("set_config('client_min_messages', 'warning', false)"),
+        // Compiling a plan costs seconds on the history's wide views and never pays back on a farm's
+        // queries.
+        QStringLiteral("set_config('jit', 'off', false)"),
+        // A row held by another PC's save is waited for this long at most; then the save fails whole.
+        QStringLiteral("set_config('lock_timeout', '%1', false)").arg(esperaBloqueo * 1000),
+        // The regional separator the saved queries write numbers with, quoted by the driver as any
+        // value it sends.
+        QStringLiteral("set_config('ubrenova.separador_decimal', %1, false)")
+            .arg(conexion.driver()->formatValue(separador)),
+    };
+    if (soloLectura) ajustes << QStringLiteral("set_config('default_transaction_read_only', 'on', false)");
+    return ajustes.join(QStringLiteral(" || "));
+}
 
 QString textoError(const QSqlError& e)
 {
@@ -369,37 +394,40 @@ void Database::conectarServidor(const QString& direccion, bool soloLectura)
     direccion_ = direccion;
     soloLectura_ = soloLectura;
     try {
-        const int version = ValorUnico(*this, kSqlNativo + QStringLiteral("SHOW server_version_num")).toInt();
+        // The version and the encoding are read, and the session is set up when they serve, in one
+        // round trip.
+        QSqlQuery q = AbrirConsulta(
+            *this, kSqlNativo + QStringLiteral("SELECT current_setting('server_version_num'), "
+                                               "current_setting('server_version'), "
+                                               "current_setting('server_encoding'), CASE WHEN "
+                                               "current_setting('server_version_num')::int >= %1 AND "
+                                               "current_setting('server_encoding') = 'UTF8' THEN (%2) IS "
+                                               "NOT NULL END")
+                                    .arg(kVersionMinimaServidor * 10000)
+                                    .arg(ajustesDeSesion(conexion(), esperaBloqueo_, soloLectura_)));
+        q.next();
+        const int version = q.value(0).toInt();
+        const QString nombreVersion = q.value(1).toString();
+        const QString codificacion = q.value(2).toString();
+        q.finish();
         if (version < kVersionMinimaServidor * 10000)
             throw DbError(
                 QStringLiteral("El servidor PostgreSQL es la versión %1; UbreNova necesita la versión %2 "
                                "o posterior. Pida al administrador del servidor que lo actualice.")
-                    .arg(ValorUnico(*this, kSqlNativo + QStringLiteral("SHOW server_version")).toString())
+                    .arg(nombreVersion)
                     .arg(kVersionMinimaServidor));
-        if (ValorUnico(*this, kSqlNativo + QStringLiteral("SHOW server_encoding")).toString() !=
-            QStringLiteral("UTF8"))
+        if (codificacion != QStringLiteral("UTF8"))
             throw DbError(QStringLiteral("La base de datos del servidor debe usar la codificación UTF8"));
-        prepararSesion();
     } catch (...) {
         cerrar();
         throw;
     }
 }
 
-// The connection's own settings, made again on every new connection. None of them writes: a
-// connection opens even when the server's disk is full.
 void Database::prepararSesion() const
 {
-    EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET client_min_messages TO warning"));
-    // Compiling a plan costs seconds on the history's wide views and never pays back on a farm's
-    // queries.
-    EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET jit TO off"));
-    // A row held by another PC's save is waited for this long at most; then the save fails whole.
-    EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SET lock_timeout TO %1").arg(esperaBloqueo_ * 1000));
-    FijarSeparadorDeSesion(*this, QLocale().decimalPoint());
-    if (soloLectura_)
-        EjecutarConsulta(*this,
-                         kSqlNativo + QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    EjecutarConsulta(*this, kSqlNativo + QStringLiteral("SELECT ") +
+                                ajustesDeSesion(conexion(), esperaBloqueo_, soloLectura_));
 }
 
 void FijarSeparadorDeSesion(const Database& db, const QString& separadorDecimal)

@@ -119,6 +119,38 @@ public:
                    .toString() == texto;
     }
     void marcarVista(const Database&, const QString&, const QString&) const override {}
+    QString consultaCatalogo() const override
+    {
+        return QStringLiteral(
+            "SELECT CASE WHEN type = 'table' AND sql LIKE 'CREATE VIRTUAL%' THEN 'virtual' ELSE type END, "
+            "name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+            "UNION ALL SELECT 'marca', '', user_version FROM pragma_user_version");
+    }
+    // The file's header keeps one whole number for the program: the digest's first bits.
+    QString marcaDeEsquema(const QByteArray& huella) const override
+    {
+        return QString::number(numeroDeMarca(huella));
+    }
+    void marcarEsquema(const Database& db, const QByteArray& huella) const override
+    {
+        EjecutarConsulta(db, QStringLiteral("PRAGMA user_version = %1").arg(numeroDeMarca(huella)));
+    }
+    void quitarMarcaDeEsquema(const Database& db) const override
+    {
+        EjecutarConsulta(db, QStringLiteral("PRAGMA user_version = 0"));
+    }
+
+private:
+    static qint32 numeroDeMarca(const QByteArray& huella)
+    {
+        quint32 n = 0;
+        for (int i = 0; i < 4 && i < huella.size(); ++i)
+            n = (n << 8) | quint8(huella.at(i));
+        n &= 0x7fffffffu;
+        return n == 0 ? 1 : qint32(n); // 0 is a file no upgrade has marked
+    }
+
+public:
     QString analizar(const QStringList&) const override { return {}; }
     bool quedoMarca(const Database&, const QString&) const override { return false; }
     bool tablasSoloLectura(const Database&) const override { return false; }
@@ -264,6 +296,39 @@ public:
             propia(
                 QStringLiteral("COMMENT ON VIEW \"%1\" IS '%2'").arg(nombre, huella(sentencia(texto, {})))));
     }
+    // Tables by their columns and types, indexes by their table and columns, saved queries by the
+    // digest in their comment, all read from the catalogue as it is kept (nothing rebuilt as text,
+    // which a new session would pay for dearly); the mark is kept as the text of a function of its own.
+    QString consultaCatalogo() const override
+    {
+        return propia(QStringLiteral(
+            "SELECT CASE c.relkind WHEN 'v' THEN 'view' WHEN 'i' THEN 'index' ELSE 'table' END, c.relname, "
+            "CASE c.relkind WHEN 'v' THEN obj_description(c.oid, 'pg_class') WHEN 'i' THEN (SELECT "
+            "x.indrelid || ' ' || x.indkey::text || ' ' || x.indisunique || ' ' || x.indisprimary || ' ' || "
+            "COALESCE(x.indpred::text, '') FROM pg_index x WHERE x.indexrelid = c.oid) ELSE (SELECT "
+            "string_agg(a.attname || ' ' || a.atttypid || ' ' || a.atttypmod || ' ' || a.attnotnull, ', ' "
+            "ORDER BY a.attnum) FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT "
+            "a.attisdropped) END "
+            "FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN "
+            "('r', 'p', 'v', 'i', 'm', 'f') "
+            "UNION ALL SELECT 'marca', '', COALESCE((SELECT prosrc FROM pg_proc WHERE proname = "
+            "'ubr_huella_esquema' AND pronamespace = current_schema()::regnamespace LIMIT 1), '')"));
+    }
+    QString marcaDeEsquema(const QByteArray& h) const override
+    {
+        return QStringLiteral("SELECT '%1'::text").arg(QString::fromLatin1(h.toHex()));
+    }
+    void marcarEsquema(const Database& db, const QByteArray& h) const override
+    {
+        // The digest is hexadecimal, the program's own.
+        EjecutarConsulta(db, propia(QStringLiteral("CREATE OR REPLACE FUNCTION ubr_huella_esquema() RETURNS "
+                                                   "text LANGUAGE sql IMMUTABLE AS $$%1$$")
+                                        .arg(marcaDeEsquema(h))));
+    }
+    void quitarMarcaDeEsquema(const Database& db) const override
+    {
+        EjecutarConsulta(db, propia(QStringLiteral("DROP FUNCTION IF EXISTS ubr_huella_esquema()")));
+    }
     QString analizar(const QStringList& tablas) const override
     {
         return propia(QStringLiteral("ANALYZE ") + tablas.join(QStringLiteral(", ")));
@@ -274,17 +339,20 @@ public:
     }
     bool tablasSoloLectura(const Database& db) const override
     {
-        return ValorUnico(
-                   db, propia(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
-                                             "current_schema()::regnamespace AND c.relkind = 'r') AND NOT "
-                                             "EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
-                                             "current_schema()::regnamespace AND c.relkind = 'r' AND "
-                                             "has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE'))")))
-            .toBool();
+        return ValorUnico(db, propia(QStringLiteral("SELECT ") + CondicionSoloLecturaServidor())).toBool();
     }
 };
 
 } // namespace
+
+QString CondicionSoloLecturaServidor()
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
+                          "current_schema()::regnamespace AND c.relkind = 'r') AND NOT "
+                          "EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = "
+                          "current_schema()::regnamespace AND c.relkind = 'r' AND "
+                          "has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE'))");
+}
 
 const Dialecto& DialectoDe(Motor m)
 {

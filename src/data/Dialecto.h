@@ -104,6 +104,16 @@ public:
     virtual QString separadorEnVistas(const QString& separadorDecimal) const = 0;
     virtual QString fijarSeparador() const = 0;
 
+    // The whole catalogue in one statement: (type, name, definition) of every object of the farm's
+    // own (a table's columns, an index's or trigger's text, a saved query's text or, on a server,
+    // the digest vistaConTexto compares), and one row ("marca", "", mark) with the mark the last
+    // complete upgrade left, empty when none.
+    virtual QString consultaCatalogo() const = 0;
+    // The mark of the schema digest `huella` as consultaCatalogo shows it, and how it is written.
+    virtual QString marcaDeEsquema(const QByteArray& huella) const = 0;
+    virtual void marcarEsquema(const Database& db, const QByteArray& huella) const = 0;
+    virtual void quitarMarcaDeEsquema(const Database& db) const = 0;
+
     // Whether the saved query `nombre` was made from exactly `texto`, and how to record that.
     virtual bool vistaConTexto(const Database& db, const QString& nombre, const QString& texto) const = 0;
     virtual void marcarVista(const Database& db, const QString& nombre, const QString& texto) const = 0;
@@ -115,6 +125,9 @@ public:
     // Whether the account may read the farm's tables but write none of them.
     virtual bool tablasSoloLectura(const Database& db) const = 0;
 };
+
+// The server's condition (its own words) that the account may read the farm's tables but write none.
+QString CondicionSoloLecturaServidor();
 
 // The dialect of each engine (one object each, for the program's whole run).
 const Dialecto& DialectoDe(Motor m);

@@ -16,6 +16,10 @@ void AplicarRegion()
 
 QString PatronFechaCorta(const QLocale& region)
 {
+    // A report or an export writes thousands of days in one region: its pattern is worked out once.
+    thread_local QLocale ultima;
+    thread_local QString patron;
+    if (!patron.isEmpty() && region == ultima) return patron;
     // Only the numeric fields are widened: a month written as a name ("MMM") stays as it is.
     static const QRegularExpression dia(QStringLiteral("(?<!d)d{1,2}(?!d)"));
     static const QRegularExpression mes(QStringLiteral("(?<!M)M{1,2}(?!M)"));
@@ -24,6 +28,8 @@ QString PatronFechaCorta(const QLocale& region)
     p.replace(dia, QStringLiteral("dd"));
     p.replace(mes, QStringLiteral("MM"));
     p.replace(anio, QStringLiteral("yyyy"));
+    ultima = region;
+    patron = p;
     return p;
 }
 

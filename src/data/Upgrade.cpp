@@ -8,8 +8,12 @@
 #include "data/SqlValues.h"
 #include "data/UnionProtocolo.h"
 
+#include <QCryptographicHash>
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <vector>
 
 namespace ubrenova {
 
@@ -433,32 +437,148 @@ void pasoVinculosFaltantes(const Database& db)
     tx.confirmar();
 }
 
+// The steps in the order they run. A step's revision goes up whenever what it does changes; a new
+// step is added with its own name. Both go into the schema's mark, so a farm marked by a version
+// with other steps is checked step by step again.
+struct Paso
+{
+    const char* nombre;
+    int revision;
+    void (*hacer)(const Database& db, const QString& separadorDecimal);
+};
+
+const std::vector<Paso>& pasos()
+{
+    static const std::vector<Paso> p = {
+        {"objetos ajenos", 1, [](const Database& db, const QString&) { quitarObjetosAjenos(db); }},
+        {"vProtocolos", 1,
+         [](const Database& db, const QString& separador) {
+             // The views of a server are shared by every PC: the separator is each connection's own.
+             FijarSeparadorDeSesion(db, separador);
+             recrearVista(db, vistas::vProtocolos(db.dialecto().separadorEnVistas(separador)));
+         }},
+        {"enfermedades", 1, [](const Database& db, const QString&) { pasoEnfermedades(db); }},
+        {"columnas de los casos", 1, [](const Database& db, const QString&) { pasoColumnasMastitis(db); }},
+        {"vMastitis", 1, [](const Database& db, const QString&) { recrearVista(db, vistas::vMastitis()); }},
+        {"vDescartes", 1, [](const Database& db, const QString&) { recrearVista(db, vistas::vDescartes()); }},
+        {"historiales", 1, [](const Database& db, const QString&) { pasoHistoriales(db); }},
+        {"nombres de los turnos", 1, [](const Database& db, const QString&) { pasoNombresTurnos(db); }},
+        {"columnas de las prevalencias", 1,
+         [](const Database& db, const QString&) { pasoColumnasPrevalencias(db); }},
+        {"vaca parada", 1, [](const Database& db, const QString&) { pasoVacaParada(db); }},
+        {"semilla CET", 1, [](const Database& db, const QString&) { pasoSemillaCET(db); }},
+        {"vConsumos", 1, [](const Database& db, const QString&) { recrearVista(db, vistas::vConsumos()); }},
+        {"columnas de las vacas", 1, [](const Database& db, const QString&) { pasoColumnasRPs(db); }},
+        {"cuartos perdidos", 1, [](const Database& db, const QString&) { pasoCuartosPerdidos(db); }},
+        {"sala", 1, [](const Database& db, const QString&) { pasoSala(db); }},
+        {"control lechero", 1, [](const Database& db, const QString&) { pasoControlLechero(db); }},
+        {"intercambio animal", 1, [](const Database& db, const QString&) { pasoIntercambioAnimal(db); }},
+        {"indices", 1, [](const Database& db, const QString&) { pasoIndices(db); }},
+        {"vinculos faltantes", 1, [](const Database& db, const QString&) { pasoVinculosFaltantes(db); }},
+        {"codigos y separador", 1, [](const Database& db, const QString&) { pasoCodigosYSeparador(db); }},
+    };
+    return p;
+}
+
+// The saved queries as this version makes them for the regional separator.
+QList<VistaGuardada> vistasVigentes(const Database& db, const QString& separadorDecimal)
+{
+    return {vistas::vProtocolos(db.dialecto().separadorEnVistas(separadorDecimal)),
+            vistas::vMastitis(),
+            vistas::vDescartes(),
+            vistas::vHistorial(),
+            vistas::vHistorial14(),
+            vistas::vConsumos()};
+}
+
+struct Catalogo
+{
+    QStringList objetos;            // "type name definition" of every object but the saved queries
+    QHash<QString, QString> vistas; // lower-case name -> definition
+    QString marca;
+    bool disparadores = false;
+};
+
+Catalogo leerCatalogo(const Database& db)
+{
+    Catalogo c;
+    QSqlQuery q = AbrirConsulta(db, db.dialecto().consultaCatalogo());
+    while (q.next()) {
+        const QString tipoObjeto = q.value(0).toString();
+        if (tipoObjeto == QStringLiteral("marca")) {
+            c.marca = q.value(2).toString();
+        } else if (tipoObjeto == QStringLiteral("view")) {
+            c.vistas.insert(q.value(1).toString().toLower(), q.value(2).toString());
+        } else {
+            if (tipoObjeto == QStringLiteral("trigger")) c.disparadores = true;
+            c.objetos << tipoObjeto + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') +
+                             q.value(2).toString();
+        }
+    }
+    c.objetos.sort();
+    return c;
+}
+
+// A saved query's text is long and read at every opening: it goes into the digest as a short sum
+// of its own (FNV-1a), the same on every machine.
+quint64 resumen(QStringView texto)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const QChar c : texto) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The digest of this version's steps, of the tables and indexes the database has, and of each saved
+// query: the text this version makes it from and what the catalogue shows of it (on a server, the
+// digest of its translation), so that a saved query another version made again is noticed without
+// translating any text.
+QByteArray huellaEsquema(const Database& db, const Catalogo& c, const QString& separadorDecimal)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(QByteArrayLiteral("UbreNova " UBRENOVA_VERSION "\n"));
+    for (const Paso& p : pasos())
+        h.addData(QStringLiteral("paso %1 %2\n").arg(QString::fromUtf8(p.nombre)).arg(p.revision).toUtf8());
+    for (const QString& o : c.objetos)
+        h.addData((o + QLatin1Char('\n')).toUtf8());
+    for (const VistaGuardada& v : vistasVigentes(db, separadorDecimal))
+        h.addData(QStringLiteral("view %1 %2 %3\n")
+                      .arg(v.nombre)
+                      .arg(resumen(v.crear()), 16, 16, QLatin1Char('0'))
+                      .arg(resumen(c.vistas.value(v.nombre.toLower())), 16, 16, QLatin1Char('0'))
+                      .toUtf8());
+    return h.result();
+}
+
 } // namespace
+
+bool EsquemaAlDia(const Database& db, const QString& separadorDecimal)
+{
+    const Catalogo c = leerCatalogo(db);
+    // Triggers are never the program's: the step that removes them has to run.
+    if (c.marca.isEmpty() || c.disparadores) return false;
+    return c.marca == db.dialecto().marcaDeEsquema(huellaEsquema(db, c, separadorDecimal));
+}
+
+void OlvidarEsquemaAlDia(const Database& db)
+{
+    db.dialecto().quitarMarcaDeEsquema(db);
+}
 
 void ActualizarEsquema(const Database& db, const QString& separadorDecimal)
 {
-    quitarObjetosAjenos(db);
-    // The views of a server are shared by every PC: the separator is each connection's own.
-    FijarSeparadorDeSesion(db, separadorDecimal);
-    recrearVista(db, vistas::vProtocolos(db.dialecto().separadorEnVistas(separadorDecimal)));
-    pasoEnfermedades(db);
-    pasoColumnasMastitis(db);
-    recrearVista(db, vistas::vMastitis());
-    recrearVista(db, vistas::vDescartes());
-    pasoHistoriales(db);
-    pasoNombresTurnos(db);
-    pasoColumnasPrevalencias(db);
-    pasoVacaParada(db);
-    pasoSemillaCET(db);
-    recrearVista(db, vistas::vConsumos());
-    pasoColumnasRPs(db);
-    pasoCuartosPerdidos(db);
-    pasoSala(db);
-    pasoControlLechero(db);
-    pasoIntercambioAnimal(db);
-    pasoIndices(db);
-    pasoVinculosFaltantes(db);
-    pasoCodigosYSeparador(db);
+    for (const Paso& p : pasos())
+        p.hacer(db, separadorDecimal);
+    // Every step is done: the mark lets the next opening see so in one look. A mark that cannot be
+    // written (a full disk) only means the next opening checks the steps again.
+    try {
+        const Catalogo c = leerCatalogo(db);
+        const QByteArray h = huellaEsquema(db, c, separadorDecimal);
+        if (c.marca != db.dialecto().marcaDeEsquema(h)) db.dialecto().marcarEsquema(db, h);
+    } catch (const DbError&) {
+    }
 }
 
 } // namespace ubrenova

@@ -194,6 +194,31 @@ private slots:
                      "MastitisResultadoCultivo"));
     }
 
+    // A farm the program's openings take as current is still checked step by step by `upgrade`:
+    // a case another tool left without its protocol link gets the "no protocol" one.
+    void upgradeRevisaCadaPaso()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("u.db"));
+        QCOMPARE(cli(base, {QStringLiteral("init")}).codigo, 0);
+        {
+            ubrenova::Database db;
+            db.abrir(base);
+            ubrenova::EjecutarConsulta(db, QStringLiteral("INSERT INTO RPs (RPRP) VALUES ('7')"));
+            ubrenova::EjecutarConsulta(
+                db,
+                QStringLiteral("INSERT INTO Mastitis (MastitisFecha, MastitisTurno, MastitisRPID) "
+                               "SELECT ?, 'M', RPID FROM RPs"),
+                {dia(0).toJulianDay()});
+        }
+        const QString vinculos = QStringLiteral("SELECT COUNT(*) FROM ProtocolosXMastitis");
+        QCOMPARE(cli(base, {QStringLiteral("sql"), vinculos}).lineas().value(1), QStringLiteral("0"));
+        const Resultado r = cli(base, {QStringLiteral("upgrade")});
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(r.salida.startsWith(QStringLiteral("Base de datos actualizada")));
+        QCOMPARE(cli(base, {QStringLiteral("sql"), vinculos}).lineas().value(1), QStringLiteral("1"));
+    }
+
     void sqlNoEscribe()
     {
         QTemporaryDir dir;

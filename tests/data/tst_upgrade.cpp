@@ -3,6 +3,7 @@
 #include "data/Estado.h"
 #include "data/ProtocolCodes.h"
 #include "data/Schema.h"
+#include "data/Upgrade.h"
 #include "support/Fixture.h"
 
 #include <QLocale>
@@ -175,6 +176,8 @@ private slots:
         conVinculo.dd = true;
         conVinculo.protocolo = ProtocoloDelSistema(b.db, QStringLiteral("Descarte permanente"));
         const qint64 vinculado = AgregarCaso(b.db, conVinculo);
+        // Nothing marks the farm as this version's, as with a file an older program left.
+        OlvidarEsquemaAlDia(b.db);
         b.db.cerrar();
         const auto vinculos = [](const Database& db) {
             return columna(db, QStringLiteral("SELECT ProtocoloXMastitisMastitisID || '|' || "
@@ -428,6 +431,83 @@ private slots:
         Database db;
         QVERIFY(conectar(db, b.archivo));
         QVERIFY(ColumnasDe(db, QStringLiteral("vMastitis")).contains(QStringLiteral("FechaFinTratamiento")));
+    }
+
+    // A farm this version marked as current is taken as it is; whatever a step would make that
+    // has gone missing since (another tool, a copy by hand) sends the opening through every step.
+    void faltaAlgoDeUnTamboAlDia_data()
+    {
+        QTest::addColumn<QStringList>("quitar");
+        QTest::addColumn<QString>("objeto");
+        QTest::newRow("índice") << QStringList{QStringLiteral("DROP INDEX MastitisRPIDFecha")}
+                                << QStringLiteral("index MastitisRPIDFecha");
+        QTest::newRow("tabla") << QStringList{QStringLiteral("DROP TABLE CuartosPerdidos")}
+                               << QStringLiteral("table CuartosPerdidos");
+        QTest::newRow("vista") << QStringList{QStringLiteral("DROP VIEW vConsumos")}
+                               << QStringLiteral("view vConsumos");
+        QTest::newRow("columna") << QStringList{QStringLiteral(
+                                        "ALTER TABLE Estado DROP COLUMN EstadoCodigoEstablecimiento")}
+                                 << QStringLiteral("column Estado.EstadoCodigoEstablecimiento");
+    }
+
+    void faltaAlgoDeUnTamboAlDia()
+    {
+        QFETCH(QStringList, quitar);
+        QFETCH(QString, objeto);
+        BaseTemporal b;
+        for (const QString& sql : quitar)
+            EjecutarConsulta(b.db, sql);
+        b.db.cerrar();
+        Database db;
+        QVERIFY(conectar(db, b.archivo));
+        const QString tipoObjeto = objeto.section(QLatin1Char(' '), 0, 0);
+        const QString nombre = objeto.section(QLatin1Char(' '), 1);
+        if (tipoObjeto == QStringLiteral("column"))
+            QVERIFY(ColumnasDe(db, nombre.section(QLatin1Char('.'), 0, 0))
+                        .contains(nombre.section(QLatin1Char('.'), 1)));
+        else
+            QCOMPARE(ValorUnico(
+                         db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?"),
+                         {tipoObjeto, nombre})
+                         .toInt(),
+                     1);
+        // Marked again: the next opening writes nothing.
+        db.cerrar();
+        Database otra;
+        QVERIFY(conectar(otra, b.archivo));
+        QVERIFY(EsquemaAlDia(otra, QLocale().decimalPoint()));
+        QCOMPARE(ValorUnico(otra, QStringLiteral("SELECT total_changes()")).toInt(), 0);
+    }
+
+    // A farm marked by another version (or by none) goes through every step: here an old case
+    // without its protocol link gets it, and the farm is then marked as this version's.
+    void marcaDeOtraVersion()
+    {
+        BaseTemporal b;
+        const qint64 vaca = AgregarVaca(b.db, QStringLiteral("9"));
+        const qint64 sinVinculo = AgregarCaso(b.db, CasoPrueba(vaca, dia(0)));
+        QVERIFY(EsquemaAlDia(b.db, QLocale().decimalPoint()));
+        EjecutarConsulta(b.db, QStringLiteral("PRAGMA user_version = 12345"));
+        QVERIFY(!EsquemaAlDia(b.db, QLocale().decimalPoint()));
+        b.db.cerrar();
+        Database db;
+        QVERIFY(conectar(db, b.archivo));
+        QCOMPARE(ValorUnico(db,
+                            QStringLiteral("SELECT ProtocoloXMastitisProtocoloID FROM ProtocolosXMastitis "
+                                           "WHERE ProtocoloXMastitisMastitisID = ?"),
+                            {sinVinculo})
+                     .toInt(),
+                 0);
+        QVERIFY(EsquemaAlDia(db, QLocale().decimalPoint()));
+    }
+
+    // Another region's separator is written into the saved queries of a file: a farm marked under one
+    // is not current under the other.
+    void otraRegionNoEstaAlDia()
+    {
+        BaseTemporal b;
+        QVERIFY(EsquemaAlDia(b.db, QStringLiteral(",")));
+        QVERIFY(!EsquemaAlDia(b.db, QStringLiteral(".")));
     }
 
     void reglaDeLosDosHistoriales()

@@ -7,6 +7,7 @@
 #include "data/Estado.h"
 #include "data/SqlValues.h"
 #include "data/TextoEspanol.h"
+#include "data/Upgrade.h"
 #include "reports/ExportacionTratamientos.h"
 #include "schedule/InformeTratamientos.h"
 #include "support/Fixture.h"
@@ -166,7 +167,8 @@ private slots:
         sinElegir.ti = true;
         sinElegir.protocolo = 0; // case entry links "no protocol" as protocol 0
         AgregarCaso(db, sinElegir);
-        // The file is opened again, as a farm's old file would be.
+        // The farm is opened again as an old one would be: nothing marks it as this version's.
+        OlvidarEsquemaAlDia(base.db);
         base.db.cerrar();
         QVERIFY(ConectaBase(base.db, base.archivo, SiFalta::Fallar));
     }

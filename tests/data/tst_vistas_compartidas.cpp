@@ -5,6 +5,7 @@
 #include "data/Conexion.h"
 #include "data/DataModule.h"
 #include "data/Estado.h"
+#include "data/Upgrade.h"
 #include "support/Fixture.h"
 
 #include <QLocale>
@@ -87,6 +88,82 @@ private slots:
         QString detalle;
         QVERIFY2(ConectaBase(pc, base.direccion, SiFalta::Fallar, &detalle), qPrintable(detalle));
         QCOMPARE(LeerEstado(pc).tambo, QStringLiteral("La Lechera"));
+    }
+
+    // A farm marked current is connected to without the upgrade steps; whatever a step makes that
+    // has gone missing since (an index dropped, a saved query another version made again) sends the
+    // next connection through every step, which puts it back and marks the farm again.
+    void faltaAlgoDeUnTamboAlDia_data()
+    {
+        QTest::addColumn<QString>("quitar");
+        QTest::addColumn<QString>("comprobar");
+        QTest::newRow("índice") << QStringLiteral("DROP INDEX \"MastitisRPIDFecha\"")
+                                << QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
+                                                  "current_schema() AND indexname = 'MastitisRPIDFecha'");
+        QTest::newRow("columna") << QStringLiteral("ALTER TABLE \"RPs\" DROP COLUMN \"RPBajaCondicion\"")
+                                 << QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE "
+                                                   "table_schema = current_schema() AND table_name = 'RPs' "
+                                                   "AND column_name = 'RPBajaCondicion'");
+        QTest::newRow("vista de otra versión")
+            << QStringLiteral("DROP VIEW \"vMastitis\" CASCADE; CREATE VIEW \"vMastitis\" AS SELECT * FROM "
+                              "\"Mastitis\"; "
+                              "COMMENT ON VIEW \"vMastitis\" IS 'otra'")
+            << QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
+                              "current_schema() AND table_name = 'vMastitis' AND column_name = "
+                              "'FechaFinTratamiento'");
+    }
+
+    void faltaAlgoDeUnTamboAlDia()
+    {
+        if (qEnvironmentVariableIsEmpty("UBRENOVA_PRUEBA_SERVIDOR"))
+            QSKIP("Sin servidor PostgreSQL de prueba: ejecute scripts/test, o antes "
+                  "eval \"$(bash scripts/servidor-prueba iniciar)\"");
+        QFETCH(QString, quitar);
+        QFETCH(QString, comprobar);
+        BaseVaciaEnServidor base;
+        {
+            Database primera;
+            QVERIFY(ConectaBase(primera, base.direccion));
+            QVERIFY(EsquemaAlDia(primera, QLocale().decimalPoint()));
+            const QVariantList antes = hechas(primera);
+            Database segunda;
+            QVERIFY(ConectaBase(segunda, base.direccion));
+            QCOMPARE(hechas(segunda), antes);
+            EjecutarConsulta(segunda, kSqlNativo + quitar);
+            QVERIFY(!EsquemaAlDia(segunda, QLocale().decimalPoint()));
+        }
+        Database pc;
+        QString detalle;
+        QVERIFY2(ConectaBase(pc, base.direccion, SiFalta::Fallar, &detalle), qPrintable(detalle));
+        QCOMPARE(ValorUnico(pc, kSqlNativo + comprobar).toInt(), 1);
+        QVERIFY(EsquemaAlDia(pc, QLocale().decimalPoint()));
+    }
+
+    // A farm marked by no version (or another) is checked step by step on the server too: an old
+    // case without its protocol link gets the "no protocol" one.
+    void tamboSinMarca()
+    {
+        if (qEnvironmentVariableIsEmpty("UBRENOVA_PRUEBA_SERVIDOR"))
+            QSKIP("Sin servidor PostgreSQL de prueba: ejecute scripts/test, o antes "
+                  "eval \"$(bash scripts/servidor-prueba iniciar)\"");
+        BaseVaciaEnServidor base;
+        qint64 caso = 0;
+        {
+            Database primera;
+            QVERIFY(ConectaBase(primera, base.direccion));
+            caso = AgregarCaso(primera, CasoPrueba(AgregarVaca(primera, QStringLiteral("5")), dia(0)));
+            OlvidarEsquemaAlDia(primera);
+        }
+        Database pc;
+        QVERIFY(ConectaBase(pc, base.direccion));
+        QCOMPARE(ValorUnico(
+                     pc,
+                     QStringLiteral("SELECT COUNT(*) FROM ProtocolosXMastitis WHERE "
+                                    "ProtocoloXMastitisMastitisID = ? AND ProtocoloXMastitisProtocoloID = 0"),
+                     {caso})
+                     .toInt(),
+                 1);
+        QVERIFY(EsquemaAlDia(pc, QLocale().decimalPoint()));
     }
 };
 
