@@ -108,13 +108,20 @@ namespace {
 // whose lines complete it, and what the order looks at.
 struct Enlace
 {
-    QVariant protocolo, altaManual, diasHastaAlta;
-    qsizetype turnos = -1;        // place of the case's shifts a day among those read
-    qsizetype siguiente = -1;     // the next row of the same case (another link), -1 for none
-    std::optional<qint64> numero; // the link's own number (none without a link)
-    bool sinRP = false, sinFecha = false;
-    double fecha = 0; // the day as read
-    bool quitar = false;
+    qint64 protocolo = 0;     // with conProtocolo
+    qint64 numero = 0;        // the link's own number, with conNumero
+    double fecha = 0;         // the day as read
+    QDate alta;               // the manual discharge's day, with conAlta
+    double diasHastaAlta = 0; // from the day to the manual discharge, with conDias
+    qint32 siguiente = -1;    // the next row of the same case (another link), -1 for none
+    qint16 turnos = -1;       // place of the case's shifts a day among those read
+    bool conProtocolo : 1 = false, conNumero : 1 = false, conAlta : 1 = false, conDias : 1 = false;
+    bool sinRP : 1 = false, sinFecha : 1 = false, quitar : 1 = false;
+
+    std::optional<qint64> protocoloSiHay() const
+    {
+        return conProtocolo ? std::optional<qint64>(protocolo) : std::nullopt;
+    }
 };
 
 // Whether the period spans a good part of the days the record covers. Then reading every case in
@@ -131,6 +138,28 @@ bool periodoAmplio(const Database& db, const FiltroHistorial& f)
     const double desde = std::max(primero, static_cast<double>(f.desde.toJulianDay()));
     const double hasta = std::min(ultimo, static_cast<double>(f.hasta.toJulianDay()));
     return ultimo > primero && (hasta - desde) / (ultimo - primero) > 0.25;
+}
+
+// Chains the rows of each case together (a case with two links has two rows, next to each other
+// on the file but anywhere on a server) and returns each case's first row, in the order read.
+std::vector<qsizetype> encadenarCasos(const QList<FilaHistorial>& filas, std::vector<Enlace>& enlaces)
+{
+    std::vector<std::pair<qint64, qint32>> porCaso;
+    porCaso.reserve(enlaces.size());
+    for (qsizetype i = 0; i < filas.size(); ++i)
+        porCaso.emplace_back(filas.at(i).mastitisId, static_cast<qint32>(i));
+    std::sort(porCaso.begin(), porCaso.end());
+    std::vector<bool> primero(enlaces.size(), false);
+    for (size_t k = 0; k < porCaso.size(); ++k) {
+        if (k == 0 || porCaso[k].first != porCaso[k - 1].first)
+            primero[static_cast<size_t>(porCaso[k].second)] = true;
+        else
+            enlaces[static_cast<size_t>(porCaso[k - 1].second)].siguiente = porCaso[k].second;
+    }
+    std::vector<qsizetype> primeros;
+    for (size_t i = 0; i < primero.size(); ++i)
+        if (primero[i]) primeros.push_back(static_cast<qsizetype>(i));
+    return primeros;
 }
 
 // The cases of the period with their links, cow and names: one row of `filas` per case and link,
@@ -177,8 +206,6 @@ std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, Q
     filas.reserve(cuantos);
     enlaces.reserve(static_cast<size_t>(cuantos));
     QSqlQuery q = AbrirConsultaCorrida(db, sql, p);
-    std::vector<qsizetype> primeros;
-    QHash<qint64, qsizetype> ultimoDelCaso;
     while (q.next()) {
         FilaHistorial h;
         h.mastitisId = q.value(0).toLongLong();
@@ -196,32 +223,34 @@ std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, Q
         h.resultadoCultivo = q.value(12).toString();
         Enlace e;
         const QVariant t = q.value(13);
-        e.turnos = LineasProtocolo::lugarDeTurnos(turnos, t);
-        if (e.turnos < 0) {
-            e.turnos = turnos.size();
+        qsizetype lugar = LineasProtocolo::lugarDeTurnos(turnos, t);
+        if (lugar < 0) {
+            lugar = turnos.size();
             turnos << t;
         }
-        e.protocolo = q.value(14);
-        e.altaManual = q.value(15);
-        e.diasHastaAlta = q.value(16);
-        if (!q.value(17).isNull()) e.numero = q.value(17).toLongLong();
+        e.turnos = static_cast<qint16>(lugar);
+        const auto guardar = [&](int columna, auto& valor, bool& hay) {
+            const QVariant v = q.value(columna);
+            hay = !v.isNull();
+            if (hay) valor = v.value<std::remove_reference_t<decltype(valor)>>();
+        };
+        bool hay = false;
+        guardar(14, e.protocolo, hay);
+        e.conProtocolo = hay;
+        e.conAlta = !q.value(15).isNull();
+        e.alta = FechaDe(q.value(15));
+        guardar(16, e.diasHastaAlta, hay);
+        e.conDias = hay;
+        guardar(17, e.numero, hay);
+        e.conNumero = hay;
         const QVariant fecha = q.value(2);
         e.sinRP = q.value(1).isNull();
         e.sinFecha = fecha.isNull();
         e.fecha = fecha.toDouble();
-        const qsizetype indice = filas.size();
-        const auto it = ultimoDelCaso.find(h.mastitisId);
-        if (it == ultimoDelCaso.end()) {
-            ultimoDelCaso.insert(h.mastitisId, indice);
-            primeros.push_back(indice);
-        } else {
-            enlaces[static_cast<size_t>(*it)].siguiente = indice;
-            *it = indice;
-        }
         filas.append(std::move(h));
-        enlaces.push_back(std::move(e));
+        enlaces.push_back(e);
     }
-    return primeros;
+    return encadenarCasos(filas, enlaces);
 }
 
 // "Calcular tratamientos registrados": every case of each cow in the period, restricted like the
@@ -257,9 +286,12 @@ bool completar(FilaHistorial& h, const LineaProtocolo& l, const Enlace& e, const
     if (f.masDe && h.cantidadTratamientos <= *f.masDe) return false;
     h.protocolo = l.nombre.toString();
     h.protocoloMastitis = l.mastitis.toInt() != 0;
-    h.descarte = l.protocoloHastaAlta && !e.altaManual.isNull() ? e.diasHastaAlta : l.descarte;
+    if (l.protocoloHastaAlta && e.conAlta)
+        h.descarte = e.conDias ? QVariant(e.diasHastaAlta) : QVariant();
+    else
+        h.descarte = l.descarte;
     if (l.productoHastaAlta)
-        h.fechaAlta = FechaDe(e.altaManual);
+        h.fechaAlta = e.alta;
     else if (!l.descarteTecho.isNull())
         h.fechaAlta = h.fecha.addDays(l.descarteTecho.toLongLong() - 1);
     return true;
@@ -283,7 +315,7 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
     // the same way): those rows go after the others, the case's own rows out.
     for (const qsizetype primero : primeros) {
         Enlace& e = enlaces[static_cast<size_t>(primero)];
-        const std::vector<LineaProtocolo>& suyas = lineas.de(e.protocolo, e.turnos);
+        const std::vector<LineaProtocolo>& suyas = lineas.de(e.protocoloSiHay(), e.turnos);
         if (e.siguiente < 0 && suyas.size() == 1) {
             e.quitar = !completar(r[primero], suyas.front(), e, f, cuenta);
             continue;
@@ -293,17 +325,19 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
         for (qsizetype i = primero; i >= 0; i = enlaces[static_cast<size_t>(i)].siguiente)
             suyos.push_back(i);
         std::stable_sort(suyos.begin(), suyos.end(), [&](qsizetype a, qsizetype b) {
-            return enlaces[static_cast<size_t>(a)].numero < enlaces[static_cast<size_t>(b)].numero;
+            const Enlace &x = enlaces[static_cast<size_t>(a)], &y = enlaces[static_cast<size_t>(b)];
+            return std::pair(x.conNumero, x.numero) < std::pair(y.conNumero, y.numero);
         });
         size_t repeticiones = 0;
         for (const qsizetype i : suyos)
-            repeticiones +=
-                lineas.de(enlaces[static_cast<size_t>(i)].protocolo, enlaces[static_cast<size_t>(i)].turnos)
-                    .size();
+            repeticiones += lineas
+                                .de(enlaces[static_cast<size_t>(i)].protocoloSiHay(),
+                                    enlaces[static_cast<size_t>(i)].turnos)
+                                .size();
         for (size_t vez = 0; vez < repeticiones; ++vez)
             for (const qsizetype i : suyos) {
                 const Enlace copia = enlaces[static_cast<size_t>(i)];
-                for (const LineaProtocolo& l : lineas.de(copia.protocolo, copia.turnos)) {
+                for (const LineaProtocolo& l : lineas.de(copia.protocoloSiHay(), copia.turnos)) {
                     FilaHistorial h = r.at(i);
                     if (!completar(h, l, copia, f, cuenta)) continue;
                     r.append(std::move(h));

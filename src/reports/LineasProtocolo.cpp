@@ -63,10 +63,11 @@ LineasProtocolo::LineasProtocolo(const Database& db, const QList<QVariant>& turn
     }
 }
 
-const std::vector<LineaProtocolo>& LineasProtocolo::de(const QVariant& protocolo, qsizetype turnos) const
+const std::vector<LineaProtocolo>& LineasProtocolo::de(std::optional<qint64> protocolo,
+                                                       qsizetype turnos) const
 {
-    if (protocolo.isNull() || turnos < 0) return vacia_;
-    const auto it = lineas_.constFind(protocolo.toLongLong());
+    if (!protocolo || turnos < 0) return vacia_;
+    const auto it = lineas_.constFind(*protocolo);
     if (it == lineas_.cend() || it->at(static_cast<size_t>(turnos)).empty()) return vacia_;
     return it->at(static_cast<size_t>(turnos));
 }

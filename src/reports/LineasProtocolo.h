@@ -4,6 +4,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace ubrenova {
@@ -33,7 +34,7 @@ public:
 
     // The lines of protocol `protocolo` for a case of `turnos` shifts a day; a single empty line when
     // the case has no protocol or its protocol is gone, as the joins leave it.
-    const std::vector<LineaProtocolo>& de(const QVariant& protocolo, qsizetype turnos) const;
+    const std::vector<LineaProtocolo>& de(std::optional<qint64> protocolo, qsizetype turnos) const;
 
     // The place of `turnos` in the list the lines were read for.
     static qsizetype lugarDeTurnos(const QList<QVariant>& lista, const QVariant& turnos);
