@@ -1134,6 +1134,28 @@ QString TraduccionGuardada(const QString& sql, const QVariantList& valores)
     return r;
 }
 
+namespace {
+
+QString strftimeServidor()
+{
+    // The civil day of a Julian day number, days starting at .5: 1 January 2000 is day 2451545.
+    const QString dia = QStringLiteral("(DATE '2000-01-01' + (floor(x + 0.5)::bigint - 2451545)::integer)");
+    const QString anio = QStringLiteral("abs(extract(year FROM %1))::text").arg(dia);
+    const auto parte = [&](const char* campo, int digitos) {
+        return QStringLiteral("lpad(extract(%1 FROM %2)::text, %3, '0')")
+            .arg(QLatin1String(campo), dia)
+            .arg(digitos);
+    };
+    return QStringLiteral("CREATE OR REPLACE FUNCTION ubr_strftime(f text, x double precision) RETURNS text "
+                          "LANGUAGE sql IMMUTABLE AS $$ SELECT replace(replace(replace(replace(replace("
+                          "replace(replace(f, '%%', chr(1)), '%Y', lpad(%1, greatest(4, length(%1)), '0')), "
+                          "'%m', %2), '%d', %3), '%w', extract(dow FROM %4)::text), '%j', %5), chr(1), '%') "
+                          "$$")
+        .arg(anio, parte("month", 2), parte("day", 2), dia, parte("doy", 3));
+}
+
+} // namespace
+
 QStringList FuncionesServidor()
 {
     return {
@@ -1149,13 +1171,10 @@ QStringList FuncionesServidor()
                        "IMMUTABLE STRICT AS $$ SELECT to_char(to_date(floor(x + 0.5)::bigint::text, 'J'), "
                        "'YYYY-MM-DD') $$"),
         // SQLite's strftime for the parts of a day (the translation refuses any other format): %w
-        // counts from Sunday as 0, %j is the day of the year on three digits, %% a percent sign.
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION ubr_strftime(f text, x double precision) RETURNS text "
-            "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT replace(replace(replace(replace(replace("
-            "replace(replace(f, '%%', chr(1)), '%Y', to_char(d, 'YYYY')), '%m', to_char(d, 'MM')), "
-            "'%d', to_char(d, 'DD')), '%w', extract(dow FROM d)::text), '%j', to_char(d, 'DDD')), "
-            "chr(1), '%') FROM (SELECT to_date(floor(x + 0.5)::bigint::text, 'J') AS d) AS s $$"),
+        // counts from Sunday as 0, %j is the day of the year on three digits, %% a percent sign. One
+        // expression of immutable functions, the day written out at each use: the server then writes
+        // it inline in the statement instead of calling a function for each row.
+        strftimeServidor(),
         // SQLite's two-argument max() and min(): NULL when either value is NULL (the server's
         // GREATEST and LEAST leave a NULL out). Not strict, so that the server writes them inline.
         QStringLiteral("DO $$ DECLARE t text; BEGIN FOREACH t IN ARRAY ARRAY['integer', 'bigint', 'double "
