@@ -41,6 +41,10 @@ QString ajustesDeSesion(const QSqlDatabase& conexion, int esperaBloqueo, bool so
         // Compiling a plan costs seconds on the history's wide views and never pays back on a farm's
         // queries.
         QStringLiteral("set_config('jit', 'off', false)"),
+        // The farm's statements join their tables in the order to read them (the period's cases
+        // first, then what each case points to): the server follows that order instead of weighing
+        // every other, which cost more planning than it saved and at times read every case's link.
+        QStringLiteral("set_config('join_collapse_limit', '1', false)"),
         // A row held by another PC's save is waited for this long at most; then the save fails whole.
         QStringLiteral("set_config('lock_timeout', '%1', false)").arg(esperaBloqueo * 1000),
         // The regional separator the saved queries write numbers with, quoted by the driver as any
