@@ -250,6 +250,8 @@ int main(int argc, char** argv)
             return 1;
         }
         LlenarTamboDemo(db, op);
+        // As the program does after filling a new farm: a server plans from its statistics.
+        ActualizarEstadisticas(db);
     }
 
     Database db;

@@ -331,7 +331,9 @@ public:
     }
     QString analizar(const QStringList& tablas) const override
     {
-        return propia(QStringLiteral("ANALYZE ") + tablas.join(QStringLiteral(", ")));
+        // Vacuumed as well: the rows a bulk load wrote are marked visible once, here, instead of by
+        // the first reads or by an automatic vacuum that competes with the farm's first work.
+        return propia(QStringLiteral("VACUUM (ANALYZE) ") + tablas.join(QStringLiteral(", ")));
     }
     bool quedoMarca(const Database& db, const QString& marca) const override
     {
