@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -288,6 +290,11 @@ std::map<QString, std::unique_ptr<CompanerosNuevos>>& companerosPorConexion()
 // connection is removed again and the engine's text thrown.
 void abrirSqlite(const QString& nombre, const QString& destino, const QString& opciones)
 {
+    // Every cache the engine makes (the file's, and one for each temporary result a statement
+    // builds) would start with a block of twenty pages written through at once; without it a
+    // short command touches only the pages it uses. Only possible before the engine's first use.
+    static const int sinBloqueInicial = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    Q_UNUSED(sinBloqueInicial);
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
     c.setDatabaseName(destino);
     c.setConnectOptions(opciones);
