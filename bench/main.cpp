@@ -357,24 +357,29 @@ int main(int argc, char** argv)
     if (otroTambo) return 0;
 
     // The same farm with twice the history: the figures of a day or a month must not grow with it.
-    OpcionesDemo doble = op;
-    doble.anios = 2 * op.anios;
-    const std::unique_ptr<Tambo> largo = crearTambo(doble);
-    if (!largo) return 1;
-    out << "\nTambo de " << doble.vacas << " vacas, " << doble.anios << " años, " << largo->casos
-        << " casos (creado en " << QString::number(largo->segundos, 'f', 1) << " s)\n";
-    out << "figura de un día o un mes\t" << op.anios << " años ms\t" << doble.anios << " años ms\trazón\n";
-    const Estado estadoLargo = LeerEstado(largo->db);
-    for (const Figura& f : figurasDelDia(fecha)) {
-        const double a = medianaMs([&] { f.trabajo(db, estado); });
-        const double b = medianaMs([&] { f.trabajo(largo->db, estadoLargo); });
-        out << f.nombre << '\t' << QString::number(a, 'f', 1) << '\t' << QString::number(b, 'f', 1) << '\t'
-            << QString::number(b / a, 'f', 2) << '\n';
-        out.flush();
+    {
+        OpcionesDemo doble = op;
+        doble.anios = 2 * op.anios;
+        const std::unique_ptr<Tambo> largo = crearTambo(doble);
+        if (!largo) return 1;
+        out << "\nTambo de " << doble.vacas << " vacas, " << doble.anios << " años, " << largo->casos
+            << " casos (creado en " << QString::number(largo->segundos, 'f', 1) << " s)\n";
+        out << "figura de un día o un mes\t" << op.anios << " años ms\t" << doble.anios
+            << " años ms\trazón\n";
+        const Estado estadoLargo = LeerEstado(largo->db);
+        for (const Figura& f : figurasDelDia(fecha)) {
+            const double a = medianaMs([&] { f.trabajo(db, estado); });
+            const double b = medianaMs([&] { f.trabajo(largo->db, estadoLargo); });
+            out << f.nombre << '\t' << QString::number(a, 'f', 1) << '\t' << QString::number(b, 'f', 1)
+                << '\t' << QString::number(b / a, 'f', 2) << '\n';
+            out.flush();
+        }
     }
     if (!grande) return 0;
 
-    // A 20,000-cow farm: what a day's work and the ten-year history cost there.
+    // A 20,000-cow farm: what a day's work and the ten-year history cost there. It is the only farm
+    // open, as on a PC that works on it: another farm's cached pages would count in its memory peak.
+    db.cerrar();
     OpcionesDemo mayor = op;
     mayor.vacas = 20000;
     const std::unique_ptr<Tambo> enorme = crearTambo(mayor);
