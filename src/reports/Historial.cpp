@@ -165,8 +165,9 @@ std::vector<qsizetype> encadenarCasos(const QList<FilaHistorial>& filas, std::ve
 // The cases of the period with their links, cow and names: one row of `filas` per case and link,
 // each case's rows chained together in `enlaces`. Returns the first row of each case in the order
 // the engine gave them; `turnos` gets each distinct count of shifts a day.
-std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, QList<FilaHistorial>& filas,
-                                 std::vector<Enlace>& enlaces, QList<QVariant>& turnos)
+std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, bool amplio,
+                                 QList<FilaHistorial>& filas, std::vector<Enlace>& enlaces,
+                                 QList<QVariant>& turnos)
 {
     QString sql =
         QStringLiteral("SELECT Mastitis.MastitisID, RPs.RPRP, Mastitis.MastitisFecha, ") + expr::Cuartos() +
@@ -184,8 +185,8 @@ std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, Q
             "LEFT JOIN Bacterias ON Mastitis.MastitisBacteriaID = Bacterias.BacteriaID "
             "LEFT JOIN Enfermedades ON Mastitis.MastitisEnfermedadID = Enfermedades.EnfermedadID "
             "WHERE %1 BETWEEN ? AND ? ")
-            .arg(periodoAmplio(db, f) ? db.dialecto().sinIndice(QStringLiteral("Mastitis.MastitisFecha"))
-                                      : QStringLiteral("Mastitis.MastitisFecha"));
+            .arg(amplio ? db.dialecto().sinIndice(QStringLiteral("Mastitis.MastitisFecha"))
+                        : QStringLiteral("Mastitis.MastitisFecha"));
     QVariantList p{Dia(f.desde), Dia(f.hasta)};
     if (f.ocultarBajas) sql += QStringLiteral("AND RPs.RPBajaFecha IS NULL ");
     if (!f.rps.isEmpty()) {
@@ -255,18 +256,24 @@ std::vector<qsizetype> leerCasos(const Database& db, const FiltroHistorial& f, Q
 
 // "Calcular tratamientos registrados": every case of each cow in the period, restricted like the
 // list to the kind of protocol.
-QHash<qint64, int> tratamientosPorVaca(const Database& db, const FiltroHistorial& f)
+QHash<qint64, int> tratamientosPorVaca(const Database& db, const FiltroHistorial& f, bool amplio)
 {
-    QString sql = QStringLiteral(
-        "SELECT M.MastitisRPID, COUNT(M.MastitisRPID) FROM Mastitis AS M "
-        "LEFT JOIN ProtocolosXMastitis ON M.MastitisID = ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
-        "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = Protocolos.ProtocoloID "
-        "WHERE M.MastitisFecha BETWEEN ? AND ? ");
+    // Over a short period, grouped by the cow without her index: the file's engine would otherwise
+    // walk every case of the record in cow order to save sorting the period's few.
+    const QString vaca =
+        amplio ? QStringLiteral("M.MastitisRPID") : db.dialecto().sinIndice(QStringLiteral("M.MastitisRPID"));
+    QString sql =
+        QStringLiteral("SELECT %1, COUNT(M.MastitisRPID) FROM Mastitis AS M "
+                       "LEFT JOIN ProtocolosXMastitis ON M.MastitisID = "
+                       "ProtocolosXMastitis.ProtocoloXMastitisMastitisID "
+                       "LEFT JOIN Protocolos ON ProtocolosXMastitis.ProtocoloXMastitisProtocoloID = "
+                       "Protocolos.ProtocoloID WHERE M.MastitisFecha BETWEEN ? AND ? ")
+            .arg(vaca);
     if (f.tipo == TipoProtocolo::Mastitis)
         sql += QStringLiteral("AND Protocolos.ProtocoloMastitis ");
     else if (f.tipo == TipoProtocolo::NoMastitis)
         sql += QStringLiteral("AND NOT Protocolos.ProtocoloMastitis ");
-    sql += QStringLiteral("GROUP BY M.MastitisRPID");
+    sql += QStringLiteral("GROUP BY ") + vaca;
     QHash<qint64, int> cuenta;
     QSqlQuery q = AbrirConsulta(db, sql, {Dia(f.desde), Dia(f.hasta)});
     while (q.next())
@@ -304,10 +311,11 @@ QList<FilaHistorial> ActualizarHistorial(const Database& db, const FiltroHistori
     QList<FilaHistorial> r;
     std::vector<Enlace> enlaces;
     QList<QVariant> turnos;
-    const std::vector<qsizetype> primeros = leerCasos(db, f, r, enlaces, turnos);
+    const bool amplio = periodoAmplio(db, f);
+    const std::vector<qsizetype> primeros = leerCasos(db, f, amplio, r, enlaces, turnos);
     const LineasProtocolo lineas(db, turnos);
     const QHash<qint64, int> cuenta =
-        f.contarTratamientos ? tratamientosPorVaca(db, f) : QHash<qint64, int>();
+        f.contarTratamientos ? tratamientosPorVaca(db, f, amplio) : QHash<qint64, int>();
 
     // A case with one link to a one-line protocol, the usual one, gives one row: completed where it
     // is. Otherwise the saved history gives, for each link, one row per line of its protocol, and
