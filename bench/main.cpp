@@ -364,14 +364,25 @@ int main(int argc, char** argv)
         if (!largo) return 1;
         out << "\nTambo de " << doble.vacas << " vacas, " << doble.anios << " años, " << largo->casos
             << " casos (creado en " << QString::number(largo->segundos, 'f', 1) << " s)\n";
-        out << "figura de un día o un mes\t" << op.anios << " años ms\t" << doble.anios
+        out << "figura de un día o un mes (media de 12 días)\t" << op.anios << " años ms\t" << doble.anios
             << " años ms\trazón\n";
         const Estado estadoLargo = LeerEstado(largo->db);
-        for (const Figura& f : figurasDelDia(fecha)) {
-            const double a = medianaMs([&] { f.trabajo(db, estado); });
-            const double b = medianaMs([&] { f.trabajo(largo->db, estadoLargo); });
-            out << f.nombre << '\t' << QString::number(a, 'f', 1) << '\t' << QString::number(b, 'f', 1)
-                << '\t' << QString::number(b / a, 'f', 2) << '\n';
+        // What a day's figure reads depends on the cows that happen to be in treatment then, and the
+        // two farms differ there by chance (one day's list can have half as many lines again): each
+        // figure is taken over twelve days a week apart, and compared by its mean.
+        constexpr int kDias = 12;
+        std::vector<std::vector<Figura>> porDia;
+        for (int k = 0; k < kDias; ++k)
+            porDia.push_back(figurasDelDia(fecha.addDays(-7 * k)));
+        for (size_t i = 0; i < porDia.front().size(); ++i) {
+            const auto todos = [&](const Database& d, const Estado& e) {
+                for (const std::vector<Figura>& figuras : porDia)
+                    figuras.at(i).trabajo(d, e);
+            };
+            const double a = medianaMs([&] { todos(db, estado); }) / kDias;
+            const double b = medianaMs([&] { todos(largo->db, estadoLargo); }) / kDias;
+            out << porDia.front().at(i).nombre << '\t' << QString::number(a, 'f', 1) << '\t'
+                << QString::number(b, 'f', 1) << '\t' << QString::number(b / a, 'f', 2) << '\n';
             out.flush();
         }
     }
