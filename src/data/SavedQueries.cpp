@@ -69,16 +69,22 @@ QString descarteDias()
         .arg(expr::ProductosHastaAlta(), expr::DescarteBase());
 }
 
+// The last test repeats the day range in whole days around it (implied by the test before it, so it
+// changes nothing): the end of treatment is a fraction of a day, and a server looks a cow's cases
+// up by their whole-number day only when the bounds are whole numbers too. Without it the server
+// reads every case of the cow, a longer list each year.
 QString curado(const QString& cuarto, int dias)
 {
     const QString fin = QStringLiteral("COALESCE(Mastitis.FechaFinTratamiento, Mastitis.MastitisFecha)");
     return QStringLiteral(
                "(CASE WHEN Mastitis.MastitisCuarto%1 THEN (CASE WHEN EXISTS (SELECT 1 FROM Mastitis AS %1 "
                "WHERE %1.MastitisRPID = Mastitis.MastitisRPID AND %1.MastitisCuarto%1 "
-               "AND %1.MastitisFecha BETWEEN %2 + 1 AND %2 + %3) THEN 0 ELSE 1 END) ELSE 0 END) "
+               "AND %1.MastitisFecha BETWEEN %2 + 1 AND %2 + %3 AND %1.MastitisFecha BETWEEN CAST(%2 AS "
+               "INTEGER) AND CAST(%2 AS INTEGER) + %4) THEN 0 ELSE 1 END) ELSE 0 END) "
                "AS %1Curado")
         .arg(cuarto, fin)
-        .arg(dias);
+        .arg(dias)
+        .arg(dias + 1);
 }
 
 // The joins of the case history (one row per case and protocol link, as the saved query reads).
