@@ -5,7 +5,8 @@
 // years of history (it takes about a minute more to build). With --solo-controles, only the
 // milk-recording figures of the farm are measured. With --servidor DIRECCION, the
 // reference farm is built in that empty PostgreSQL database and measured there (the same budgets
-// hold on a server over a local socket).
+// hold on a server over a local socket); with --servidor-doble DIRECCION as well, the farm with 20
+// years is built in that second empty database and compared there too.
 #include "ControlesDemo.h"
 #include "control/FigurasControl.h"
 #include "control/TendenciaControl.h"
@@ -110,16 +111,18 @@ struct Tambo
     double segundos = 0; // to build it
 };
 
-std::unique_ptr<Tambo> crearTambo(const OpcionesDemo& op)
+// In `destino` (an empty server database) when given, else in a file of its own.
+std::unique_ptr<Tambo> crearTambo(const OpcionesDemo& op, const QString& destino = {})
 {
     auto t = std::make_unique<Tambo>();
-    const QString archivo = t->dir.filePath(QStringLiteral("ubrenova.db"));
+    const QString archivo = destino.isEmpty() ? t->dir.filePath(QStringLiteral("ubrenova.db")) : destino;
     QElapsedTimer reloj;
     reloj.start();
     {
         Database db;
         if (!ConectaBase(db, archivo, SiFalta::Crear)) return nullptr;
         LlenarTamboDemo(db, op);
+        ActualizarEstadisticas(db);
     }
     ConectaBase(t->db, archivo, SiFalta::Fallar);
     t->segundos = reloj.elapsed() / 1000.0;
@@ -229,6 +232,11 @@ int main(int argc, char** argv)
         servidor = args.at(i + 1);
         args.remove(i, 2);
     }
+    QString servidorDoble;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--servidor-doble")); i > 0 && i + 1 < args.size()) {
+        servidorDoble = args.at(i + 1);
+        args.remove(i, 2);
+    }
     const bool medidasPropias = args.size() >= 3;
     const bool otroTambo = medidasPropias || !servidor.isEmpty();
     if (medidasPropias) {
@@ -238,10 +246,11 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString archivo = servidor.isEmpty() ? dir.filePath(QStringLiteral("ubrenova.db")) : servidor;
-    if (!servidor.isEmpty() && !BaseVacia(servidor)) {
-        out << "La base de datos del servidor debe estar vacía: " << servidor << '\n';
-        return 1;
-    }
+    for (const QString& base : {servidor, servidorDoble})
+        if (!base.isEmpty() && !BaseVacia(base)) {
+            out << "La base de datos del servidor debe estar vacía: " << base << '\n';
+            return 1;
+        }
     {
         Database db;
         QString detalle;
@@ -353,14 +362,16 @@ int main(int argc, char** argv)
           medianaMs([&] { exportarIcarADescarte(db, hasta.addDays(-30), hasta); }), QStringLiteral("300 ms"));
     linea(QStringLiteral("cálculo de prevalencia e incidencia"),
           medianaMs([&] { CalcularPrevalencia(db, fecha, 2200, true); }), QStringLiteral("25 ms"));
-    medirControles(db, op, linea, out);
-    if (otroTambo) return 0;
+    if (medidasPropias || (!servidor.isEmpty() && servidorDoble.isEmpty())) {
+        medirControles(db, op, linea, out);
+        return 0;
+    }
 
     // The same farm with twice the history: the figures of a day or a month must not grow with it.
     {
         OpcionesDemo doble = op;
         doble.anios = 2 * op.anios;
-        const std::unique_ptr<Tambo> largo = crearTambo(doble);
+        const std::unique_ptr<Tambo> largo = crearTambo(doble, servidorDoble);
         if (!largo) return 1;
         out << "\nTambo de " << doble.vacas << " vacas, " << doble.anios << " años, " << largo->casos
             << " casos (creado en " << QString::number(largo->segundos, 'f', 1) << " s)\n";
@@ -386,7 +397,9 @@ int main(int argc, char** argv)
             out.flush();
         }
     }
-    if (!grande) return 0;
+    // The test days come after the comparison: a server still tidies up after writing them.
+    medirControles(db, op, linea, out);
+    if (!grande || otroTambo) return 0;
 
     // A 20,000-cow farm: what a day's work and the ten-year history cost there. It is the only farm
     // open, as on a PC that works on it: another farm's cached pages would count in its memory peak.
