@@ -47,6 +47,12 @@ private slots:
                                       << "s\ti\n5\t3\n";
         QTest::newRow("strftime") << "SELECT strftime('%Y-%m-%d %w %j', d) AS f FROM Prueba ORDER BY id"
                                   << "f\n2023-02-24 5 055\n2023-02-25 6 056\n2023-02-26 0 057\n\n";
+        // A day starts at .5; years before 1000 keep four digits.
+        QTest::newRow("strftime en los bordes")
+            << "SELECT strftime('%Y-%m-%d %w %j %%', 2451544.5) AS a, strftime('%Y-%m-%d %w %j %%', "
+               "2451544.49) "
+               "AS b, strftime('%Y %j', 2086089) AS c, strftime('%Y-%m-%d %j', 2460676) AS e"
+            << "a\tb\tc\te\n2000-01-01 6 001 %\t1999-12-31 5 365 %\t0999 152\t2024-12-31 366\n";
         QTest::newRow("real unido a texto") << "SELECT r || ' cc' AS dosis FROM Prueba ORDER BY id"
                                             << "dosis\n1.0 cc\n2.5 cc\n\n-0.5 cc\n";
         QTest::newRow("CAST de reales")
