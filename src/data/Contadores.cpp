@@ -152,16 +152,17 @@ QString CasosVigentesDesde(const Database& db)
                           "WHERE MastitisTurnos IS NULL OR MastitisTurnos < 1") +
            db.dialecto().noNumerico(QStringLiteral("MastitisTurnos")) +
            // Links to no protocol (0 when none was chosen): the ranges between the catalogue's
-           // protocol numbers, each an index range.
+           // protocol numbers, each an index range. The ranges are grouped so that a server works
+           // them out first and then looks each up, instead of testing every link against them.
            QStringLiteral(
                " UNION SELECT ProtocoloXMastitisMastitisID FROM ProtocolosXMastitis "
                "WHERE ProtocoloXMastitisProtocoloID IS NULL OR ProtocoloXMastitisProtocoloID >= %1 "
                "OR ProtocoloXMastitisProtocoloID < COALESCE((SELECT MIN(ProtocoloID) FROM Protocolos), %1) "
                "UNION SELECT ProtocoloXMastitisMastitisID FROM (SELECT ProtocoloID AS Desde, "
                "COALESCE((SELECT MIN(P.ProtocoloID) FROM Protocolos AS P WHERE P.ProtocoloID > "
-               "Protocolos.ProtocoloID), %1) AS Hasta FROM Protocolos) AS Huecos JOIN ProtocolosXMastitis "
-               "ON ProtocoloXMastitisProtocoloID > Huecos.Desde AND ProtocoloXMastitisProtocoloID < "
-               "Huecos.Hasta")
+               "Protocolos.ProtocoloID), %1) AS Hasta FROM Protocolos GROUP BY ProtocoloID) AS Huecos "
+               "JOIN ProtocolosXMastitis ON ProtocoloXMastitisProtocoloID > Huecos.Desde AND "
+               "ProtocoloXMastitisProtocoloID < Huecos.Hasta")
                .arg(tope);
 }
 
