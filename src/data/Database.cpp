@@ -47,6 +47,10 @@ QString ajustesDeSesion(const QSqlDatabase& conexion, int esperaBloqueo, bool so
         // first, then what each case points to): the server follows that order instead of weighing
         // every other, which cost more planning than it saved and at times read every case's link.
         QStringLiteral("set_config('join_collapse_limit', '1', false)"),
+        // A farm's tables are small enough to stay in the server's memory: looking a row up by an
+        // index costs about what reading the next row does, so the server looks each period's links
+        // up instead of reading every link of the record.
+        QStringLiteral("set_config('random_page_cost', '1.1', false)"),
         // A row held by another PC's save is waited for this long at most; then the save fails whole.
         QStringLiteral("set_config('lock_timeout', '%1', false)").arg(esperaBloqueo * 1000),
         // The regional separator the saved queries write numbers with, quoted by the driver as any
