@@ -89,6 +89,11 @@ private:
     const Database& db_;
 };
 
+// The digest the functions were last made from, as the server keeps it.
+const QString kHuellaFuncionesHecha =
+    QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'ubr_huella_funciones' AND pronamespace = "
+                   "current_schema()::regnamespace");
+
 // The digest of the texts of the functions the translated statements call.
 QString huellaFunciones()
 {
@@ -106,11 +111,7 @@ void prepararServidor(const Database& db)
 {
     const QStringList funciones = FuncionesServidor();
     const QString huella = huellaFunciones();
-    const QString hecha =
-        ValorUnico(db, kSqlNativo + QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = "
-                                                   "'ubr_huella_funciones' AND pronamespace = "
-                                                   "current_schema()::regnamespace"))
-            .toString();
+    const QString hecha = ValorUnico(db, kSqlNativo + kHuellaFuncionesHecha).toString();
     if (hecha.contains(huella)) return;
     Transaccion tx(db);
     for (const QString& sql : funciones)
@@ -135,10 +136,8 @@ void conectarServidor(Database& db, const QString& direccion, SiFalta siFalta,
         // turn: seen in two looks at the catalogue.
         QSqlQuery q = AbrirConsulta(
             db, db.dialecto().propia(
-                    QStringLiteral("SELECT (%1), (SELECT prosrc FROM pg_proc WHERE proname = "
-                                   "'ubr_huella_funciones' AND pronamespace = "
-                                   "current_schema()::regnamespace LIMIT 1), to_regclass('%2') IS NULL")
-                        .arg(CondicionSoloLecturaServidor(), kMarcaIncompleto)));
+                    QStringLiteral("SELECT (%1), (%2 LIMIT 1), to_regclass('%3') IS NULL")
+                        .arg(CondicionSoloLecturaServidor(), kHuellaFuncionesHecha, kMarcaIncompleto)));
         q.next();
         const bool soloLectura = q.value(0).toBool();
         const bool funcionesAlDia = q.value(1).toString().contains(huellaFunciones());

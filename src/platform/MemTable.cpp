@@ -13,12 +13,20 @@ int MemTable::indice(const QString& nombre) const
     return -1;
 }
 
+void MemTable::convertirAqui(int columna, QVariant& v) const
+{
+    if (!v.isValid() || v.isNull()) {
+        v = QVariant();
+        return;
+    }
+    const QMetaType tipo(columnas_.at(columna).tipo);
+    if (v.metaType() != tipo && v.canConvert(tipo)) v.convert(tipo);
+}
+
 QVariant MemTable::convertir(int columna, const QVariant& v) const
 {
-    if (!v.isValid() || v.isNull()) return {};
     QVariant c = v;
-    const QMetaType tipo(columnas_.at(columna).tipo);
-    if (c.metaType() != tipo && c.canConvert(tipo)) c.convert(tipo);
+    convertirAqui(columna, c);
     return c;
 }
 
@@ -89,14 +97,8 @@ void MemTable::reemplazar(QList<QVariantList> filas)
     // copied nor held twice.
     for (QVariantList& fila : filas) {
         fila.resize(columnas_.size());
-        for (int i = 0; i < fila.size(); ++i) {
-            QVariant& v = fila[i];
-            if (!v.isValid()) continue;
-            if (v.isNull())
-                v = QVariant();
-            else if (const QMetaType tipo(columnas_.at(i).tipo); v.metaType() != tipo && v.canConvert(tipo))
-                v.convert(tipo);
-        }
+        for (int i = 0; i < fila.size(); ++i)
+            convertirAqui(i, fila[i]);
     }
     filas_ = std::move(filas);
     emit reiniciada();

@@ -48,6 +48,8 @@ signals:
     void filaCambiada(int fila);
 
 private:
+    // A value as column `columna` keeps it: its type when it converts, NULL as an empty value.
+    void convertirAqui(int columna, QVariant& v) const;
     QVariant convertir(int columna, const QVariant& v) const;
 
     QList<Columna> columnas_;
