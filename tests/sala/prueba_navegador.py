@@ -24,6 +24,7 @@ from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.support.ui import WebDriverWait
 
 BIN = os.environ.get("UBRENOVA_BIN_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin"))
@@ -271,10 +272,12 @@ class PruebaSala(unittest.TestCase):
         WebDriverWait(self.navegador, 5, poll_frequency=0.05).until(
             lambda d: d.find_elements(By.CSS_SELECTOR, f'#lineas li[data-rp="{rp}"]'))
         self.assertLess(time.time() - guardado, 2.5)
-        li = self.navegador.find_element(By.CSS_SELECTOR, f'#lineas li[data-rp="{rp}"]')
-        self.assertTrue(li.find_element(By.CSS_SELECTOR, ".detalle").text.startswith("Aplicar (1º)"))
-        li.find_element(By.CSS_SELECTOR, "button.marca").click()
         # The list is drawn again at every notice: read the line afresh each time.
+        fresca = WebDriverWait(self.navegador, 5, ignored_exceptions=(StaleElementReferenceException,))
+        linea = f'#lineas li[data-rp="{rp}"]'
+        detalle = fresca.until(lambda d: d.find_element(By.CSS_SELECTOR, linea + " .detalle").text)
+        self.assertTrue(detalle.startswith("Aplicar (1º)"))
+        fresca.until(lambda d: d.find_element(By.CSS_SELECTOR, linea + " button.marca").click() or True)
         WebDriverWait(self.navegador, 5).until(lambda d: "hecho" in d.execute_script(
             "const li = document.querySelector(`#lineas li[data-rp='${arguments[0]}']`);"
             "return li ? li.className : '';", rp))
