@@ -356,6 +356,11 @@ void Database::conectar(const QString& archivo, bool soloLectura)
         // its joins: with the engine's small default cache each visit is a system call again.
         // The cache grows only as pages are read, so a small farm pays nothing for the bound.
         EjecutarConsulta(*this, QStringLiteral("PRAGMA cache_size=-65536"));
+        // The first 32 MB are read through a memory map instead of being copied page by page into
+        // the cache: a short command (one figure from a script) reads the farm cold, and those
+        // copies cost it more than the figure. The bound keeps a big farm's peak memory near what
+        // the cache alone allowed.
+        EjecutarConsulta(*this, QStringLiteral("PRAGMA mmap_size=33554432"));
         if (!soloLectura) {
             AbrirConsulta(*this, QStringLiteral("PRAGMA journal_mode=WAL"));
             EjecutarConsulta(*this, QStringLiteral("PRAGMA synchronous=FULL"));
