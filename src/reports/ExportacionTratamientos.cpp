@@ -29,12 +29,15 @@ QList<EventoExportacion> EventosExportacion(const Database& db, const QDate& des
     // The four kinds of line are sorted together, so the key of the RP is taken over their union.
     // Only the cases that can start or end in the period are read: a discharge line on or after
     // `desde` belongs to a case dated at most the longest treatment span before it (or to an
-    // open-ended one). Their history is built once for the four kinds of line.
+    // open-ended one). Their history is built once for the four kinds of line, with only the
+    // columns the lines read: the history's other columns would be worked out for every case too.
     const QString sql =
         QStringLiteral("WITH Vigentes AS MATERIALIZED (") + CasosVigentesDesde(db) +
-        QStringLiteral("), vHistorial AS MATERIALIZED (") +
+        QStringLiteral("), vHistorial AS MATERIALIZED (SELECT MastitisID, RPRP, MastitisFecha, "
+                       "MastitisCuartoDI, MastitisCuartoDD, MastitisCuartoTI, MastitisCuartoTD, "
+                       "ProtocoloMastitis, ProtocoloNombre, FechaAlta, MastitisTurnoHora FROM (") +
         HistorialSinRecidivasDe(QStringLiteral("SELECT MastitisID FROM Vigentes"), db.dialecto()) +
-        QStringLiteral(") ") +
+        QStringLiteral(")) ") +
         QStringLiteral(
             "SELECT * FROM (SELECT vHistorial.RPRP AS RP, vHistorial.MastitisFecha AS Inicio, '20' AS Tipo, "
             "COALESCE(ProtocoloCodigo, '') || '.' || %1 AS DC305, %2 AS Alta, 1 AS Parte, "
