@@ -25,8 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # The PostgreSQL driver, for a farm kept on a server and shared by several PCs; Qt's own
-# translations, so the standard dialogs speak Spanish (without them they speak English).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql, qt6-translations-l10n")
+# translations, so the standard dialogs speak Spanish (without them they speak English); Liberation
+# Sans, the free font with Arial's widths that the printed reports are laid out for (with a wider
+# fallback font a narrow column wraps or cuts its text).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql, qt6-translations-l10n, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${UBRENOVA_SITIO}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
